@@ -1,0 +1,36 @@
+#pragma once
+
+#include "framework/LoopPlatform.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/VideoMode.hpp>
+
+#include <string>
+
+// The application base: owns the window, runs the paced main loop (each
+// iteration at least 16 ms) and calls the six hooks that a game overrides.
+class Game {
+public:
+    // Shortest iteration of the main loop, in whole milliseconds.
+    static constexpr int framePeriodMs = 16;
+
+    virtual void quit();
+    virtual void loadContent();
+    virtual void initialize();
+    virtual void handleEvent(sf::Event event);
+    virtual void update();
+    virtual void draw();
+
+    void run(sf::VideoMode mode, std::string title);
+    bool isQuitting() const;
+
+protected:
+    // The loop itself, on any source of events and time; run() drives it with the window's.
+    void runLoop(LoopPlatform& platform);
+
+    sf::RenderWindow window;
+    float fps = 0;        // 1000 / whole milliseconds of the previous iteration
+    bool quitting = false;
+    bool focused = true;
+};

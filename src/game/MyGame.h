@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/Game.h"
+#include "level/Level.h"
+#include "objects/Player.h"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+// The game: a level to play in and edit, its tileset, and the player.
+class MyGame : public Game {
+public:
+    void quit() override;
+    void loadContent() override;
+    void initialize() override;
+    void handleEvent(sf::Event event) override;
+    void update() override;
+    void draw() override;
+
+    // Draws the level's tiles into the window.
+    void drawLevel(int tileSize, sf::Vector2f offset, float scale);
+    void drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale);
+
+    Level level;
+    sf::Texture tileset;
+    float scrollX = 0; // left edge of the tile sliding along the top
+    sf::Sprite tileSprite;
+    Player player;
+
+private:
+    // Paints or erases the cell under the cursor while a mouse button is held.
+    void editWithMouse();
+};

@@ -1,0 +1,1 @@
+#include "objects/ContactRecord.h"

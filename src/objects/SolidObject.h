@@ -1,0 +1,53 @@
+#pragma once
+
+#include "objects/ContactRecord.h"
+#include "objects/GameObject.h"
+#include "objects/Side.h"
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <array>
+
+class Level;
+
+// A GameObject that moves through the tile grid under its own acceleration
+// and is stopped by solid blocks and one-way platforms.
+class SolidObject : public GameObject {
+public:
+    static constexpr int maxContacts = 8;
+
+    SolidObject();
+    SolidObject(std::string name, sf::Vector2f size, sf::Vector2f acceleration, sf::Vector2f position,
+        sf::Vector2f origin, std::string textureFileName);
+
+    void draw(sf::RenderTarget* target) override;
+    virtual void update(Level& level);
+    virtual void onBlocked(int side);
+    virtual void onContact(int x, int y, const LevelBlock& block, int side);
+
+    void moveAndCollide(Level& level, sf::Vector2f delta);
+    void resetContacts();
+    ContactRecord getContact(int side) const;
+    bool isOnGround() const;
+    bool isBlockedDown() const;
+    bool isBlockedLeft() const;
+    bool isBlockedRight() const;
+    bool isBlockedUp() const;
+    sf::FloatRect getLastBounds() const;
+
+    // The U key as the previous update of any SolidObject saw it: step mode
+    // advances once per fresh press, not once per update the key is held.
+    static bool stepKeyWasDown;
+
+    bool stepMode = false;
+    sf::Vector2f acceleration;
+    sf::Vector2f lastPosition;
+    bool blockedLeft = false;
+    bool blockedRight = false;
+    bool blockedDown = false;
+    bool blockedUp = false;
+    std::array<ContactRecord, maxContacts> contacts;
+};
+
+void drawRectOutline(sf::RenderTarget* target, float left, float top, float width, float height,
+    sf::Color fillColor, float outlineThickness, sf::Color outlineColor);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/Input.h"
+
+#include <set>
+
+// Held keys, buttons and a cursor set by the test. Installs itself as the
+// game's input for its lifetime.
+class FakeInput : public Input::Source {
+public:
+    FakeInput() { Input::setSource(this); }
+    ~FakeInput() { Input::setSource(nullptr); }
+    FakeInput(const FakeInput&) = delete;
+    FakeInput& operator=(const FakeInput&) = delete;
+
+    void press(sf::Keyboard::Key key) { keys.insert(key); }
+    void release(sf::Keyboard::Key key) { keys.erase(key); }
+    void releaseAllKeys() { keys.clear(); }
+    void press(sf::Mouse::Button button) { buttons.insert(button); }
+    void release(sf::Mouse::Button button) { buttons.erase(button); }
+    void moveMouse(sf::Vector2i position) { mouse = position; }
+
+    bool isKeyPressed(sf::Keyboard::Key key) const override { return keys.count(key) != 0; }
+    bool isButtonPressed(sf::Mouse::Button button) const override { return buttons.count(button) != 0; }
+    sf::Vector2i getMousePosition(const sf::Window&) const override { return mouse; }
+
+private:
+    std::set<sf::Keyboard::Key> keys;
+    std::set<sf::Mouse::Button> buttons;
+    sf::Vector2i mouse{-1000, -1000};
+};
