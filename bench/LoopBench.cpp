@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -38,16 +39,23 @@ private:
     sf::Clock clock;
 };
 
-// Hooks that only note the frame-rate figure (the whole milliseconds of the
-// iteration before) and end the run when its time is up.
+// Hooks that only note when each iteration reached them and what the
+// frame-rate figure said, and end the run when its time is up.
 class IdleGame : public Game {
 public:
-    explicit IdleGame(double seconds) : seconds(seconds) { rates.reserve(static_cast<std::size_t>(seconds * 100)); }
+    explicit IdleGame(double seconds) : seconds(seconds)
+    {
+        const auto expected = static_cast<std::size_t>(seconds * 100);
+        rates.reserve(expected);
+        reached.reserve(expected);
+    }
 
     void update() override
     {
+        const double now = wallSeconds();
         rates.push_back(fps);
-        if (wallSeconds() - start >= seconds)
+        reached.push_back(now);
+        if (now - start >= seconds)
             quit();
     }
     void draw() override {}
@@ -85,6 +93,7 @@ public:
     }
 
     std::vector<float> rates;
+    std::vector<double> reached;
 
 private:
     double seconds;
@@ -102,16 +111,27 @@ void BM_Loop(benchmark::State& state)
         const double cpu = processCpuSeconds() - cpuBefore;
         const double wall = wallSeconds() - wallBefore;
 
-        // The first figure covers the 0 ms before the first iteration.
+        // An iteration lasts from one update to the next, the same point of
+        // the loop each time. That point itself jitters by a few
+        // microseconds, which matters for the busy wait: it ends exactly at
+        // 16.000 ms, and 15.999 would read as 15 whole ms. So durations are
+        // taken to the nearest 10 us before counting whole milliseconds.
+        // The game's own figure is counted apart: it is read at a point that
+        // shifts from one iteration to the next, so it can say 15 ms for an
+        // iteration of 16.
         std::size_t whole16 = 0;
-        std::size_t counted = 0;
-        for (std::size_t i = 1; i < game.rates.size(); ++i) {
-            ++counted;
-            if (game.rates[i] == 62.5f)
+        std::size_t figure16 = 0;
+        const std::size_t counted = game.reached.size() - 1;
+        for (std::size_t i = 1; i < game.reached.size(); ++i) {
+            const double tensOfMicroseconds = std::round((game.reached[i] - game.reached[i - 1]) * 1e5);
+            if (static_cast<long>(tensOfMicroseconds / 100) == Game::framePeriodMs)
                 ++whole16;
+            if (game.rates[i] == 62.5f)
+                ++figure16;
         }
-        state.counters["loop_iterations"] = static_cast<double>(game.rates.size());
+        state.counters["loop_iterations"] = static_cast<double>(game.reached.size());
         state.counters["share_16ms"] = counted ? static_cast<double>(whole16) / static_cast<double>(counted) : 0;
+        state.counters["share_fps_62_5"] = counted ? static_cast<double>(figure16) / static_cast<double>(counted) : 0;
         state.counters["cpu_per_wall"] = cpu / wall;
     }
 }
