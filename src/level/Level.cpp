@@ -1,11 +1,296 @@
 #include "level/Level.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <streambuf>
+#include <string_view>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int tileSize = 32;
+
+// Calls take(piece) for every non-empty piece of text between delimiters, in
+// order, until take returns false. The reader cuts lines up with this in
+// place, so it gives exactly the pieces that split gives, without a list.
+template <typename Take>
+void forEachPiece(std::string_view text, char delimiter, Take take)
+{
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(delimiter, start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end > start && !take(text.substr(start, end - start)))
+            return;
+        start = end + 1;
+    }
+}
+
+// The white space of the "C" locale, which std::stoi skips.
+bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Reads a number the way std::stoi does (leading white space, a sign, digits
+// up to the first non-digit; nothing when there is no digit or the value
+// does not fit an int), without copying the text or throwing.
+std::optional<int> toInt(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && isSpace(text[at]))
+        ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    const std::size_t firstDigit = at;
+    // Saturates just past the int range, so any number of digits is safe.
+    constexpr std::int64_t tooLarge = std::int64_t{INT_MAX} + 2;
+    std::int64_t magnitude = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        magnitude = std::min(magnitude * 10 + (text[at] - '0'), tooLarge);
+    if (at == firstDigit)
+        return std::nullopt;
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// A block from its text "name,tileX,tileY,solid,platform"; nothing when it
+// has fewer than five fields or a tile number is not a number. Fields after
+// the fifth are ignored.
+std::optional<LevelBlock> parseBlock(std::string_view piece)
+{
+    std::array<std::string_view, 5> fields;
+    std::size_t count = 0;
+    forEachPiece(piece, ',', [&](std::string_view field) {
+        fields[count++] = field;
+        return count < fields.size();
+    });
+    if (count < fields.size())
+        return std::nullopt;
+    const std::optional<int> tileX = toInt(fields[1]);
+    const std::optional<int> tileY = toInt(fields[2]);
+    if (!tileX || !tileY)
+        return std::nullopt;
+    return LevelBlock(std::string(fields[0]), *tileX, *tileY, fields[3] == "t", fields[4] == "t");
+}
+
+// Stores the first `width` pieces of one row line; a piece that can't be
+// read is reported and leaves an "Empty" block.
+void readRow(Level& level, std::string_view line, int y)
+{
+    int x = 0;
+    forEachPiece(line, ':', [&](std::string_view piece) {
+        if (x >= level.width)
+            return false;
+        std::optional<LevelBlock> block = parseBlock(piece);
+        if (!block) {
+            std::cout << "Could not parse block at " << x << "," << y << " in file '" << level.fileName << "'"
+                      << std::endl;
+            std::cout << "Text: " << piece << std::endl;
+            block.emplace();
+        }
+        level.setBlock(x, y, std::move(*block));
+        return ++x < level.width;
+    });
+}
+
+// One line without its line end; false at the end of the input. A carriage
+// return belongs to the line end only when a line feed follows it.
+bool readLine(std::istream& in, std::string& line)
+{
+    if (!std::getline(in, line))
+        return false;
+    if (!in.eof() && !line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+void appendInt(std::string& text, int value)
+{
+    std::array<char, 12> digits; // "-2147483648" and room to spare
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    text.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+}
+
+void appendBlock(std::string& text, const LevelBlock& block)
+{
+    text += block.name;
+    text += ',';
+    appendInt(text, block.tileX);
+    text += ',';
+    appendInt(text, block.tileY);
+    text += ',';
+    text += block.solid ? 't' : 'f';
+    text += ',';
+    text += block.platform ? 't' : 'f';
+    text += ':';
+}
+
+// An output stream buffer over a file descriptor. A failed write makes the
+// stream go bad, so a full disk is noticed rather than lost.
+class DescriptorOutput : public std::streambuf {
+public:
+    explicit DescriptorOutput(int descriptor) : descriptor(descriptor), buffer(1 << 16)
+    {
+        setp(buffer.data(), buffer.data() + buffer.size());
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* data, std::streamsize size) override
+    {
+        if (size <= epptr() - pptr()) {
+            std::memcpy(pptr(), data, static_cast<std::size_t>(size));
+            pbump(static_cast<int>(size));
+            return size;
+        }
+        // Too big for what is left: send it straight on rather than copy it.
+        if (!drain() || !writeAll(data, static_cast<std::size_t>(size)))
+            return 0;
+        return size;
+    }
+
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain()
+    {
+        const bool written = writeAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(buffer.data(), buffer.data() + buffer.size());
+        return written;
+    }
+
+    bool writeAll(const char* data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t written = ::write(descriptor, data, size);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    int descriptor;
+    std::vector<char> buffer;
+};
+
+// The permission bits the saved file should end up with: those of the file
+// it replaces, or what a newly created file gets under the current umask.
+mode_t permissionsFor(const std::string& target)
+{
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0)
+        return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A uniquely named file in the target's folder that takes the target's place
+// only through commit; until then it is removed again, whatever happens. The
+// unique name means a temporary left behind by a killed save is never in the
+// way of a later one.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(std::string target) : target(std::move(target)), temporary(this->target + ".XXXXXX")
+    {
+        descriptor = ::mkstemp(temporary.data());
+        pending = descriptor >= 0;
+    }
+
+    ~ReplacementFile()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (pending)
+            ::unlink(temporary.c_str());
+    }
+
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    bool isOpen() const { return descriptor >= 0; }
+    int fileDescriptor() const { return descriptor; }
+
+    // Puts the written file on disk, then in the target's place. The fsync
+    // comes before the rename so that a power cut leaves either the old
+    // level or the whole new one, never a short file.
+    bool commit()
+    {
+        const bool synced = ::fchmod(descriptor, permissionsFor(target)) == 0 && ::fsync(descriptor) == 0;
+        const bool closed = ::close(descriptor) == 0;
+        descriptor = -1;
+        if (!synced || !closed || std::rename(temporary.c_str(), target.c_str()) != 0)
+            return false;
+        pending = false;
+        syncFolder();
+        return true;
+    }
+
+private:
+    // Makes the rename itself durable. The new file is already in place, so
+    // a folder that can't be synced is no reason to report a failed save.
+    void syncFolder() const
+    {
+        std::string folder = std::filesystem::path(target).parent_path().string();
+        if (folder.empty())
+            folder = ".";
+        const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (folderDescriptor < 0)
+            return;
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
+    }
+
+    std::string target;
+    std::string temporary;
+    int descriptor = -1;
+    bool pending = false; // the temporary file exists and is ours to remove
+};
+
+bool saveReplacing(const Level& level, const std::string& target)
+{
+    ReplacementFile file(target);
+    if (!file.isOpen())
+        return false;
+    DescriptorOutput buffer(file.fileDescriptor());
+    std::ostream out(&buffer);
+    level.write(out);
+    out.flush();
+    return out && file.commit();
+}
 }
 
 void Level::newLevel(int newWidth, int newHeight)
@@ -40,4 +325,94 @@ void Level::setBlock(int x, int y, LevelBlock block)
 sf::IntRect Level::getTileRect(int x, int y) const
 {
     return sf::IntRect(x * tileSize, y * tileSize, tileSize, tileSize);
+}
+
+std::list<std::string> Level::split(std::string text, char delimiter)
+{
+    std::list<std::string> pieces;
+    forEachPiece(text, delimiter, [&](std::string_view piece) {
+        pieces.emplace_back(piece);
+        return true;
+    });
+    return pieces;
+}
+
+bool Level::load(std::string name)
+{
+    try {
+        std::ifstream in(name);
+        if (!in.is_open()) {
+            std::cout << "Could not open file '" << name << "'" << std::endl;
+            return false;
+        }
+        return read(in, name);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Level::read(std::istream& in, const std::string& name)
+{
+    try {
+        std::string line;
+        if (!readLine(in, line))
+            return false;
+        const std::string_view header = line;
+        const std::size_t comma = header.find(',');
+        const std::optional<int> newWidth = toInt(header.substr(0, comma));
+        const std::optional<int> newHeight
+            = comma == std::string_view::npos ? newWidth : toInt(header.substr(comma + 1));
+        if (!newWidth || !newHeight)
+            return false;
+        newLevel(*newWidth, *newHeight);
+        fileName = name;
+        // A file that ends right after its header has no info line and names no tileset.
+        if (!readLine(in, infoLine))
+            infoLine.clear();
+        if (!readLine(in, tilesetFileName))
+            tilesetFileName.clear();
+        for (int y = 0; y < height && readLine(in, line); ++y)
+            readRow(*this, line, y);
+        // The end of the input is a finished read; a failing device is not.
+        return !in.bad();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Level::save(std::string name) const
+{
+    bool saved = false;
+    try {
+        saved = saveReplacing(*this, name);
+    } catch (const std::exception&) {
+        // Out of memory while building the text; the old file is untouched.
+    }
+    if (!saved)
+        std::cout << "Could not save file to '" << name << "'" << std::endl;
+    return saved;
+}
+
+void Level::write(std::ostream& out) const
+{
+    std::string text;
+    appendInt(text, width);
+    text += ',';
+    appendInt(text, height);
+    text += '\n';
+    text += infoLine;
+    text += '\n';
+    text += tilesetFileName;
+    text += '\n';
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    // Rows are stored one after another, so the cells are walked in order.
+    // Both sizes negative gives cells but no row to write, as nothing is inside.
+    const LevelBlock* cell = blocks.data();
+    for (int y = 0; y < height && out; ++y) {
+        text.clear();
+        for (int x = 0; x < width; ++x)
+            appendBlock(text, *cell++);
+        text += '\n';
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
 }
