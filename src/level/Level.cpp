@@ -1,6 +1,5 @@
 #include "level/Level.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -23,20 +22,40 @@
 namespace {
 constexpr int tileSize = 32;
 
-// Calls take(piece) for every non-empty piece of text between delimiters, in
-// order, until take returns false. The reader cuts lines up with this in
-// place, so it gives exactly the pieces that split gives, without a list.
+// The first five fields of one block text, the way splitting it at ','
+// would give them: empty fields dropped, later ones ignored.
+struct BlockFields {
+    std::array<std::string_view, 5> field;
+    std::size_t count = 0;
+};
+
+// Cuts a row line into block texts at ':' and those into fields at ',' in
+// a single pass over its bytes, calling take(text, fields) for every
+// non-empty block text until take returns false. It gives exactly what
+// splitting the line and then each piece would, without building lists:
+// a large level is millions of blocks.
 template <typename Take>
-void forEachPiece(std::string_view text, char delimiter, Take take)
+void forEachBlockText(std::string_view line, Take take)
 {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(delimiter, start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        if (end > start && !take(text.substr(start, end - start)))
+    BlockFields fields;
+    std::size_t pieceStart = 0;
+    std::size_t fieldStart = 0;
+    for (std::size_t at = 0;; ++at) {
+        const bool lineEnd = at == line.size();
+        const char c = lineEnd ? ':' : line[at];
+        if (c != ',' && c != ':')
+            continue;
+        if (at > fieldStart && fields.count < fields.field.size())
+            fields.field[fields.count++] = line.substr(fieldStart, at - fieldStart);
+        fieldStart = at + 1;
+        if (c == ':') {
+            if (at > pieceStart && !take(line.substr(pieceStart, at - pieceStart), fields))
+                return;
+            fields.count = 0;
+            pieceStart = at + 1;
+        }
+        if (lineEnd)
             return;
-        start = end + 1;
     }
 }
 
@@ -51,18 +70,20 @@ bool isSpace(char c)
 // does not fit an int), without copying the text or throwing.
 std::optional<int> toInt(std::string_view text)
 {
-    std::size_t at = 0;
-    while (at < text.size() && isSpace(text[at]))
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end && isSpace(*at))
         ++at;
-    const bool negative = at < text.size() && text[at] == '-';
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '+' || *at == '-'))
         ++at;
-    const std::size_t firstDigit = at;
-    // Saturates just past the int range, so any number of digits is safe.
+    const char* const firstDigit = at;
+    // Stops growing just past the int range, so any number of digits is safe.
     constexpr std::int64_t tooLarge = std::int64_t{INT_MAX} + 2;
     std::int64_t magnitude = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-        magnitude = std::min(magnitude * 10 + (text[at] - '0'), tooLarge);
+    for (; at != end && *at >= '0' && *at <= '9'; ++at)
+        if (magnitude < tooLarge)
+            magnitude = magnitude * 10 + (*at - '0');
     if (at == firstDigit)
         return std::nullopt;
     const std::int64_t value = negative ? -magnitude : magnitude;
@@ -71,43 +92,42 @@ std::optional<int> toInt(std::string_view text)
     return static_cast<int>(value);
 }
 
-// A block from its text "name,tileX,tileY,solid,platform"; nothing when it
-// has fewer than five fields or a tile number is not a number. Fields after
-// the fifth are ignored.
-std::optional<LevelBlock> parseBlock(std::string_view piece)
+// Reads the fields "name,tileX,tileY,solid,platform" into block; false,
+// leaving block alone, when there are fewer than five or a tile number is not
+// a number.
+bool parseBlock(const BlockFields& fields, LevelBlock& block)
 {
-    std::array<std::string_view, 5> fields;
-    std::size_t count = 0;
-    forEachPiece(piece, ',', [&](std::string_view field) {
-        fields[count++] = field;
-        return count < fields.size();
-    });
-    if (count < fields.size())
-        return std::nullopt;
-    const std::optional<int> tileX = toInt(fields[1]);
-    const std::optional<int> tileY = toInt(fields[2]);
+    if (fields.count < fields.field.size())
+        return false;
+    const std::optional<int> tileX = toInt(fields.field[1]);
+    const std::optional<int> tileY = toInt(fields.field[2]);
     if (!tileX || !tileY)
-        return std::nullopt;
-    return LevelBlock(std::string(fields[0]), *tileX, *tileY, fields[3] == "t", fields[4] == "t");
+        return false;
+    block.name.assign(fields.field[0].data(), fields.field[0].size());
+    block.tileX = *tileX;
+    block.tileY = *tileY;
+    block.solid = fields.field[3] == "t";
+    block.platform = fields.field[4] == "t";
+    return true;
 }
 
-// Stores the first `width` pieces of one row line; a piece that can't be
-// read is reported and leaves an "Empty" block.
-void readRow(Level& level, std::string_view line, int y)
+// Reads the first `width` pieces of one row line into the row's cells, which
+// are the fresh "Empty" blocks of a new grid. A piece that can't be read is
+// reported and leaves its cell "Empty". The cells are filled in place rather
+// than through setBlock: a large level is millions of them, and every one of
+// them is inside the grid.
+void readRow(std::string_view line, int y, LevelBlock* row, int width, const std::string& fileName)
 {
     int x = 0;
-    forEachPiece(line, ':', [&](std::string_view piece) {
-        if (x >= level.width)
+    forEachBlockText(line, [&](std::string_view piece, const BlockFields& fields) {
+        if (x >= width)
             return false;
-        std::optional<LevelBlock> block = parseBlock(piece);
-        if (!block) {
-            std::cout << "Could not parse block at " << x << "," << y << " in file '" << level.fileName << "'"
+        if (!parseBlock(fields, row[x])) {
+            std::cout << "Could not parse block at " << x << "," << y << " in file '" << fileName << "'"
                       << std::endl;
             std::cout << "Text: " << piece << std::endl;
-            block.emplace();
         }
-        level.setBlock(x, y, std::move(*block));
-        return ++x < level.width;
+        return ++x < width;
     });
 }
 
@@ -330,10 +350,15 @@ sf::IntRect Level::getTileRect(int x, int y) const
 std::list<std::string> Level::split(std::string text, char delimiter)
 {
     std::list<std::string> pieces;
-    forEachPiece(text, delimiter, [&](std::string_view piece) {
-        pieces.emplace_back(piece);
-        return true;
-    });
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(delimiter, start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
     return pieces;
 }
 
@@ -371,8 +396,10 @@ bool Level::read(std::istream& in, const std::string& name)
             infoLine.clear();
         if (!readLine(in, tilesetFileName))
             tilesetFileName.clear();
-        for (int y = 0; y < height && readLine(in, line); ++y)
-            readRow(*this, line, y);
+        // Rows are stored one after another, so each row's cells follow the last.
+        LevelBlock* row = blocks.data();
+        for (int y = 0; y < height && readLine(in, line); ++y, row += width)
+            readRow(line, y, row, width, fileName);
         // The end of the input is a finished read; a failing device is not.
         return !in.bad();
     } catch (const std::exception&) {
