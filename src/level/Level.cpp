@@ -1,5 +1,6 @@
 #include "level/Level.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -142,32 +143,32 @@ bool readLine(std::istream& in, std::string& line)
     return true;
 }
 
-void appendInt(std::string& text, int value)
-{
-    std::array<char, 12> digits; // "-2147483648" and room to spare
-    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    text.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
-}
+// The most a block text needs beyond its name: two numbers of up to 11
+// characters ("-2147483648"), four commas, two flags and the colon.
+constexpr std::size_t blockTextExtra = 2 * 11 + 7;
 
-void appendBlock(std::string& text, const LevelBlock& block)
+// Writes the block's text at out, which has room for it, and returns its end.
+char* writeBlock(char* out, const LevelBlock& block)
 {
-    text += block.name;
-    text += ',';
-    appendInt(text, block.tileX);
-    text += ',';
-    appendInt(text, block.tileY);
-    text += ',';
-    text += block.solid ? 't' : 'f';
-    text += ',';
-    text += block.platform ? 't' : 'f';
-    text += ':';
+    out = std::copy(block.name.begin(), block.name.end(), out);
+    *out++ = ',';
+    out = std::to_chars(out, out + 11, block.tileX).ptr;
+    *out++ = ',';
+    out = std::to_chars(out, out + 11, block.tileY).ptr;
+    *out++ = ',';
+    *out++ = block.solid ? 't' : 'f';
+    *out++ = ',';
+    *out++ = block.platform ? 't' : 'f';
+    *out++ = ':';
+    return out;
 }
 
 // An output stream buffer over a file descriptor. A failed write makes the
-// stream go bad, so a full disk is noticed rather than lost.
+// stream go bad, so a full disk is noticed rather than lost. The megabyte
+// buffer keeps a large level to a few dozen write calls.
 class DescriptorOutput : public std::streambuf {
 public:
-    explicit DescriptorOutput(int descriptor) : descriptor(descriptor), buffer(1 << 16)
+    explicit DescriptorOutput(int descriptor) : descriptor(descriptor), buffer(1 << 20)
     {
         setp(buffer.data(), buffer.data() + buffer.size());
     }
@@ -422,24 +423,23 @@ bool Level::save(std::string name) const
 
 void Level::write(std::ostream& out) const
 {
-    std::string text;
-    appendInt(text, width);
-    text += ',';
-    appendInt(text, height);
-    text += '\n';
-    text += infoLine;
-    text += '\n';
-    text += tilesetFileName;
-    text += '\n';
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    // Rows are stored one after another, so the cells are walked in order.
-    // Both sizes negative gives cells but no row to write, as nothing is inside.
+    const std::string header
+        = std::to_string(width) + ',' + std::to_string(height) + '\n' + infoLine + '\n' + tilesetFileName + '\n';
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    // One buffer for every row, grown to the longest; rows are stored one
+    // after another, so the cells are walked in order. Both sizes negative
+    // gives cells but no row to write, as nothing is inside.
+    std::string row(1, '\n');
     const LevelBlock* cell = blocks.data();
     for (int y = 0; y < height && out; ++y) {
-        text.clear();
-        for (int x = 0; x < width; ++x)
-            appendBlock(text, *cell++);
-        text += '\n';
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        std::size_t used = 0;
+        for (int x = 0; x < width; ++x, ++cell) {
+            const std::size_t room = cell->name.size() + blockTextExtra + 1; // and the line end
+            if (row.size() - used < room)
+                row.resize(std::max(2 * row.size(), used + room));
+            used = static_cast<std::size_t>(writeBlock(row.data() + used, *cell) - row.data());
+        }
+        row[used++] = '\n';
+        out.write(row.data(), static_cast<std::streamsize>(used));
     }
 }
