@@ -80,6 +80,8 @@ void Player::handleInput()
     // On the ground, coasting or steering against the motion brakes; the air keeps its speed.
     const bool braking = (!left && !right) || (right && velocity.x < 0) || (left && velocity.x > 0);
     if (isOnGround() && braking) {
+        // 0.8 as a double on purpose: the product rounds once to float, which brings a coasting
+        // player from top speed to exactly 0 on the 21st update.
         velocity.x *= 0.8;
         if (std::abs(velocity.x) < 0.05)
             velocity.x = 0;
