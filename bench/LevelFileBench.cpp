@@ -91,6 +91,9 @@ void BM_WriteOnceFloor(benchmark::State& state)
 {
     const std::string& bytes = files().savedBytes;
     for (auto _ : state) {
+        // A new file each time, as a save makes one: rewriting the old one
+        // in place would wait for its pages still going to disk.
+        std::remove(files().written.c_str());
         std::ofstream out(files().written, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
@@ -100,11 +103,46 @@ void BM_WriteOnceFloor(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
 }
 
+// The save's own work without making it durable: the same bytes formatted
+// by Level::write into a plain file stream, no fsync, no rename.
+void BM_LevelWriteStream(benchmark::State& state)
+{
+    Level level;
+    if (!level.load(files().level)) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    for (auto _ : state) {
+        std::remove(files().written.c_str());
+        std::ofstream out(files().written, std::ios::binary | std::ios::trunc);
+        level.write(out);
+        out.close();
+        if (!out)
+            state.SkipWithError("the write failed");
+    }
+}
+
+// Making the grid the file fills, 2000 x 2000 "Empty" cells: memory a load
+// must write that reading the file line by line never touches.
+void BM_NewLevelFloor(benchmark::State& state)
+{
+    std::optional<Level> level;
+    for (auto _ : state) {
+        level.emplace();
+        level->newLevel(levelSide, levelSide);
+        benchmark::DoNotOptimize(level->blocks.data());
+        state.PauseTiming();
+        level.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The same write made durable: what a save that survives a power cut cannot go below.
 void BM_WriteOnceFsyncFloor(benchmark::State& state)
 {
     const std::string& bytes = files().savedBytes;
     for (auto _ : state) {
+        std::remove(files().written.c_str());
         std::ofstream out(files().written, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
@@ -221,8 +259,10 @@ void BM_LoadPeakMemory(benchmark::State& state)
 // both figures of a ratio alike.
 BENCHMARK(BM_ReadLinesFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NewLevelFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WriteOnceFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LevelSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelWriteStream)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WriteOnceFsyncFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
