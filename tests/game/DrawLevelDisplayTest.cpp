@@ -7,11 +7,13 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <SFML/Window/Context.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -46,12 +48,27 @@ LevelBlock cellBlock(int x, int y)
     return LevelBlock("Block", static_cast<int>(h / 3 % 6), static_cast<int>(h / 18 % 6), true, false);
 }
 
-class DrawLevelTest : public ::testing::Test {
+bool haveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+class CulledDrawLevelTest : public ::testing::Test {
 protected:
+    // SFML closes the display with the last GL object and opens it anew with
+    // the next; after a few dozen such rounds in one process the X server
+    // refuses it. One context kept for the whole suite avoids the rounds.
+    static void SetUpTestSuite()
+    {
+        if (haveDisplay())
+            keepDisplayOpen = std::make_unique<sf::Context>();
+    }
+    static void TearDownTestSuite() { keepDisplayOpen.reset(); }
+
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
+        if (!haveDisplay())
             GTEST_SKIP() << "needs an X display: run under xvfb-run";
         game.emplace();
         ASSERT_TRUE(game->tileset.loadFromImage(patternedTileset()));
@@ -109,11 +126,14 @@ protected:
                                              << "," << first / targetWidth;
     }
 
+    static std::unique_ptr<sf::Context> keepDisplayOpen;
     // Needs the display, so it is made only once one is known to be there.
     std::optional<MyGame> game;
     sf::RenderTexture culled;
     sf::RenderTexture everyCell;
 };
+
+std::unique_ptr<sf::Context> CulledDrawLevelTest::keepDisplayOpen;
 
 struct Placement {
     const char* what;
@@ -128,16 +148,16 @@ void PrintTo(const Placement& p, std::ostream* out)
          << p.scale << ")";
 }
 
-class DrawLevelPlacement : public DrawLevelTest, public ::testing::WithParamInterface<Placement> {
+class CulledDrawLevelPlacement : public CulledDrawLevelTest, public ::testing::WithParamInterface<Placement> {
 };
 
-TEST_P(DrawLevelPlacement, SamePixelsAsDrawingEveryCell)
+TEST_P(CulledDrawLevelPlacement, SamePixelsAsDrawingEveryCell)
 {
     const Placement& p = GetParam();
     EXPECT_TRUE(samePixels(p.tileSize, p.offset, p.scale));
 }
 
-INSTANTIATE_TEST_SUITE_P(Placements, DrawLevelPlacement,
+INSTANTIATE_TEST_SUITE_P(Placements, CulledDrawLevelPlacement,
     ::testing::Values(Placement{"as the game draws", 32, {0, 0}, 1.0f},
         Placement{"scrolled right and down by fractions", 32, {-100.5f, -37.25f}, 1.0f},
         Placement{"scrolled to the far corner", 32, {-1600, -1120}, 1.0f},
@@ -159,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Placements, DrawLevelPlacement,
     [](const ::testing::TestParamInfo<Placement>& info) { return "case" + std::to_string(info.index); });
 
 // Culling follows the target's view, not a fixed window at the origin.
-TEST_F(DrawLevelTest, FollowsAMovedView)
+TEST_F(CulledDrawLevelTest, FollowsAMovedView)
 {
     const sf::View view(sf::FloatRect(900, 650, targetWidth, targetHeight));
     culled.setView(view);
@@ -167,7 +187,7 @@ TEST_F(DrawLevelTest, FollowsAMovedView)
     EXPECT_TRUE(samePixels(32, {0, 0}, 1.0f));
 }
 
-TEST_F(DrawLevelTest, DrawsEveryCellThroughARotatedView)
+TEST_F(CulledDrawLevelTest, DrawsEveryCellThroughARotatedView)
 {
     sf::View view(sf::FloatRect(0, 0, targetWidth, targetHeight));
     view.setRotation(30);
@@ -176,7 +196,7 @@ TEST_F(DrawLevelTest, DrawsEveryCellThroughARotatedView)
     EXPECT_TRUE(samePixels(32, {-40, -20}, 1.0f));
 }
 
-TEST_F(DrawLevelTest, AnEmptyLevelDrawsNothing)
+TEST_F(CulledDrawLevelTest, AnEmptyLevelDrawsNothing)
 {
     game->level.newLevel(0, 0);
     culled.clear(sky);
