@@ -74,17 +74,15 @@ protected:
     void SetUp() override
     {
         GameInTempDir::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_TRUE(game->tileset.loadFromImage(makeTileset()));
-        game->tileSprite = sf::Sprite(game->tileset);
+        ASSERT_TRUE(game.tileset.loadFromImage(makeTileset()));
+        game.tileSprite = sf::Sprite(game.tileset);
         ASSERT_TRUE(target.create(640, 480));
     }
 
     sf::Image drawn(int tileSize = 32, sf::Vector2f offset = {0, 0}, float scale = 1)
     {
         target.clear(background);
-        game->drawLevel(target, tileSize, offset, scale);
+        game.drawLevel(target, tileSize, offset, scale);
         target.display();
         return target.getTexture().copyToImage();
     }
@@ -94,7 +92,7 @@ protected:
 
 TEST_F(DrawLevelTest, OnlyPicture00IsBlankWhateverTheFlags)
 {
-    Level& level = game->level;
+    Level& level = game.level;
     level.newLevel(5, 2);
     level.setBlock(1, 0, LevelBlock("Boundery", 0, 0, true, false));
     level.setBlock(2, 0, LevelBlock("Ledge", 0, 0, false, true));
@@ -115,7 +113,7 @@ TEST_F(DrawLevelTest, OnlyPicture00IsBlankWhateverTheFlags)
 
 TEST_F(DrawLevelTest, A20By15LevelFillsTheWindowCellByCell)
 {
-    Level& level = game->level;
+    Level& level = game.level;
     level.newLevel(20, 15);
     auto tileOf = [](int x, int y) { return sf::Vector2i(1 + (x + y) % 4, (x * y) % 5); };
     for (int y = 0; y < 15; ++y)
@@ -133,7 +131,7 @@ TEST_F(DrawLevelTest, A20By15LevelFillsTheWindowCellByCell)
 
 TEST_F(DrawLevelTest, AnEmptyGridDrawsNothing)
 {
-    game->level.newLevel(0, 0);
+    game.level.newLevel(0, 0);
 
     const sf::Image image = drawn();
 
@@ -144,8 +142,8 @@ TEST_F(DrawLevelTest, AnEmptyGridDrawsNothing)
 
 TEST_F(DrawLevelTest, OffsetAndScaleMoveAndStretchEveryTile)
 {
-    game->level.newLevel(2, 1);
-    game->level.setBlock(1, 0, LevelBlock("Tile", 1, 2, false, false));
+    game.level.newLevel(2, 1);
+    game.level.setBlock(1, 0, LevelBlock("Tile", 1, 2, false, false));
 
     // Cell (1, 0) at scale 2 covers 64 x 64 pixels from (10 + 64, 20).
     const sf::Image image = drawn(32, {10, 20}, 2);
@@ -184,18 +182,18 @@ TEST_F(MyGameFrameTest, AFrameShowsSkyLevelAndTheSlidingTile)
     }
     writeFile("Test.txt", levelText);
 
-    game->window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
-    ASSERT_TRUE(game->window.isOpen());
+    game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
+    ASSERT_TRUE(game.window.isOpen());
     CaptureStdout(); // no player picture in the test folder
-    game->loadContent();
-    game->initialize();
+    game.loadContent();
+    game.initialize();
     for (int update = 0; update < 100; ++update)
-        game->update();
+        game.update();
     GetCapturedStdout();
-    ASSERT_EQ(game->scrollX, 100.f);
+    ASSERT_EQ(game.scrollX, 100.f);
 
-    game->draw();
-    const sf::Image frame = windowContents(game->window);
+    game.draw();
+    const sf::Image frame = windowContents(game.window);
 
     ASSERT_EQ(frame.getSize(), sf::Vector2u(640, 480));
     EXPECT_TRUE(pixelIs(frame, 400, 300, sky));
@@ -207,7 +205,7 @@ TEST_F(MyGameFrameTest, AFrameShowsSkyLevelAndTheSlidingTile)
     EXPECT_TRUE(pixelIs(frame, 99, 0, sky));
     EXPECT_TRUE(pixelIs(frame, 132, 0, sky));
     EXPECT_TRUE(pixelIs(frame, 100, 32, sky));
-    game->window.close();
+    game.window.close();
 }
 
 } // namespace

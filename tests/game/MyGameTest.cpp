@@ -56,14 +56,14 @@ protected:
     std::string updateOnce()
     {
         CaptureStdout();
-        game->update();
+        game.update();
         return GetCapturedStdout();
     }
 
     std::string handle(const sf::Event& event)
     {
         CaptureStdout();
-        game->handleEvent(event);
+        game.handleEvent(event);
         return GetCapturedStdout();
     }
 
@@ -77,95 +77,95 @@ TEST_F(MyGameTest, LoadContentReadsTestTxtAndBindsTheTileSprite)
     writeFile("Test.txt", smallLevelFile);
 
     CaptureStdout();
-    game->loadContent();
+    game.loadContent();
     EXPECT_EQ(GetCapturedStdout(), "");
 
-    ASSERT_EQ(game->level.width, 3);
-    ASSERT_EQ(game->level.height, 2);
-    EXPECT_EQ(game->level.tilesetFileName, "tiles.png");
-    EXPECT_TRUE(sameBlock(game->level.getBlock(1, 0), editorBlock));
-    EXPECT_TRUE(sameBlock(game->level.getBlock(2, 1), LevelBlock("Platform", 2, 1, false, true)));
-    EXPECT_EQ(game->tileSprite.getTexture(), &game->tileset);
+    ASSERT_EQ(game.level.width, 3);
+    ASSERT_EQ(game.level.height, 2);
+    EXPECT_EQ(game.level.tilesetFileName, "tiles.png");
+    EXPECT_TRUE(sameBlock(game.level.getBlock(1, 0), editorBlock));
+    EXPECT_TRUE(sameBlock(game.level.getBlock(2, 1), LevelBlock("Platform", 2, 1, false, true)));
+    EXPECT_EQ(game.tileSprite.getTexture(), &game.tileset);
 }
 
 TEST_F(MyGameTest, WithoutTestTxtTheGameCarriesOnAndControlNGivesAGridToEdit)
 {
     CaptureStdout();
-    game->loadContent();
+    game.loadContent();
     EXPECT_EQ(GetCapturedStdout(), "Could not open file 'Test.txt'\n");
-    EXPECT_EQ(game->level.width, 0);
-    EXPECT_EQ(game->level.height, 0);
+    EXPECT_EQ(game.level.width, 0);
+    EXPECT_EQ(game.level.height, 0);
 
     handle(keyPress(sf::Keyboard::N, true));
     input.press(sf::Mouse::Left);
     input.moveMouse({40, 40});
     EXPECT_EQ(updateOnce(), "Platform added at: 1,1\n");
-    EXPECT_TRUE(sameBlock(game->level.getBlock(1, 1), editorBlock));
+    EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
 }
 
 TEST_F(MyGameTest, InitializePutsAFreshPlayerAtTheStartAndTheSlidingTileAtZero)
 {
-    game->player.setPosition({5, 5});
-    game->player.setVelocity({1, 2});
-    game->player.stepMode = true;
-    game->scrollX = 50;
+    game.player.setPosition({5, 5});
+    game.player.setVelocity({1, 2});
+    game.player.stepMode = true;
+    game.scrollX = 50;
 
     CaptureStdout(); // the player's picture is not in the test folder
-    game->initialize();
+    game.initialize();
     GetCapturedStdout();
 
-    EXPECT_EQ(game->player.getPosition(), sf::Vector2f(100, 100));
-    EXPECT_EQ(game->player.getVelocity(), sf::Vector2f(0, 0));
-    EXPECT_FALSE(game->player.stepMode);
-    EXPECT_EQ(game->player.getName(), "Player");
-    EXPECT_EQ(game->scrollX, 0.f);
+    EXPECT_EQ(game.player.getPosition(), sf::Vector2f(100, 100));
+    EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(0, 0));
+    EXPECT_FALSE(game.player.stepMode);
+    EXPECT_EQ(game.player.getName(), "Player");
+    EXPECT_EQ(game.scrollX, 0.f);
 }
 
 // --- update ---------------------------------------------------------------
 
 TEST_F(MyGameTest, ABlockPaintedInAnUpdateStopsThePlayerInThatSameUpdate)
 {
-    game->level.newLevel(20, 15);
-    game->player.setPosition({100, 110});
-    game->player.setVelocity({0, 6});
+    game.level.newLevel(20, 15);
+    game.player.setPosition({100, 110});
+    game.player.setVelocity({0, 6});
     input.moveMouse({100, 130}); // cell (3, 4), right under the falling player
     input.press(sf::Mouse::Left);
 
     EXPECT_EQ(updateOnce(), "Platform added at: 3,4\n");
 
     // Had the player moved before the edit, it would be at y 116, inside the new block.
-    EXPECT_EQ(game->player.getPosition(), sf::Vector2f(100, 112));
-    EXPECT_TRUE(game->player.isOnGround());
+    EXPECT_EQ(game.player.getPosition(), sf::Vector2f(100, 112));
+    EXPECT_TRUE(game.player.isOnGround());
 }
 
 TEST_F(MyGameTest, SlidingTileRunsFrom0To607AndWrapsOnThe608thUpdate)
 {
     CaptureStdout();
-    game->initialize();
+    game.initialize();
     GetCapturedStdout();
 
     float highest = 0;
     for (int update = 1; update <= 607; ++update) {
-        game->update();
-        ASSERT_EQ(game->scrollX, static_cast<float>(update)) << "after update " << update;
-        highest = std::max(highest, game->scrollX);
+        game.update();
+        ASSERT_EQ(game.scrollX, static_cast<float>(update)) << "after update " << update;
+        highest = std::max(highest, game.scrollX);
     }
     EXPECT_EQ(highest, 607.f); // its right edge never passes pixel column 639
 
-    game->update();
-    EXPECT_EQ(game->scrollX, 0.f);
-    game->update();
-    EXPECT_EQ(game->scrollX, 1.f);
+    game.update();
+    EXPECT_EQ(game.scrollX, 0.f);
+    game.update();
+    EXPECT_EQ(game.scrollX, 1.f);
 }
 
 // --- keyboard commands ----------------------------------------------------
 
 TEST_F(MyGameTest, ControlSWritesTestTxtAndConfirms)
 {
-    game->level.newLevel(2, 1);
-    game->level.infoLine = "Demo";
-    game->level.tilesetFileName = "tiles.png";
-    game->level.setBlock(1, 0, editorBlock);
+    game.level.newLevel(2, 1);
+    game.level.infoLine = "Demo";
+    game.level.tilesetFileName = "tiles.png";
+    game.level.setBlock(1, 0, editorBlock);
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to Text.txt\n");
     EXPECT_EQ(readFile("Test.txt"), "2,1\nDemo\ntiles.png\nEmpty,0,0,f,f:Block,4,4,t,f:\n");
@@ -174,7 +174,7 @@ TEST_F(MyGameTest, ControlSWritesTestTxtAndConfirms)
 TEST_F(MyGameTest, AFailedSavePrintsOnlyTheLevelsOwnMessage)
 {
     std::filesystem::create_directory("Test.txt"); // a folder can't be opened as the file
-    game->level.newLevel(2, 1);
+    game.level.newLevel(2, 1);
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Could not save file to 'Test.txt'\n");
 }
@@ -194,7 +194,7 @@ TEST_F(MyGameTest, OnlyAKeyPressOfSWithControlSaves)
         {"Shift+S", keyPress(sf::Keyboard::S, false, true), false},
         {"release of Control+S", keyRelease(sf::Keyboard::S, true), false},
     };
-    game->level.newLevel(1, 1);
+    game.level.newLevel(1, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove("Test.txt");
@@ -207,32 +207,32 @@ TEST_F(MyGameTest, ControlNGivesAnEmpty20By15GridAndLeavesTheRestAlone)
 {
     writeFile("Test.txt", smallLevelFile);
     CaptureStdout();
-    game->loadContent();
+    game.loadContent();
     GetCapturedStdout();
-    game->player.setPosition({250, 40});
-    game->player.setVelocity({2, 3});
+    game.player.setPosition({250, 40});
+    game.player.setVelocity({2, 3});
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::N, true)), "Created new level\n");
 
-    ASSERT_EQ(game->level.width, 20);
-    ASSERT_EQ(game->level.height, 15);
-    EXPECT_TRUE(restIsEmpty(game->level, -1, -1));
-    EXPECT_EQ(game->level.tilesetFileName, "tiles.png");
-    EXPECT_EQ(game->level.infoLine, "Info");
-    EXPECT_EQ(game->player.getPosition(), sf::Vector2f(250, 40));
-    EXPECT_EQ(game->player.getVelocity(), sf::Vector2f(2, 3));
+    ASSERT_EQ(game.level.width, 20);
+    ASSERT_EQ(game.level.height, 15);
+    EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
+    EXPECT_EQ(game.level.tilesetFileName, "tiles.png");
+    EXPECT_EQ(game.level.infoLine, "Info");
+    EXPECT_EQ(game.player.getPosition(), sf::Vector2f(250, 40));
+    EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(2, 3));
 }
 
 TEST_F(MyGameTest, NWithoutControlDoesNothing)
 {
-    game->level.newLevel(3, 2);
-    game->level.setBlock(1, 1, editorBlock);
+    game.level.newLevel(3, 2);
+    game.level.setBlock(1, 1, editorBlock);
 
     for (const sf::Event& event : {keyPress(sf::Keyboard::N), keyPress(sf::Keyboard::N, false, true),
              keyRelease(sf::Keyboard::N, true)}) {
         EXPECT_EQ(handle(event), "");
-        EXPECT_EQ(game->level.width, 3);
-        EXPECT_TRUE(sameBlock(game->level.getBlock(1, 1), editorBlock));
+        EXPECT_EQ(game.level.width, 3);
+        EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
     }
 }
 
@@ -240,33 +240,33 @@ TEST_F(MyGameTest, RResetsOnlyThePlayersPositionAndVelocityWhateverTheModifiers)
 {
     for (const sf::Event& event :
         {keyPress(sf::Keyboard::R), keyPress(sf::Keyboard::R, true), keyPress(sf::Keyboard::R, true, true, true)}) {
-        game->level.newLevel(3, 2);
-        game->level.setBlock(1, 1, editorBlock);
-        game->player.setPosition({250, 40});
-        game->player.setVelocity({3, -7});
-        game->player.facingLeft = true;
-        game->player.doubleJumpUsed = true;
-        game->player.stepMode = true;
+        game.level.newLevel(3, 2);
+        game.level.setBlock(1, 1, editorBlock);
+        game.player.setPosition({250, 40});
+        game.player.setVelocity({3, -7});
+        game.player.facingLeft = true;
+        game.player.doubleJumpUsed = true;
+        game.player.stepMode = true;
 
         EXPECT_EQ(handle(event), "");
 
-        EXPECT_EQ(game->player.getPosition(), sf::Vector2f(100, 100));
-        EXPECT_EQ(game->player.getVelocity(), sf::Vector2f(0, 0));
-        EXPECT_TRUE(game->player.facingLeft);
-        EXPECT_TRUE(game->player.doubleJumpUsed);
-        EXPECT_TRUE(game->player.stepMode);
-        EXPECT_TRUE(sameBlock(game->level.getBlock(1, 1), editorBlock));
+        EXPECT_EQ(game.player.getPosition(), sf::Vector2f(100, 100));
+        EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(0, 0));
+        EXPECT_TRUE(game.player.facingLeft);
+        EXPECT_TRUE(game.player.doubleJumpUsed);
+        EXPECT_TRUE(game.player.stepMode);
+        EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
     }
 }
 
 TEST_F(MyGameTest, YTogglesStepModeOnEveryPress)
 {
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Y)), "");
-    EXPECT_TRUE(game->player.stepMode);
+    EXPECT_TRUE(game.player.stepMode);
     handle(keyPress(sf::Keyboard::Y, true)); // modifiers don't matter
-    EXPECT_FALSE(game->player.stepMode);
+    EXPECT_FALSE(game.player.stepMode);
     handle(keyRelease(sf::Keyboard::Y));
-    EXPECT_FALSE(game->player.stepMode);
+    EXPECT_FALSE(game.player.stepMode);
 }
 
 TEST_F(MyGameTest, FPrintsTheFrameRateInDefaultFloatFormatting)
@@ -282,7 +282,7 @@ TEST_F(MyGameTest, FPrintsTheFrameRateInDefaultFloatFormatting)
         {std::numeric_limits<float>::infinity(), "Running at inffps\n"}, // the loop's first iteration
     };
     for (const Case& c : cases) {
-        game->fps = c.fps;
+        game.fps = c.fps;
         EXPECT_EQ(handle(keyPress(sf::Keyboard::F)), c.line);
         EXPECT_EQ(handle(keyPress(sf::Keyboard::F, true)), c.line);
     }
@@ -293,12 +293,12 @@ TEST_F(MyGameTest, EveryEventReachesGameAndPlayerFirst)
     sf::Event space = keyPress(sf::Keyboard::Space);
     EXPECT_EQ(handle(space), "");
     // A fresh player is not standing on anything, so Space is its air jump.
-    EXPECT_EQ(game->player.getVelocity().y, -8.f);
+    EXPECT_EQ(game.player.getVelocity().y, -8.f);
 
     sf::Event closed;
     closed.type = sf::Event::Closed;
     handle(closed);
-    EXPECT_TRUE(game->isQuitting());
+    EXPECT_TRUE(game.isQuitting());
 }
 
 // --- mouse editor ---------------------------------------------------------
@@ -338,21 +338,21 @@ TEST_F(MyGameTest, ButtonsAndTheBlockUnderTheCursorDecideTheEdit)
     input.moveMouse({3 * 32 + 17, 7 * 32 + 31});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game->level.newLevel(20, 15);
-        game->level.setBlock(3, 7, c.before);
+        game.level.newLevel(20, 15);
+        game.level.setBlock(3, 7, c.before);
         c.left ? input.press(sf::Mouse::Left) : input.release(sf::Mouse::Left);
         c.right ? input.press(sf::Mouse::Right) : input.release(sf::Mouse::Right);
 
         EXPECT_EQ(updateOnce(), c.output);
 
-        EXPECT_TRUE(sameBlock(game->level.getBlock(3, 7), c.after));
-        EXPECT_TRUE(restIsEmpty(game->level, 3, 7));
+        EXPECT_TRUE(sameBlock(game.level.getBlock(3, 7), c.after));
+        EXPECT_TRUE(restIsEmpty(game.level, 3, 7));
     }
 }
 
 TEST_F(MyGameTest, HoldingLeftRepaintsEveryUpdateWhileHoldingRightRemovesOnce)
 {
-    game->level.newLevel(20, 15);
+    game.level.newLevel(20, 15);
     input.moveMouse({200, 200});
 
     input.press(sf::Mouse::Left);
@@ -402,18 +402,18 @@ TEST_F(MyGameTest, OnlyACursorOverACellOfTheGridEditsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " grid, cursor " << c.cursor.x << ","
                                           << c.cursor.y);
-        game->level.newLevel(c.width, c.height);
+        game.level.newLevel(c.width, c.height);
         input.moveMouse(c.cursor);
 
         const std::string output = updateOnce();
 
         if (c.edits) {
             EXPECT_EQ(output, "Platform added at: " + std::to_string(c.cx) + "," + std::to_string(c.cy) + "\n");
-            EXPECT_TRUE(sameBlock(game->level.getBlock(c.cx, c.cy), editorBlock));
-            EXPECT_TRUE(restIsEmpty(game->level, c.cx, c.cy));
+            EXPECT_TRUE(sameBlock(game.level.getBlock(c.cx, c.cy), editorBlock));
+            EXPECT_TRUE(restIsEmpty(game.level, c.cx, c.cy));
         } else {
             EXPECT_EQ(output, ""); // in particular no "Tried to set block outside level"
-            EXPECT_TRUE(restIsEmpty(game->level, -1, -1));
+            EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
         }
     }
 }
