@@ -288,7 +288,7 @@ TEST_F(MyGameTest, FPrintsTheFrameRateInDefaultFloatFormatting)
     }
 }
 
-TEST_F(MyGameTest, EveryEventReachesGameAndPlayerFirst)
+TEST_F(MyGameTest, EveryEventReachesTheGameAndThePlayer)
 {
     sf::Event space = keyPress(sf::Keyboard::Space);
     EXPECT_EQ(handle(space), "");
