@@ -126,7 +126,7 @@ TEST_F(MyGameTest, InitializePutsAFreshPlayerAtTheStartAndTheSlidingTileAtZero)
 TEST_F(MyGameTest, ABlockPaintedInAnUpdateStopsThePlayerInThatSameUpdate)
 {
     game.level.newLevel(20, 15);
-    game.player.setPosition({100, 110});
+    game.player = Player(sf::Vector2f(100, 110)); // a real player: the default one has no size
     game.player.setVelocity({0, 6});
     input.moveMouse({100, 130}); // cell (3, 4), right under the falling player
     input.press(sf::Mouse::Left);
