@@ -8,9 +8,6 @@
 #include <ostream>
 #include <string>
 
-// Every GameObject owns an sf::Texture, and making one sets up SFML's shared GL
-// context: even these tests, which draw nothing, need a display.
-
 namespace {
 
 constexpr float halfPi = 1.57079632679f;
@@ -163,6 +160,7 @@ TEST(GameObject, EmptyTextureFileNameLoadsNothingAndSaysNothing)
 
 TEST(GameObject, MissingImageIsReportedWithoutALineEnd)
 {
+    // The image fails to open before any texture is made, so no display is needed.
     TempDir dir;
     const std::string missing = dir.file("nowhere.png");
     GameObject object("Box", {16, 16}, {0, 0}, {0, 0}, missing);
