@@ -6,7 +6,6 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -150,25 +149,34 @@ TEST(GameObjectDraw, FailedReloadKeepsThePreviousPicture)
     EXPECT_EQ(red, canvas.render(object).getPixel(2, 2));
 }
 
+// Scribbles over an object's picture: a copy still bound to it would show this.
+void spoil(GameObject& object)
+{
+    sf::Image white;
+    white.create(32, 32, sf::Color::White);
+    object.getTexture()->update(white);
+}
+
 TEST(GameObjectCopy, CopyDrawsWithItsOwnTextureAfterTheSourceIsGone)
 {
     TempDir dir;
     const std::string picture = writeQuarters(dir, 32, 32);
-    Canvas canvas;
 
     GameObject assigned;
-    std::unique_ptr<GameObject> constructed;
     {
         GameObject source = loadedBox(picture, {16, 16}, {10, 20});
         assigned = source;
-        constructed = std::make_unique<GameObject>(source);
-        // Scribble over the source's picture: a copy still bound to it would show this.
-        sf::Image white;
-        white.create(32, 32, sf::Color::White);
-        source.getTexture()->update(white);
+        spoil(source);
     }
+    // Returned as a temporary, the copy is made straight in place, once,
+    // and the source is gone when the lambda returns.
+    GameObject constructed = [&] {
+        const GameObject source = loadedBox(picture, {16, 16}, {10, 20});
+        return GameObject(source);
+    }();
 
-    for (GameObject* copy : {&assigned, constructed.get()}) {
+    Canvas canvas;
+    for (GameObject* copy : {&assigned, &constructed}) {
         EXPECT_EQ(copy->getTexture(), copy->getSprite()->getTexture());
         const sf::Image pixels = canvas.render(*copy);
         EXPECT_EQ(red, pixels.getPixel(12, 22));
