@@ -11,13 +11,12 @@
 
 #include <SFML/Graphics/Image.hpp>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,7 +56,6 @@ const sf::Color cloud(255, 255, 255);
 const sf::Color cloudShade(220, 232, 252);
 const sf::Color cloudDark(178, 200, 240);
 
-const sf::Color goldLight(255, 248, 180);
 const sf::Color gold(255, 210, 70);
 const sf::Color goldShade(226, 148, 40);
 
@@ -138,8 +136,6 @@ public:
         for (const auto& [x, y] : ring)
             set(x, y, c);
     }
-
-    int size() const { return width; }
 
 private:
     sf::Image& image;
