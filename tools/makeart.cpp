@@ -632,25 +632,28 @@ sf::Image paintTileset()
 // ---- the default level ---------------------------------------------------------
 
 // The player starts at pixel (100, 100), in column 3 of row 3, and lands on
-// the ledge below. From the floor a jump (about 100 pixels) reaches the lower
-// plank; the upper plank hangs 2 cells higher; the flag's ledge is 4 cells
-// above the upper plank, which only the jump in the air can make.
+// the ledge below. A jump rises about 100 pixels, about 156 with the air jump
+// at its top: the planks hang 2 cells (64 pixels) above the floor and above
+// each other, easy to jump up through, and the flag's ledge is 4 cells above
+// the upper plank, out of reach without the air jump. The planks hang beyond
+// the gap, not over it, so the gap has to be jumped (a long running jump may
+// carry on up onto the lower plank).
 const char* const levelMap[] = {
     "....................",
     "....................",
-    "................g.F.",
-    "...............SSSSS",
-    ".s.................S",
+    "....................",
+    ".................gF.",
+    ".s...............SSS",
     "GGGGGG.............S",
     "DDDDDD.............S",
-    "..........====.....S",
     "...................S",
-    ".......====........S",
+    ".............===...S",
     "...................S",
-    "..*.,m.....b..p.XX.S",
-    "GGGGGGGG..GGGGGGGGGS",
-    "DDDDDDDD..DDDDDDDDDD",
-    "DDDDDDDDGGDDDDDDDDDD",
+    "...........===....XS",
+    "..*.,m....b...p..XXS",
+    "GGGGGGG..GGGGGGGGGGS",
+    "DDDDDDD..DDDDDDDDDDD",
+    "DDDDDDDGGDDDDDDDDDDD",
 };
 constexpr int levelWidth = 20;
 constexpr int levelHeight = 15;
