@@ -9,11 +9,9 @@ namespace {
 
 constexpr unsigned tileSize = 32;
 
-sf::Image loadAsset(const std::string& name)
+bool loadAsset(const std::string& name, sf::Image& image)
 {
-    sf::Image image;
-    EXPECT_TRUE(image.loadFromFile(sourceDir() + "/assets/" + name)) << name;
-    return image;
+    return image.loadFromFile(sourceDir() + "/assets/" + name);
 }
 
 unsigned opaquePixels(const sf::Image& image, unsigned column, unsigned row)
@@ -27,7 +25,8 @@ unsigned opaquePixels(const sf::Image& image, unsigned column, unsigned row)
 
 TEST(Art, TilesetIsAGridOfCells)
 {
-    const sf::Image tileset = loadAsset("tiles.png");
+    sf::Image tileset;
+    ASSERT_TRUE(loadAsset("tiles.png", tileset));
     EXPECT_EQ(0u, tileset.getSize().x % tileSize);
     EXPECT_EQ(0u, tileset.getSize().y % tileSize);
     EXPECT_GE(tileset.getSize().x, 6 * tileSize);
@@ -36,7 +35,10 @@ TEST(Art, TilesetIsAGridOfCells)
 
 TEST(Art, TilesetHasTheCellsTheGameDrawsItself)
 {
-    const sf::Image tileset = loadAsset("tiles.png");
+    sf::Image tileset;
+    ASSERT_TRUE(loadAsset("tiles.png", tileset));
+    ASSERT_GE(tileset.getSize().x, 5 * tileSize);
+    ASSERT_GE(tileset.getSize().y, 5 * tileSize);
     // Cell (0, 0) means "no picture" and is never drawn.
     EXPECT_EQ(0u, opaquePixels(tileset, 0, 0));
     // The tile that slides along the top edge.
@@ -48,7 +50,8 @@ TEST(Art, TilesetHasTheCellsTheGameDrawsItself)
 TEST(Art, PlayerPictureIsSixteenSquare)
 {
     // The player is drawn turned about picture point (8, 8), the centre only of a 16 x 16 image.
-    const sf::Image player = loadAsset("player.png");
+    sf::Image player;
+    ASSERT_TRUE(loadAsset("player.png", player));
     EXPECT_EQ(sf::Vector2u(16, 16), player.getSize());
 }
 
