@@ -63,12 +63,25 @@ std::unique_ptr<Scene> largeScene(int side)
     return scene;
 }
 
+// Tiles with a picture among the cells the target shows: the work either way.
+int tilesInView(const Level& level)
+{
+    int tiles = 0;
+    for (int y = 0; y < level.height && y < 15; ++y)
+        for (int x = 0; x < level.width && x < 20; ++x) {
+            const LevelBlock block = level.getBlock(x, y);
+            tiles += block.tileX != 0 || block.tileY != 0;
+        }
+    return tiles;
+}
+
 void drawLevel(benchmark::State& state, Scene* scene)
 {
     if (!scene) {
         state.SkipWithError("could not load the level or its tileset (set QUILLHOP_SOURCE_DIR)");
         return;
     }
+    state.counters["tiles_in_view"] = tilesInView(scene->game.level);
     for (auto _ : state) {
         scene->target.clear(sky);
         scene->game.drawLevel(scene->target, 32, sf::Vector2f(0, 0), 1.0f);
@@ -128,8 +141,17 @@ void BM_DrawLevelLargeEveryCell(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_DrawLevelDefault)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DrawLevelLarge)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The warm-up takes the first uploads and shader set-up out of the figures.
+BENCHMARK(BM_DrawLevelDefault)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinWarmUpTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawLevelLarge)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinWarmUpTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DrawLevelLargeEveryCell)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }

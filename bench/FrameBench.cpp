@@ -50,7 +50,7 @@ void BM_PlayerUpdate(benchmark::State& state)
 
 // MyGame with the window opened by hand instead of by run(), so that one
 // frame's hooks can be called in a loop.
-class FrameGame : public MyGame {
+class FrameGame final : public MyGame {
 public:
     void open()
     {

@@ -56,6 +56,13 @@ Files& files()
     return made;
 }
 
+// Reports the speed in bytes of the level file per second.
+void countFileBytes(benchmark::State& state)
+{
+    const auto perIteration = static_cast<std::int64_t>(files().savedBytes.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * perIteration);
+}
+
 void BM_ReadLinesFloor(benchmark::State& state)
 {
     const std::string& path = files().level;
@@ -67,7 +74,7 @@ void BM_ReadLinesFloor(benchmark::State& state)
             characters += line.size();
         benchmark::DoNotOptimize(characters);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(files().savedBytes.size()));
+    countFileBytes(state);
 }
 
 void BM_LevelLoad(benchmark::State& state)
@@ -84,7 +91,7 @@ void BM_LevelLoad(benchmark::State& state)
         level.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(files().savedBytes.size()));
+    countFileBytes(state);
 }
 
 void BM_WriteOnceFloor(benchmark::State& state)
@@ -100,7 +107,7 @@ void BM_WriteOnceFloor(benchmark::State& state)
         if (!out)
             state.SkipWithError("the write failed");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    countFileBytes(state);
 }
 
 // The save's own work without making it durable: the same bytes formatted
@@ -152,7 +159,7 @@ void BM_WriteOnceFsyncFloor(benchmark::State& state)
         if (fd >= 0)
             close(fd);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    countFileBytes(state);
 }
 
 void BM_LevelSave(benchmark::State& state)
@@ -166,7 +173,7 @@ void BM_LevelSave(benchmark::State& state)
         if (!level.save(files().saved))
             state.SkipWithError("the level did not save");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(files().savedBytes.size()));
+    countFileBytes(state);
 }
 
 long long statusKilobytes(const char* field)

@@ -136,8 +136,16 @@ void BM_Loop(benchmark::State& state)
     }
 }
 
-BENCHMARK_TEMPLATE(BM_Loop, &IdleGame::runPaced)->Name("BM_PacedLoop")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Loop, &IdleGame::runBusyWait)->Name("BM_BusyWaitLoop")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Loop, &IdleGame::runPaced)
+    ->Name("BM_PacedLoop")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Loop, &IdleGame::runBusyWait)
+    ->Name("BM_BusyWaitLoop")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }
 

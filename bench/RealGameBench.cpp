@@ -249,7 +249,8 @@ void BM_RealGame(benchmark::State& state)
         state.counters["main_thread_cpu"] = mainThread / wall;
         state.counters["other_threads_cpu"] = others / wall;
         state.counters["threads"] = static_cast<double>(cpuAfter.size());
-        state.counters["frames_per_s"] = lastSample > firstSample ? static_cast<double>(frames) / (lastSample - firstSample) : 0;
+        const double sampled = lastSample - firstSample;
+        state.counters["frames_per_s"] = sampled > 0 ? static_cast<double>(frames) / sampled : 0;
         state.counters["lost_samples"] = lost;
     }
     XCloseDisplay(display);

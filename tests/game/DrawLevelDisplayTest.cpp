@@ -48,6 +48,10 @@ LevelBlock cellBlock(int x, int y)
     return LevelBlock("Block", static_cast<int>(h / 3 % 6), static_cast<int>(h / 18 % 6), true, false);
 }
 
+// Held in an optional, so destroyed as what it is, not through its base.
+class DrawnGame final : public MyGame {
+};
+
 bool haveDisplay()
 {
     const char* display = std::getenv("DISPLAY");
@@ -128,7 +132,7 @@ protected:
 
     static std::unique_ptr<sf::Context> keepDisplayOpen;
     // Needs the display, so it is made only once one is known to be there.
-    std::optional<MyGame> game;
+    std::optional<DrawnGame> game;
     sf::RenderTexture culled;
     sf::RenderTexture everyCell;
 };
