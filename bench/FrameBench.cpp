@@ -7,6 +7,7 @@
 #include "objects/Player.h"
 #include "support/FakeInput.h"
 
+#include <SFML/Window/Context.hpp>
 #include <SFML/Window/ContextSettings.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/VideoMode.hpp>
@@ -114,6 +115,10 @@ BENCHMARK(BM_GameUpdateAndDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->
 
 int main(int argc, char** argv)
 {
+    // SFML closes the X display with its last GL object and opens it again
+    // with the next; reconnecting right after a close, Xvfb sometimes
+    // refuses. One context held for the whole run keeps the display open.
+    const sf::Context keepDisplayOpen;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -12,6 +12,7 @@
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
+#include <SFML/Window/Context.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -149,4 +150,16 @@ BENCHMARK_TEMPLATE(BM_Loop, &IdleGame::runBusyWait)
 
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // SFML closes the X display with its last GL object and opens it again
+    // with the next game; reconnecting right after a close, Xvfb sometimes
+    // refuses. One context held for the whole run keeps the display open.
+    const sf::Context keepDisplayOpen;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
