@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -77,10 +78,13 @@ ChildProcess::ChildProcess(const Options& options)
     // Everything the child needs is prepared before fork: after it, only
     // async-signal-safe calls are allowed.
     std::vector<std::string> arguments = options.arguments;
+    const bool searchPath = arguments.front().find('/') == std::string::npos;
+    // A relative path names the program from here, not from its working folder.
+    if (!searchPath)
+        arguments.front() = std::filesystem::absolute(arguments.front()).string();
     std::vector<std::string> environment = mergedEnvironment(options.environment);
     const std::vector<char*> argv = pointersTo(arguments);
     const std::vector<char*> envp = pointersTo(environment);
-    const bool searchPath = arguments.front().find('/') == std::string::npos;
     const char* workingDirectory = options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
     const pid_t parent = getpid();
 

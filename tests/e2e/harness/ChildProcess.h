@@ -15,7 +15,8 @@
 class ChildProcess {
 public:
     struct Options {
-        std::vector<std::string> arguments; // the program first; looked up on PATH without a slash
+        std::vector<std::string> arguments; // the program first: looked up on PATH without a slash,
+                                            // else a path from the current folder
         std::string workingDirectory;       // empty: the current one
         std::vector<std::pair<std::string, std::string>> environment; // set on top of ours
         int inheritedFd = -1;               // one more descriptor the program keeps open
