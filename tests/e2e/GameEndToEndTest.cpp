@@ -57,10 +57,11 @@ constexpr int slidingTileY = 0;
 constexpr int paintX = 5;
 constexpr int paintY = 6;
 
-bool near(sf::Color a, sf::Color b)
+// Exact: the sky is a cleared colour and the pictures are drawn unscaled at
+// whole pixels, so nothing blends and every pixel keeps its colour.
+bool sameColour(sf::Color a, sf::Color b)
 {
-    const auto close = [](int x, int y) { return std::abs(x - y) <= 2; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+    return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
 // Every tileset picture has its own colour and a dark notch in its top-left
@@ -148,7 +149,7 @@ std::optional<sf::IntRect> findPlayer(const sf::Image& shot)
     int left = static_cast<int>(size.x), top = static_cast<int>(size.y), right = -1, bottom = -1;
     for (unsigned y = 0; y < size.y; ++y) {
         for (unsigned x = 0; x < size.x; ++x) {
-            if (!near(shot.getPixel(x, y), playerColour))
+            if (!sameColour(shot.getPixel(x, y), playerColour))
                 continue;
             left = std::min(left, static_cast<int>(x));
             top = std::min(top, static_cast<int>(y));
@@ -168,7 +169,7 @@ std::optional<int> slidingTileLeft(const sf::Image& shot)
     for (unsigned x = 0; x + cellSize <= shot.getSize().x; ++x) {
         bool whole = true;
         for (unsigned dx = 0; dx < cellSize && whole; ++dx)
-            whole = near(shot.getPixel(x + dx, cellSize / 2), colour);
+            whole = sameColour(shot.getPixel(x + dx, cellSize / 2), colour);
         if (whole)
             return static_cast<int>(x);
     }
@@ -185,7 +186,7 @@ int pictureMismatches(const sf::Image& shot, int left, int top, const sf::Image&
             const sf::Color expected = tileset.getPixel(static_cast<unsigned>(tileX * cellSize + x),
                 static_cast<unsigned>(tileY * cellSize + y));
             const sf::Color seen = shot.getPixel(static_cast<unsigned>(left + x), static_cast<unsigned>(top + y));
-            mismatches += near(seen, expected) ? 0 : 1;
+            mismatches += sameColour(seen, expected) ? 0 : 1;
         }
     }
     return mismatches;
@@ -200,7 +201,7 @@ bool isSky(const sf::Image& shot, const sf::IntRect& area)
 {
     for (int y = area.top; y < area.top + area.height; ++y)
         for (int x = area.left; x < area.left + area.width; ++x)
-            if (!near(shot.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), sky))
+            if (!sameColour(shot.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), sky))
                 return false;
     return true;
 }
@@ -330,16 +331,23 @@ protected:
             << "expected the line \"" << line << "\"; the game printed:\n" << game->output().substr(from);
     }
 
-    void pointAt(int x, int y) { client->movePointer(window, x, y); }
-    void pointAtCell(int cellX, int cellY)
+    // The game reads the cursor before the buttons in its update, so a press
+    // that follows a move at once could meet the old cursor position: the
+    // move is only done once an update has begun after it.
+    void pointAt(int x, int y)
     {
-        pointAt(cellX * cellSize + cellSize / 2, cellY * cellSize + cellSize / 2);
+        client->movePointer(window, x, y);
+        if (slidingTileShown)
+            waitForUpdates(2);
+        else
+            syncWithGame();
     }
+    void pointAtCell(int cellX, int cellY) { pointAt(cellX * cellSize + cellSize / 2, cellY * cellSize + cellSize / 2); }
 
     // Holds the left button over the cell until the editor's block shows there.
     void paintBlock(int cellX, int cellY)
     {
-        pointAtCell(cellX, cellY);
+        ASSERT_NO_FATAL_FAILURE(pointAtCell(cellX, cellY));
         const size_t from = mark();
         client->pressButton(1);
         expectLine("Platform added at: " + std::to_string(cellX) + "," + std::to_string(cellY), from);
@@ -359,6 +367,7 @@ protected:
     std::unique_ptr<ChildProcess> game;
     WindowId window = 0;
     sf::Image lastShot;
+    bool slidingTileShown = true; // false without a tileset: no counting updates by it
 };
 
 class GameEndToEndTest : public GameFixture {
@@ -475,7 +484,7 @@ TEST_F(GameEndToEndTest, AHeldRightButtonErasesTheBlockOnce)
     EXPECT_EQ(countOf(game->output().substr(from), "Block deleted at: "), 1);
 
     // A solid block of the level goes the same way.
-    pointAtCell(15, 6);
+    ASSERT_NO_FATAL_FAILURE(pointAtCell(15, 6));
     const size_t stone = mark();
     client->pressButton(3);
     expectLine("Block deleted at: 15,6", stone);
@@ -497,7 +506,7 @@ TEST_F(GameEndToEndTest, ACursorOutsideTheWindowEditsNothing)
     };
     const size_t from = mark();
     for (const auto& position : outside) {
-        pointAt(position.x, position.y);
+        ASSERT_NO_FATAL_FAILURE(pointAt(position.x, position.y));
         client->pressButton(1);
         ASSERT_NO_FATAL_FAILURE(waitForUpdates(3));
         client->releaseButton(1);
@@ -516,7 +525,7 @@ TEST_F(GameEndToEndTest, ACursorOutsideTheWindowEditsNothing)
 
     // The first pixel inside the window edits column 0 or row 0.
     const size_t inside = mark();
-    pointAt(0, paintY * cellSize + 16);
+    ASSERT_NO_FATAL_FAILURE(pointAt(0, paintY * cellSize + 16));
     client->pressButton(1);
     expectLine("Platform added at: 0,6", inside);
     client->releaseButton(1);
@@ -574,7 +583,7 @@ TEST_F(GameEndToEndTest, ControlNLeavesOnlyTheSky)
     EXPECT_TRUE(waitForPicture([](const sf::Image& shot) {
         for (unsigned y = cellSize; y < shot.getSize().y; ++y)
             for (unsigned x = 0; x < shot.getSize().x; ++x)
-                if (!near(shot.getPixel(x, y), sky) && !near(shot.getPixel(x, y), playerColour))
+                if (!sameColour(shot.getPixel(x, y), sky) && !sameColour(shot.getPixel(x, y), playerColour))
                     return false;
         return true;
     })) << "tiles are still drawn after Control+N";
@@ -639,6 +648,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(prepareFolder());
         std::filesystem::remove(folder.file(name));
+        slidingTileShown = name != "Test.txt" && name != "tiles.png"; // the level names the tileset
         ASSERT_NO_FATAL_FAILURE(startGame());
     }
 
@@ -664,7 +674,7 @@ TEST_F(GameWithAMissingFileTest, WithoutTestTxtTheEditorStillGetsANewLevel)
 
     // No grid to edit until Control+N makes one. (The level names the
     // tileset, so there is none: edits are judged by their lines.)
-    pointAtCell(paintX, paintY);
+    ASSERT_NO_FATAL_FAILURE(pointAtCell(paintX, paintY));
     client->pressButton(1);
     ASSERT_NO_FATAL_FAILURE(syncWithGame());
     EXPECT_EQ(game->output().find("Platform added at: "), std::string::npos);

@@ -91,11 +91,15 @@ int main(int argc, char** argv)
         if (!window.isOpen())
             break;
 
+        // Buttons before the cursor: a check moves the pointer and then presses,
+        // so a button seen held comes with the cursor where it was pressed.
+        const bool leftHeld = sf::Mouse::isButtonPressed(sf::Mouse::Left);
+        const bool rightHeld = sf::Mouse::isButtonPressed(sf::Mouse::Right);
         const std::string cursor = at(sf::Mouse::getPosition(window));
         right.update(sf::Keyboard::isKeyPressed(sf::Keyboard::Right), "");
         control.update(sf::Keyboard::isKeyPressed(sf::Keyboard::LControl), "");
-        leftButton.update(sf::Mouse::isButtonPressed(sf::Mouse::Left), cursor);
-        rightButton.update(sf::Mouse::isButtonPressed(sf::Mouse::Right), cursor);
+        leftButton.update(leftHeld, cursor);
+        rightButton.update(rightHeld, cursor);
 
         window.clear(background);
         sf::RectangleShape rectangle(markerSize);
