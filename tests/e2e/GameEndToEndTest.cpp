@@ -25,7 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -264,7 +264,8 @@ protected:
         ChildProcess::Options options;
         options.arguments = {gameBinary()};
         options.workingDirectory = folder.path();
-        options.environment = {{"DISPLAY", server->displayName()}};
+        options.environment = sameBuildEnvironment();
+        options.environment.emplace_back("DISPLAY", server->displayName());
         game = std::make_unique<ChildProcess>(options);
 
         const auto found = client->findWindow("Quillhop", defaultPatience);
@@ -318,7 +319,7 @@ protected:
 
     void waitForPlayerAt(const sf::IntRect& where)
     {
-        EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return findPlayer(shot) == where; }))
+        ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) { return findPlayer(shot) == where; }))
             << "the player's picture is not at (" << where.left << ", " << where.top << ")";
     }
 
@@ -348,13 +349,15 @@ protected:
     void paintBlock(int cellX, int cellY)
     {
         ASSERT_NO_FATAL_FAILURE(pointAtCell(cellX, cellY));
+        const std::string line = "Platform added at: " + std::to_string(cellX) + "," + std::to_string(cellY) + "\n";
         const size_t from = mark();
         client->pressButton(1);
-        expectLine("Platform added at: " + std::to_string(cellX) + "," + std::to_string(cellY), from);
-        EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        const bool added = game->waitForOutput(line, defaultPatience, from);
+        client->releaseButton(1);
+        ASSERT_TRUE(added) << "expected the line " << line << "the game printed:\n" << game->output().substr(from);
+        ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
             return tileMismatches(shot, tileset, cellX, cellY, editorTileX, editorTileY) == 0;
         })) << "the editor's block is not drawn at " << cellX << "," << cellY;
-        client->releaseButton(1);
     }
 
     std::string savedLevelText() { return readFile(folder.file("Test.txt")); }
@@ -454,7 +457,7 @@ TEST_F(GameEndToEndTest, SpaceMakesThePlayerRiseAndFallBack)
     ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
     client->tapKey(XK_space);
     // A ground jump rises about 100 pixels.
-    EXPECT_TRUE(waitForPicture([](const sf::Image& shot) {
+    ASSERT_TRUE(waitForPicture([](const sf::Image& shot) {
         const auto player = findPlayer(shot);
         return player && player->top <= playerOnGroundPicture.top - 50;
     })) << "the player did not rise 50 pixels";
@@ -686,7 +689,7 @@ TEST_F(GameWithAMissingFileTest, WithoutTestTxtTheEditorStillGetsANewLevel)
     expectItAnswersAndEndsCleanly();
 }
 
-TEST_F(GameWithAMissingFileTest, WithoutTheTilesetThePlayerStillRunsOnTheGround)
+TEST_F(GameWithAMissingFileTest, WithoutTheTilesetThePlayerStillLandsOnTheGround)
 {
     ASSERT_NO_FATAL_FAILURE(startWithout("tiles.png"));
     // What a sprite over the missing picture shows is SFML's business; the

@@ -130,7 +130,8 @@ protected:
     {
         ChildProcess::Options options;
         options.arguments = {probeBinary(), title};
-        options.environment = {{"DISPLAY", server->displayName()}};
+        options.environment = sameBuildEnvironment();
+        options.environment.emplace_back("DISPLAY", server->displayName());
         probe = std::make_unique<ChildProcess>(options);
         ASSERT_TRUE(probe->waitForOutput("drawn", defaultPatience)) << probe->errors();
         const auto found = client->findWindow(title, defaultPatience);
@@ -270,7 +271,7 @@ TEST_F(ProbeWindowTest, ACloseRequestReachesTheWindow)
 
     const auto status = probe->waitForExit(defaultPatience);
     ASSERT_TRUE(status) << "still running after the close request";
-    EXPECT_EQ(describeExit(*status), "exit status 0");
+    EXPECT_EQ(describeExit(*status), "exit status 0") << probe->errors();
     EXPECT_NE(probe->output().find("closing\n"), std::string::npos);
 }
 
