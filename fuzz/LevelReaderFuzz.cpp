@@ -1,8 +1,9 @@
-// Feeds arbitrary bytes to Level::load as a level file, then checks that a
-// level the reader accepted survives save -> load -> save unchanged.
+// Feeds arbitrary bytes to the level reader as a level file, then checks that
+// a level the reader accepted survives save -> load -> save unchanged.
 //
-// The file goes through the real load and save, by name, in the temporary
-// folder (scripts/fuzz points TMPDIR at a tmpfs so this costs no disk).
+// It goes through read and write, the stream halves that load and save
+// themselves call once the file is open: the parsing is the same, without
+// a file system round trip per input.
 
 #include "level/Level.h"
 
@@ -10,16 +11,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <sstream>
 #include <streambuf>
 #include <string>
-
-#include <unistd.h>
+#include <utility>
 
 namespace {
+
+// The name the messages give; a successful read records it as the level's fileName.
+const std::string inputName = "fuzz-input.txt";
 
 // The reader prints two lines per unparsable block; thousands of inputs a
 // second would spend most of their time writing them.
@@ -29,29 +30,16 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
-// One file per process, so parallel fuzzing jobs don't read each other's input.
-class Scratch {
+class SilencedOutput {
 public:
-    Scratch()
-        : path((std::filesystem::temp_directory_path() / ("quillhop-reader-" + std::to_string(getpid()) + ".txt"))
-                   .string()),
-          savedCout(std::cout.rdbuf(&null))
-    {
-    }
-    ~Scratch()
-    {
-        std::cout.rdbuf(savedCout);
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    const std::string path;
+    SilencedOutput() : saved(std::cout.rdbuf(&null)) {}
+    ~SilencedOutput() { std::cout.rdbuf(saved); }
+    SilencedOutput(const SilencedOutput&) = delete;
+    SilencedOutput& operator=(const SilencedOutput&) = delete;
 
 private:
     NullBuffer null;
-    std::streambuf* savedCout;
+    std::streambuf* saved;
 };
 
 [[noreturn]] void fail(const std::string& what)
@@ -60,20 +48,19 @@ private:
     std::abort();
 }
 
-void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+bool load(Level& level, std::string text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out)
-        fail("could not write the input to " + path);
+    std::istringstream in(std::move(text));
+    return level.read(in, inputName);
 }
 
-std::string readFile(const std::string& path)
+std::string save(const Level& level)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        fail("could not read back " + path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream out;
+    level.write(out);
+    if (!out)
+        fail("writing a level failed");
+    return std::move(out).str();
 }
 
 void checkCellCount(const Level& level, const char* when)
@@ -108,25 +95,26 @@ std::string describe(const LevelBlock& block)
         (block.solid ? "t" : "f") + "," + (block.platform ? "t" : "f") + ")";
 }
 
-void checkSame(const Level& first, const Level& second)
+void checkSame(const Level& first, const Level& second, const std::string& when)
 {
+    const auto differs = [&](const std::string& what) { fail(when + ": " + what); };
     if (first.width != second.width || first.height != second.height)
-        fail("size changed from " + std::to_string(first.width) + "," + std::to_string(first.height) + " to " +
+        differs("size changed from " + std::to_string(first.width) + "," + std::to_string(first.height) + " to " +
             std::to_string(second.width) + "," + std::to_string(second.height));
     if (first.infoLine != second.infoLine)
-        fail("info line changed from '" + first.infoLine + "' to '" + second.infoLine + "'");
+        differs("info line changed from '" + first.infoLine + "' to '" + second.infoLine + "'");
     if (first.tilesetFileName != second.tilesetFileName)
-        fail("tileset name changed from '" + first.tilesetFileName + "' to '" + second.tilesetFileName + "'");
+        differs("tileset name changed from '" + first.tilesetFileName + "' to '" + second.tilesetFileName + "'");
     if (first.fileName != second.fileName)
-        fail("file name changed from '" + first.fileName + "' to '" + second.fileName + "'");
+        differs("file name changed from '" + first.fileName + "' to '" + second.fileName + "'");
     if (first.blocks.size() != second.blocks.size())
-        fail("cell count changed");
+        differs("cell count changed");
     for (std::size_t i = 0; i < first.blocks.size(); ++i) {
         const LevelBlock& a = first.blocks[i];
         const LevelBlock& b = second.blocks[i];
         if (a.name != b.name || a.tileX != b.tileX || a.tileY != b.tileY || a.solid != b.solid ||
             a.platform != b.platform)
-            fail("block " + std::to_string(i) + " changed from " + describe(a) + " to " + describe(b));
+            differs("block " + std::to_string(i) + " changed from " + describe(a) + " to " + describe(b));
     }
 }
 
@@ -145,34 +133,35 @@ Level previousLevel()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Scratch scratch;
-    const std::string& path = scratch.path;
+    static SilencedOutput silence;
 
-    writeFile(path, data, size);
     std::string firstSave;
+    std::string secondSave;
     {
         Level first = previousLevel();
-        const bool loaded = first.load(path);
+        const bool loaded = load(first, std::string(reinterpret_cast<const char*>(data), size));
         checkCellCount(first, "after load");
-        if (!loaded || !survivesRoundTrip(first))
+        // Reading from memory can only fail at the header (or by running out
+        // of memory, which the fuzzer's malloc limit turns into a crash
+        // first), and a failed header must leave the old level whole.
+        if (!loaded) {
+            checkSame(previousLevel(), first, "after a failed load");
             return 0;
-        if (first.fileName != path)
+        }
+        if (!survivesRoundTrip(first))
+            return 0;
+        if (first.fileName != inputName)
             fail("a successful load did not record its file name");
 
-        // The file has been read and closed: saving over it keeps one file per process.
-        if (!first.save(path))
-            fail("saving a loaded level failed");
-        firstSave = readFile(path);
-
+        firstSave = save(first);
         Level second;
-        if (!second.load(path))
+        if (!load(second, firstSave))
             fail("a saved level did not load back");
         checkCellCount(second, "after loading a saved level");
-        checkSame(first, second);
-        if (!second.save(path))
-            fail("saving a reloaded level failed");
+        checkSame(first, second, "after saving and loading again");
+        secondSave = save(second);
     }
-    if (readFile(path) != firstSave)
+    if (secondSave != firstSave)
         fail("saving the reloaded level wrote different bytes");
     return 0;
 }
