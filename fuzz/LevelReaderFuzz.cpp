@@ -48,6 +48,23 @@ private:
     std::abort();
 }
 
+// Text for a message, with control bytes made visible (a lone "\r" is the usual suspect).
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
 bool load(Level& level, std::string text)
 {
     std::istringstream in(std::move(text));
@@ -71,12 +88,16 @@ void checkCellCount(const Level& level, const char* when)
             std::to_string(level.width) + " x " + std::to_string(level.height) + " level");
 }
 
+// A whole-line text that can't be written as it is: a line feed ends the line
+// early, and a carriage return at its end becomes, with the writer's line
+// feed, a CR LF line end that the reader drops. The reader leaves such a CR
+// in place when the input had "\r\r\n", or a last line ending in "\r".
 bool holdsLineEnd(const std::string& text)
 {
-    return text.find('\n') != std::string::npos;
+    return text.find('\n') != std::string::npos || (!text.empty() && text.back() == '\r');
 }
 
-// Only names like these can come back from the text format; anything else
+// Only texts like these can come back from the text format; anything else
 // is expected to change, so the round trip is not checked for it.
 bool survivesRoundTrip(const Level& level)
 {
@@ -91,7 +112,7 @@ bool survivesRoundTrip(const Level& level)
 
 std::string describe(const LevelBlock& block)
 {
-    return "(" + block.name + "," + std::to_string(block.tileX) + "," + std::to_string(block.tileY) + "," +
+    return "(" + quoted(block.name) + "," + std::to_string(block.tileX) + "," + std::to_string(block.tileY) + "," +
         (block.solid ? "t" : "f") + "," + (block.platform ? "t" : "f") + ")";
 }
 
@@ -102,11 +123,11 @@ void checkSame(const Level& first, const Level& second, const std::string& when)
         differs("size changed from " + std::to_string(first.width) + "," + std::to_string(first.height) + " to " +
             std::to_string(second.width) + "," + std::to_string(second.height));
     if (first.infoLine != second.infoLine)
-        differs("info line changed from '" + first.infoLine + "' to '" + second.infoLine + "'");
+        differs("info line changed from " + quoted(first.infoLine) + " to " + quoted(second.infoLine));
     if (first.tilesetFileName != second.tilesetFileName)
-        differs("tileset name changed from '" + first.tilesetFileName + "' to '" + second.tilesetFileName + "'");
+        differs("tileset name changed from " + quoted(first.tilesetFileName) + " to " + quoted(second.tilesetFileName));
     if (first.fileName != second.fileName)
-        differs("file name changed from '" + first.fileName + "' to '" + second.fileName + "'");
+        differs("file name changed from " + quoted(first.fileName) + " to " + quoted(second.fileName));
     if (first.blocks.size() != second.blocks.size())
         differs("cell count changed");
     for (std::size_t i = 0; i < first.blocks.size(); ++i) {
