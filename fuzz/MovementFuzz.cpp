@@ -4,7 +4,8 @@
 //
 // It also counts the moves that end with the player's box overlapping a
 // solid cell it did not overlap before the move: a sign that the sweep let it
-// into a wall. That is printed at exit for information; it is not a failure.
+// into a wall. The counts are printed at exit for information; they are not
+// a failure.
 //
 // Input layout (missing bytes read as 0):
 //   byte 0, 1    width % 13 and height % 11, in cells
@@ -27,6 +28,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -93,14 +95,25 @@ private:
     std::uint8_t held = 0;
 };
 
+// Moves that end overlapping a solid cell the box did not overlap before,
+// split by whether the box started clear of every solid cell (a box that
+// starts inside a wall is a state play can't reach, so it says less) and by
+// how deep it went (float rounding alone gives overlaps of a few millionths).
 struct Tally {
     std::uint64_t moves = 0;
-    std::uint64_t movesIntoSolid = 0;
+    std::uint64_t intoSolid = 0;
+    std::uint64_t intoSolidFromClear = 0;
+    std::uint64_t intoSolidFromClearDeep = 0;
     ~Tally()
     {
-        std::fprintf(stderr, "movement: %llu moves, %llu ended overlapping a solid cell not overlapped before\n",
-            static_cast<unsigned long long>(moves), static_cast<unsigned long long>(movesIntoSolid));
+        std::fprintf(stderr,
+            "movement: %llu moves, %llu ended overlapping a solid cell not overlapped before "
+            "(%llu of them starting clear of solid cells, %llu of those by more than %g pixels)\n",
+            static_cast<unsigned long long>(moves), static_cast<unsigned long long>(intoSolid),
+            static_cast<unsigned long long>(intoSolidFromClear), static_cast<unsigned long long>(intoSolidFromClearDeep),
+            static_cast<double>(deepOverlap));
     }
+    static constexpr float deepOverlap = 0.001f;
 };
 Tally tally;
 
@@ -138,20 +151,52 @@ float startCoordinate(std::uint16_t raw, int cells)
     return static_cast<float>(-margin) + static_cast<float>(raw % eighths) / 8.f;
 }
 
-// Whether the box entered a solid cell of the grid that it was not in before.
-// Cells outside the grid are never swept, so overlapping them means nothing.
-bool enteredSolid(const Level& level, sf::FloatRect before, sf::FloatRect after)
+// Cells outside the grid are never swept, so overlapping them means nothing:
+// only solid cells of the grid count.
+template <typename Visit>
+void forEachSolidCell(const Level& level, Visit visit)
 {
     for (int y = 0; y < level.height; ++y) {
         for (int x = 0; x < level.width; ++x) {
-            if (!level.getBlock(x, y).solid)
-                continue;
-            const sf::FloatRect cell(x * tileSize, y * tileSize, tileSize, tileSize);
-            if (after.intersects(cell) && !before.intersects(cell))
-                return true;
+            if (level.getBlock(x, y).solid)
+                visit(sf::FloatRect(x * tileSize, y * tileSize, tileSize, tileSize));
         }
     }
-    return false;
+}
+
+bool overlapsSolid(const Level& level, sf::FloatRect box)
+{
+    bool overlaps = false;
+    forEachSolidCell(level, [&](sf::FloatRect cell) { overlaps = overlaps || box.intersects(cell); });
+    return overlaps;
+}
+
+// How far the box went into a solid cell it was not in before (the smaller
+// side of the overlap, the deepest such cell), or 0 when it entered none.
+float entryDepth(const Level& level, sf::FloatRect before, sf::FloatRect after)
+{
+    float deepest = 0;
+    forEachSolidCell(level, [&](sf::FloatRect cell) {
+        sf::FloatRect overlap;
+        if (before.intersects(cell) || !after.intersects(cell, overlap))
+            return;
+        deepest = std::max(deepest, std::min(overlap.width, overlap.height));
+    });
+    return deepest;
+}
+
+void count(const Level& level, sf::FloatRect before, sf::FloatRect after)
+{
+    ++tally.moves;
+    const float depth = entryDepth(level, before, after);
+    if (depth == 0)
+        return;
+    ++tally.intoSolid;
+    if (overlapsSolid(level, before))
+        return;
+    ++tally.intoSolidFromClear;
+    if (depth > Tally::deepOverlap)
+        ++tally.intoSolidFromClearDeep;
 }
 
 } // namespace
@@ -194,11 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             player.update(level);
             if (!finite(player.getPosition()) || !finite(player.getVelocity()))
                 fail("position or velocity not finite after update " + std::to_string(update));
-            if (!moves)
-                continue;
-            ++tally.moves;
-            if (enteredSolid(level, before, player.getBounds()))
-                ++tally.movesIntoSolid;
+            if (moves)
+                count(level, before, player.getBounds());
         }
     }
     return 0;

@@ -48,6 +48,12 @@ seeds = {
     # Start outside a tiny grid, moving fast diagonally towards it.
     "outside": encode(2, 2, {(0, 0): SOLID, (1, 1): PLATFORM}, (-60, -50), (7.75, 9.5),
                       [RIGHT | SIXTEEN, LEFT | SPACE | SIXTEEN]),
+    # Standing against a wall's right face with a small speed away from it:
+    # friction brings the speed down through fractions that don't move the box.
+    "wall-drift": encode(6, 6, {**floor(6, 6), (1, 4): SOLID, (1, 3): SOLID}, (64, 128), (0.5, 0), [SIXTEEN]),
+    # Falling past a block whose edge the box overlaps by an eighth of a pixel,
+    # with a horizontal speed too small to move the box at all.
+    "edge-fall": encode(6, 6, {**floor(6, 6), (1, 3): SOLID}, (63.875, 40), (0.25, 0), [SIXTEEN]),
     # No grid at all: the player falls freely.
     "empty-grid": encode(0, 0, {}, (0, 0), (0, 0), []),
 }
