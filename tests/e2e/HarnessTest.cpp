@@ -97,16 +97,18 @@ TEST(ChildProcessTest, AMissingProgramEndsWithStatus127)
     EXPECT_EQ(describeExit(*status), "exit status 127");
 }
 
-TEST(XServerTest, TakesConnectionsUntilItEnds)
+TEST(XServerTest, TakesConnectionsAndEndsWithItsObject)
 {
-    std::string display;
+    pid_t pid = 0;
     {
         XServer server(defaultPatience);
-        display = server.displayName();
-        ASSERT_EQ(display.front(), ':');
-        EXPECT_NO_THROW(XClient client(display));
+        pid = server.processId();
+        ASSERT_EQ(server.displayName().front(), ':');
+        EXPECT_NO_THROW(XClient client(server.displayName()));
     }
-    EXPECT_THROW(XClient client(display), std::runtime_error);
+    // Not by connecting again: a server of a check running alongside may
+    // already have taken the freed display number.
+    EXPECT_FALSE(processExists(pid));
 }
 
 TEST(XServerTest, TwoServersGetTheirOwnDisplays)

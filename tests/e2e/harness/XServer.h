@@ -20,6 +20,7 @@ public:
 
     // ":N", the value for DISPLAY.
     const std::string& displayName() const { return name; }
+    pid_t processId() const { return server->id(); }
 
 private:
     std::unique_ptr<ChildProcess> server;
