@@ -93,8 +93,12 @@ ChildProcess::ChildProcess(const Options& options)
     const Pipe err = makePipe();
 
     pid = fork();
-    if (pid < 0)
-        throw std::runtime_error(std::string("cannot fork: ") + std::strerror(errno));
+    if (pid < 0) {
+        const std::string reason = std::strerror(errno);
+        for (const int fd : {out.read, out.write, err.read, err.write})
+            close(fd);
+        throw std::runtime_error("cannot fork: " + reason);
+    }
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
