@@ -42,8 +42,9 @@ public:
     // be captured or pointed at), and no window manager is there to fix it.
     bool place(WindowId window, int x, int y);
 
-    // No window manager runs, so nobody else gives the window the keyboard.
-    // True when the window holds the focus afterwards.
+    // No window manager runs to hand out the keyboard. SFML gives a window it
+    // maps the focus itself (its first events are a lost and a gained focus);
+    // this makes sure of it. True when the window holds the focus afterwards.
     bool focus(WindowId window);
     WindowId focusedWindow();
 
