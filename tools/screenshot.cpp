@@ -33,8 +33,7 @@ int takeScreenshot(const std::string& game, const std::string& folder, const std
     ChildProcess::Options options;
     options.arguments = {game};
     options.workingDirectory = folder;
-    options.environment = sameBuildEnvironment();
-    options.environment.emplace_back("DISPLAY", server.displayName());
+    options.environment = {{"DISPLAY", server.displayName()}};
     ChildProcess running(options);
 
     const auto window = client.findWindow("Quillhop", defaultPatience);

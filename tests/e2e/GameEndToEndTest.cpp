@@ -264,8 +264,7 @@ protected:
         ChildProcess::Options options;
         options.arguments = {gameBinary()};
         options.workingDirectory = folder.path();
-        options.environment = sameBuildEnvironment();
-        options.environment.emplace_back("DISPLAY", server->displayName());
+        options.environment = {{"DISPLAY", server->displayName()}};
         game = std::make_unique<ChildProcess>(options);
 
         const auto found = client->findWindow("Quillhop", defaultPatience);

@@ -132,8 +132,7 @@ protected:
     {
         ChildProcess::Options options;
         options.arguments = {probeBinary(), title};
-        options.environment = sameBuildEnvironment();
-        options.environment.emplace_back("DISPLAY", server->displayName());
+        options.environment = {{"DISPLAY", server->displayName()}};
         probe = std::make_unique<ChildProcess>(options);
         ASSERT_TRUE(probe->waitForOutput("drawn", defaultPatience)) << probe->errors();
         const auto found = client->findWindow(title, defaultPatience);

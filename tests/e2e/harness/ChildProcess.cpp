@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -183,27 +182,6 @@ void ChildProcess::stop(std::chrono::milliseconds grace)
     int waitStatus = 0;
     if (waitpid(pid, &waitStatus, 0) == pid)
         status = waitStatus;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool addressSanitized = true;
-#else
-constexpr bool addressSanitized = false;
-#endif
-#else
-constexpr bool addressSanitized = false;
-#endif
-
-std::vector<std::pair<std::string, std::string>> sameBuildEnvironment()
-{
-    if (!addressSanitized)
-        return {};
-    const char* given = std::getenv("ASAN_OPTIONS");
-    const std::string options = given && *given ? std::string(given) + ":" : std::string();
-    return {{"ASAN_OPTIONS", options + "detect_leaks=0"}};
 }
 
 std::string describeExit(int waitStatus)

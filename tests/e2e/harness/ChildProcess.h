@@ -54,13 +54,5 @@ private:
     std::optional<int> status;
 };
 
-// Environment settings for starting a program of this same build (the game,
-// the probe window). Under AddressSanitizer its leak check at exit is off: the
-// GL driver is unloaded by then and leaves allocations behind that are not
-// ours, which would turn every clean exit into status 1. Memory errors and
-// undefined behaviour still end the program. Our own leaks are the in-process
-// tests' business.
-std::vector<std::pair<std::string, std::string>> sameBuildEnvironment();
-
 // "exit status 0", "killed by signal 9": readable in a failed expectation.
 std::string describeExit(int waitStatus);
