@@ -1,1 +1,137 @@
 #include "framework/Game.h"
+
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Sleep.hpp>
+#include <SFML/System/String.hpp>
+#include <SFML/Window/ContextSettings.hpp>
+#include <SFML/Window/WindowStyle.hpp>
+
+#include <limits>
+#include <locale>
+
+namespace {
+
+// The window's own event queue and the system's monotonic clock.
+class WindowPlatform final : public LoopPlatform {
+public:
+    explicit WindowPlatform(sf::Window& window) : window(window) {}
+
+    bool pollEvent(sf::Event& event) override { return window.pollEvent(event); }
+    sf::Time now() override { return clock.getElapsedTime(); }
+    void sleep(sf::Time duration) override { sf::sleep(duration); }
+
+private:
+    sf::Window& window;
+    sf::Clock clock;
+};
+
+// How early the long sleep of the pacing wait ends, so that a late wake-up
+// does not carry the iteration into the next whole millisecond; the rest of
+// the wait is done in short sleeps measured against the clock.
+const sf::Time wakeMargin = sf::milliseconds(1);
+
+// Waits until at least framePeriodMs whole milliseconds have passed since
+// `start`. The wait sleeps instead of spinning so the game does not keep a
+// core busy between frames.
+void waitForFrameEnd(LoopPlatform& platform, sf::Time start)
+{
+    const sf::Time period = sf::milliseconds(Game::framePeriodMs);
+    for (;;) {
+        const sf::Time elapsed = platform.now() - start;
+        if (elapsed.asMilliseconds() >= Game::framePeriodMs)
+            return;
+        const sf::Time remaining = period - elapsed;
+        platform.sleep(remaining > wakeMargin ? remaining - wakeMargin : remaining);
+    }
+}
+
+}
+
+void Game::quit()
+{
+    quitting = true;
+}
+
+void Game::loadContent()
+{
+}
+
+void Game::initialize()
+{
+}
+
+void Game::handleEvent(sf::Event event)
+{
+    if (event.type == sf::Event::Closed)
+        quit();
+}
+
+void Game::update()
+{
+}
+
+void Game::draw()
+{
+    window.clear(sf::Color(0, 0, 0, 255));
+}
+
+void Game::run(sf::VideoMode mode, std::string title)
+{
+    sf::ContextSettings settings;
+    settings.depthBits = 0;
+    settings.stencilBits = 0;
+    settings.majorVersion = 2;
+    settings.minorVersion = 0;
+    settings.antialiasingLevel = 8;
+    window.create(mode, sf::String(title, std::locale()), sf::Style::Close, settings);
+
+    loadContent();
+    initialize();
+
+    WindowPlatform platform(window);
+    runLoop(platform);
+
+    window.close();
+}
+
+bool Game::isQuitting() const
+{
+    return quitting;
+}
+
+void Game::runLoop(LoopPlatform& platform)
+{
+    sf::Time pacingStart = platform.now();
+    quitting = false;
+    fps = 0;
+    sf::Time rateStart = platform.now();
+    focused = true;
+
+    while (!isQuitting()) {
+        // The figure covers the whole previous iteration, wait included.
+        const sf::Time iterationStart = platform.now();
+        const sf::Int32 wholeMs = (iterationStart - rateStart).asMilliseconds();
+        // Under a millisecond (normally the first iteration) reads as infinity.
+        fps = wholeMs == 0 ? std::numeric_limits<float>::infinity()
+                           : static_cast<float>(1000.0 / wholeMs);
+        rateStart = iterationStart;
+
+        sf::Event event;
+        while (platform.pollEvent(event)) {
+            if (event.type == sf::Event::GainedFocus)
+                focused = true;
+            else if (event.type == sf::Event::LostFocus)
+                focused = false;
+            if (focused)
+                handleEvent(event);
+        }
+
+        if (focused) {
+            update();
+            draw();
+        }
+
+        waitForFrameEnd(platform, pacingStart);
+        pacingStart = platform.now();
+    }
+}

@@ -1,1 +1,146 @@
 #include "game/MyGame.h"
+
+#include "framework/Input.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+// One tile size for the tileset, the screen and the editor's cursor cells.
+constexpr int tilePixels = 32;
+constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
+const char* const levelFileName = "Test.txt";
+const sf::Vector2f playerStart(100, 100);
+const sf::Color skyColor(101, 156, 239, 255);
+// Tileset column 2, row 0: the picture that slides along the top edge.
+const sf::IntRect slidingTileRect(2 * tilePixels, 0, tilePixels, tilePixels);
+
+// The cell under a cursor coordinate. Rounds toward negative infinity so that
+// a cursor left of or above the window (on the title bar while dragging) is
+// in column or row -1 and edits nothing, rather than landing on cell 0.
+int cellOf(int pixel)
+{
+    return static_cast<int>(std::floor(static_cast<float>(pixel) / static_cast<float>(tilePixels)));
+}
+}
+
+void MyGame::quit()
+{
+    Game::quit();
+}
+
+void MyGame::loadContent()
+{
+    Game::loadContent();
+    // A level that fails to load leaves what the failed load left: the game
+    // still runs, and Control+N gives the editor a grid to work on.
+    level.load(levelFileName);
+    tileset.loadFromFile(level.tilesetFileName, sf::IntRect());
+    tileSprite = sf::Sprite(tileset);
+}
+
+void MyGame::initialize()
+{
+    Game::initialize();
+    player = Player(playerStart);
+    // Loaded on the member, after the assignment, so its sprite shows its own texture.
+    player.loadTexture();
+    scrollX = 0;
+}
+
+void MyGame::handleEvent(sf::Event event)
+{
+    Game::handleEvent(event);
+    player.handleEvent(event);
+    if (event.type != sf::Event::KeyPressed)
+        return;
+
+    const sf::Event::KeyEvent& key = event.key;
+    if (key.code == sf::Keyboard::S && key.control) {
+        if (level.save(levelFileName))
+            std::cout << "Saved level to Text.txt" << std::endl;
+    } else if (key.code == sf::Keyboard::N && key.control) {
+        level.newLevel(20, 15);
+        std::cout << "Created new level" << std::endl;
+    } else if (key.code == sf::Keyboard::R) {
+        player.setPosition(playerStart);
+        player.setVelocity(sf::Vector2f(0, 0));
+    } else if (key.code == sf::Keyboard::Y) {
+        player.stepMode = !player.stepMode;
+    } else if (key.code == sf::Keyboard::F) {
+        std::cout << "Running at " << fps << "fps" << std::endl;
+    }
+}
+
+void MyGame::update()
+{
+    Game::update();
+    // Edit first, so the player already collides with this update's change.
+    editWithMouse();
+    player.update(level);
+    scrollX += 1;
+    if (scrollX + static_cast<float>(tilePixels) >= windowWidth)
+        scrollX = 0;
+}
+
+void MyGame::draw()
+{
+    Game::draw();
+    window.clear(skyColor);
+    drawLevel(tilePixels, sf::Vector2f(0, 0), 1.0f);
+    player.draw(&window);
+
+    sf::Sprite slidingTile(tileset, slidingTileRect);
+    slidingTile.setPosition(scrollX, 0);
+    window.draw(slidingTile, sf::RenderStates::Default);
+
+    window.display();
+}
+
+void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)
+{
+    drawLevel(window, tileSize, offset, scale);
+}
+
+void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale)
+{
+    for (int y = 0; y < level.height; ++y) {
+        for (int x = 0; x < level.width; ++x) {
+            const LevelBlock block = level.getBlock(x, y);
+            // Tileset cell (0, 0) is the "no picture" marker, whatever the flags.
+            if (block.tileX == 0 && block.tileY == 0)
+                continue;
+            tileSprite.setTextureRect(
+                sf::IntRect(tileSize * block.tileX, tileSize * block.tileY, tileSize, tileSize));
+            tileSprite.setPosition(offset
+                + sf::Vector2f(static_cast<float>(x * tileSize) * scale, static_cast<float>(y * tileSize) * scale));
+            tileSprite.setScale(scale, scale);
+            target.draw(tileSprite, sf::RenderStates::Default);
+        }
+    }
+}
+
+void MyGame::editWithMouse()
+{
+    const sf::Vector2i cursor = Input::getMousePosition(window);
+    const int cx = cellOf(cursor.x);
+    const int cy = cellOf(cursor.y);
+    if (cx < 0 || cx >= level.width || cy < 0 || cy >= level.height)
+        return;
+
+    // Only the name guards the add, so holding the button repaints the cell on
+    // every update; a block read from a file named "Platform" is kept.
+    if (Input::isButtonPressed(sf::Mouse::Left) && level.getBlock(cx, cy).name != "Platform") {
+        level.setBlock(cx, cy, LevelBlock("Block", 4, 4, true, false));
+        std::cout << "Platform added at: " << cx << "," << cy << std::endl;
+        return;
+    }
+
+    if (!Input::isButtonPressed(sf::Mouse::Right))
+        return;
+    const LevelBlock block = level.getBlock(cx, cy);
+    if (block.solid || block.platform) {
+        level.setBlock(cx, cy, LevelBlock("Empty", 0, 0, false, false));
+        std::cout << "Block deleted at: " << cx << "," << cy << std::endl;
+    }
+}

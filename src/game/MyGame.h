@@ -18,7 +18,8 @@ public:
     void update() override;
     void draw() override;
 
-    // Draws the level's tiles into the window.
+    // Draws the level's tiles into the window, or into any target (tests draw
+    // into an off-screen texture). Cells with tileset picture (0, 0) stay blank.
     void drawLevel(int tileSize, sf::Vector2f offset, float scale);
     void drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale);
 

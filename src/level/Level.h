@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Rect.hpp>
 
 #include <cstdint>
+#include <iosfwd>
 #include <list>
 #include <string>
 #include <vector>
@@ -29,7 +30,16 @@ public:
     sf::IntRect getTileRect(int x, int y) const;
 
     bool load(std::string fileName);
+    // Replaces the file only once the whole text is safely on disk, so a
+    // failed save leaves the previous file exactly as it was.
     bool save(std::string fileName) const;
+
+    // The stream halves of load and save, for callers with no file at hand
+    // (fuzzers, benchmarks): read is everything load does once the file is
+    // open, fileName being the name its messages give; write produces the
+    // exact bytes of a save.
+    bool read(std::istream& in, const std::string& fileName);
+    void write(std::ostream& out) const;
 
     // Pieces of text between delimiters; empty pieces are dropped.
     static std::list<std::string> split(std::string text, char delimiter);

@@ -1,0 +1,58 @@
+#include "support/TestHelpers.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr unsigned tileSize = 32;
+
+bool loadAsset(const std::string& name, sf::Image& image)
+{
+    return image.loadFromFile(sourceDir() + "/assets/" + name);
+}
+
+unsigned opaquePixels(const sf::Image& image, unsigned column, unsigned row)
+{
+    unsigned count = 0;
+    for (unsigned y = 0; y < tileSize; ++y)
+        for (unsigned x = 0; x < tileSize; ++x)
+            count += image.getPixel(column * tileSize + x, row * tileSize + y).a != 0;
+    return count;
+}
+
+TEST(Art, TilesetIsAGridOfCells)
+{
+    sf::Image tileset;
+    ASSERT_TRUE(loadAsset("tiles.png", tileset));
+    EXPECT_EQ(0u, tileset.getSize().x % tileSize);
+    EXPECT_EQ(0u, tileset.getSize().y % tileSize);
+    EXPECT_GE(tileset.getSize().x, 6 * tileSize);
+    EXPECT_GE(tileset.getSize().y, 6 * tileSize);
+}
+
+TEST(Art, TilesetHasTheCellsTheGameDrawsItself)
+{
+    sf::Image tileset;
+    ASSERT_TRUE(loadAsset("tiles.png", tileset));
+    ASSERT_GE(tileset.getSize().x, 5 * tileSize);
+    ASSERT_GE(tileset.getSize().y, 5 * tileSize);
+    // Cell (0, 0) means "no picture" and is never drawn.
+    EXPECT_EQ(0u, opaquePixels(tileset, 0, 0));
+    // The tile that slides along the top edge.
+    EXPECT_GT(opaquePixels(tileset, 2, 0), tileSize * tileSize / 4);
+    // The editor's block is solid everywhere, so it is painted edge to edge.
+    EXPECT_EQ(tileSize * tileSize, opaquePixels(tileset, 4, 4));
+}
+
+TEST(Art, PlayerPictureIsSixteenSquare)
+{
+    // The player is drawn turned about picture point (8, 8), the centre only of a 16 x 16 image.
+    sf::Image player;
+    ASSERT_TRUE(loadAsset("player.png", player));
+    EXPECT_EQ(sf::Vector2u(16, 16), player.getSize());
+}
+
+} // namespace

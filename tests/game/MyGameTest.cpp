@@ -1,0 +1,421 @@
+#include "game/MyGameTestSupport.h"
+#include "support/FakeInput.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+sf::Event keyPress(sf::Keyboard::Key code, bool control = false, bool shift = false, bool alt = false)
+{
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key = sf::Event::KeyEvent{code, alt, control, shift, false};
+    return event;
+}
+
+sf::Event keyRelease(sf::Keyboard::Key code, bool control = false)
+{
+    sf::Event event = keyPress(code, control);
+    event.type = sf::Event::KeyReleased;
+    return event;
+}
+
+// A 3 x 2 level in the file format, with a block of every kind the editor cares about.
+const char* const smallLevelFile = "3,2\n"
+                                   "Info\n"
+                                   "tiles.png\n"
+                                   "Empty,0,0,f,f:Block,4,4,t,f:Ledge,1,2,f,t:\n"
+                                   "Stone,3,0,t,f:Empty,0,0,f,f:Platform,2,1,f,t:\n";
+
+const LevelBlock emptyBlock("Empty", 0, 0, false, false);
+const LevelBlock editorBlock("Block", 4, 4, true, false);
+
+// Every cell of the level except (skipX, skipY) still holds the default block.
+::testing::AssertionResult restIsEmpty(const Level& level, int skipX, int skipY)
+{
+    for (int y = 0; y < level.height; ++y)
+        for (int x = 0; x < level.width; ++x)
+            if ((x != skipX || y != skipY) && !sameBlock(level.getBlock(x, y), emptyBlock))
+                return ::testing::AssertionFailure() << "cell " << x << "," << y << " was changed";
+    return ::testing::AssertionSuccess();
+}
+
+class MyGameTest : public GameInTempDir {
+protected:
+    // Runs one update with stdout captured and returns what it printed.
+    std::string updateOnce()
+    {
+        CaptureStdout();
+        game.update();
+        return GetCapturedStdout();
+    }
+
+    std::string handle(const sf::Event& event)
+    {
+        CaptureStdout();
+        game.handleEvent(event);
+        return GetCapturedStdout();
+    }
+
+    FakeInput input;
+};
+
+// --- set-up ---------------------------------------------------------------
+
+TEST_F(MyGameTest, LoadContentReadsTestTxtAndBindsTheTileSprite)
+{
+    writeFile("Test.txt", smallLevelFile);
+
+    CaptureStdout();
+    game.loadContent();
+    EXPECT_EQ(GetCapturedStdout(), "");
+
+    ASSERT_EQ(game.level.width, 3);
+    ASSERT_EQ(game.level.height, 2);
+    EXPECT_EQ(game.level.tilesetFileName, "tiles.png");
+    EXPECT_TRUE(sameBlock(game.level.getBlock(1, 0), editorBlock));
+    EXPECT_TRUE(sameBlock(game.level.getBlock(2, 1), LevelBlock("Platform", 2, 1, false, true)));
+    EXPECT_EQ(game.tileSprite.getTexture(), &game.tileset);
+}
+
+TEST_F(MyGameTest, WithoutTestTxtTheGameCarriesOnAndControlNGivesAGridToEdit)
+{
+    CaptureStdout();
+    game.loadContent();
+    EXPECT_EQ(GetCapturedStdout(), "Could not open file 'Test.txt'\n");
+    EXPECT_EQ(game.level.width, 0);
+    EXPECT_EQ(game.level.height, 0);
+
+    handle(keyPress(sf::Keyboard::N, true));
+    input.press(sf::Mouse::Left);
+    input.moveMouse({40, 40});
+    EXPECT_EQ(updateOnce(), "Platform added at: 1,1\n");
+    EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
+}
+
+TEST_F(MyGameTest, InitializePutsAFreshPlayerAtTheStartAndTheSlidingTileAtZero)
+{
+    game.player.setPosition({5, 5});
+    game.player.setVelocity({1, 2});
+    game.player.stepMode = true;
+    game.scrollX = 50;
+
+    CaptureStdout(); // the player's picture is not in the test folder
+    game.initialize();
+    GetCapturedStdout();
+
+    EXPECT_EQ(game.player.getPosition(), sf::Vector2f(100, 100));
+    EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(0, 0));
+    EXPECT_FALSE(game.player.stepMode);
+    EXPECT_EQ(game.player.getName(), "Player");
+    EXPECT_EQ(game.scrollX, 0.f);
+}
+
+// --- update ---------------------------------------------------------------
+
+TEST_F(MyGameTest, ABlockPaintedInAnUpdateStopsThePlayerInThatSameUpdate)
+{
+    game.level.newLevel(20, 15);
+    game.player = Player(sf::Vector2f(100, 110)); // a real player: the default one has no size
+    game.player.setVelocity({0, 6});
+    input.moveMouse({100, 130}); // cell (3, 4), right under the falling player
+    input.press(sf::Mouse::Left);
+
+    EXPECT_EQ(updateOnce(), "Platform added at: 3,4\n");
+
+    // Had the player moved before the edit, it would be at y 116, inside the new block.
+    EXPECT_EQ(game.player.getPosition(), sf::Vector2f(100, 112));
+    EXPECT_TRUE(game.player.isOnGround());
+}
+
+TEST_F(MyGameTest, SlidingTileRunsFrom0To607AndWrapsOnThe608thUpdate)
+{
+    CaptureStdout();
+    game.initialize();
+    GetCapturedStdout();
+
+    float highest = 0;
+    for (int update = 1; update <= 607; ++update) {
+        game.update();
+        ASSERT_EQ(game.scrollX, static_cast<float>(update)) << "after update " << update;
+        highest = std::max(highest, game.scrollX);
+    }
+    EXPECT_EQ(highest, 607.f); // its right edge never passes pixel column 639
+
+    game.update();
+    EXPECT_EQ(game.scrollX, 0.f);
+    game.update();
+    EXPECT_EQ(game.scrollX, 1.f);
+}
+
+// --- keyboard commands ----------------------------------------------------
+
+TEST_F(MyGameTest, ControlSWritesTestTxtAndConfirms)
+{
+    game.level.newLevel(2, 1);
+    game.level.infoLine = "Demo";
+    game.level.tilesetFileName = "tiles.png";
+    game.level.setBlock(1, 0, editorBlock);
+
+    EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to Text.txt\n");
+    EXPECT_EQ(readFile("Test.txt"), "2,1\nDemo\ntiles.png\nEmpty,0,0,f,f:Block,4,4,t,f:\n");
+}
+
+TEST_F(MyGameTest, AFailedSavePrintsOnlyTheLevelsOwnMessage)
+{
+    std::filesystem::create_directory("Test.txt"); // a folder can't be opened as the file
+    game.level.newLevel(2, 1);
+
+    EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Could not save file to 'Test.txt'\n");
+}
+
+TEST_F(MyGameTest, OnlyAKeyPressOfSWithControlSaves)
+{
+    struct Case {
+        const char* what;
+        sf::Event event;
+        bool saves;
+    };
+    const std::vector<Case> cases = {
+        {"Control+S", keyPress(sf::Keyboard::S, true), true},
+        {"Control+Shift+S", keyPress(sf::Keyboard::S, true, true), true},
+        {"Control+Alt+S", keyPress(sf::Keyboard::S, true, false, true), true},
+        {"S", keyPress(sf::Keyboard::S), false},
+        {"Shift+S", keyPress(sf::Keyboard::S, false, true), false},
+        {"release of Control+S", keyRelease(sf::Keyboard::S, true), false},
+    };
+    game.level.newLevel(1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("Test.txt");
+        EXPECT_EQ(handle(c.event), c.saves ? "Saved level to Text.txt\n" : "");
+        EXPECT_EQ(std::filesystem::exists("Test.txt"), c.saves);
+    }
+}
+
+TEST_F(MyGameTest, ControlNGivesAnEmpty20By15GridAndLeavesTheRestAlone)
+{
+    writeFile("Test.txt", smallLevelFile);
+    CaptureStdout();
+    game.loadContent();
+    GetCapturedStdout();
+    game.player.setPosition({250, 40});
+    game.player.setVelocity({2, 3});
+
+    EXPECT_EQ(handle(keyPress(sf::Keyboard::N, true)), "Created new level\n");
+
+    ASSERT_EQ(game.level.width, 20);
+    ASSERT_EQ(game.level.height, 15);
+    EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
+    EXPECT_EQ(game.level.tilesetFileName, "tiles.png");
+    EXPECT_EQ(game.level.infoLine, "Info");
+    EXPECT_EQ(game.player.getPosition(), sf::Vector2f(250, 40));
+    EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(2, 3));
+}
+
+TEST_F(MyGameTest, NWithoutControlDoesNothing)
+{
+    game.level.newLevel(3, 2);
+    game.level.setBlock(1, 1, editorBlock);
+
+    for (const sf::Event& event : {keyPress(sf::Keyboard::N), keyPress(sf::Keyboard::N, false, true),
+             keyRelease(sf::Keyboard::N, true)}) {
+        EXPECT_EQ(handle(event), "");
+        EXPECT_EQ(game.level.width, 3);
+        EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
+    }
+}
+
+TEST_F(MyGameTest, RResetsOnlyThePlayersPositionAndVelocityWhateverTheModifiers)
+{
+    for (const sf::Event& event :
+        {keyPress(sf::Keyboard::R), keyPress(sf::Keyboard::R, true), keyPress(sf::Keyboard::R, true, true, true)}) {
+        game.level.newLevel(3, 2);
+        game.level.setBlock(1, 1, editorBlock);
+        game.player.setPosition({250, 40});
+        game.player.setVelocity({3, -7});
+        game.player.facingLeft = true;
+        game.player.doubleJumpUsed = true;
+        game.player.stepMode = true;
+
+        EXPECT_EQ(handle(event), "");
+
+        EXPECT_EQ(game.player.getPosition(), sf::Vector2f(100, 100));
+        EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(0, 0));
+        EXPECT_TRUE(game.player.facingLeft);
+        EXPECT_TRUE(game.player.doubleJumpUsed);
+        EXPECT_TRUE(game.player.stepMode);
+        EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
+    }
+}
+
+TEST_F(MyGameTest, YTogglesStepModeOnEveryPress)
+{
+    EXPECT_EQ(handle(keyPress(sf::Keyboard::Y)), "");
+    EXPECT_TRUE(game.player.stepMode);
+    handle(keyPress(sf::Keyboard::Y, true)); // modifiers don't matter
+    EXPECT_FALSE(game.player.stepMode);
+    handle(keyRelease(sf::Keyboard::Y));
+    EXPECT_FALSE(game.player.stepMode);
+}
+
+TEST_F(MyGameTest, FPrintsTheFrameRateInDefaultFloatFormatting)
+{
+    struct Case {
+        float fps;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {62.5f, "Running at 62.5fps\n"},
+        {static_cast<float>(1000.0 / 17), "Running at 58.8235fps\n"},
+        {25.f, "Running at 25fps\n"},
+        {std::numeric_limits<float>::infinity(), "Running at inffps\n"}, // the loop's first iteration
+    };
+    for (const Case& c : cases) {
+        game.fps = c.fps;
+        EXPECT_EQ(handle(keyPress(sf::Keyboard::F)), c.line);
+        EXPECT_EQ(handle(keyPress(sf::Keyboard::F, true)), c.line);
+    }
+}
+
+TEST_F(MyGameTest, EveryEventReachesTheGameAndThePlayer)
+{
+    sf::Event space = keyPress(sf::Keyboard::Space);
+    EXPECT_EQ(handle(space), "");
+    // A fresh player is not standing on anything, so Space is its air jump.
+    EXPECT_EQ(game.player.getVelocity().y, -8.f);
+
+    sf::Event closed;
+    closed.type = sf::Event::Closed;
+    handle(closed);
+    EXPECT_TRUE(game.isQuitting());
+}
+
+// --- mouse editor ---------------------------------------------------------
+
+TEST_F(MyGameTest, ButtonsAndTheBlockUnderTheCursorDecideTheEdit)
+{
+    struct Case {
+        const char* what;
+        LevelBlock before;
+        bool left;
+        bool right;
+        LevelBlock after;
+        std::string output;
+    };
+    const LevelBlock stone("Stone", 3, 0, true, false);
+    const LevelBlock ledge("Ledge", 1, 2, false, true);
+    const LevelBlock namedPlatform("Platform", 2, 1, false, true);
+    const LevelBlock decor("Decor", 2, 3, false, false);
+    const std::string added = "Platform added at: 3,7\n";
+    const std::string deleted = "Block deleted at: 3,7\n";
+    const std::vector<Case> cases = {
+        {"left over Empty adds", emptyBlock, true, false, editorBlock, added},
+        {"left over Block adds again", editorBlock, true, false, editorBlock, added},
+        {"left over any other solid block replaces it", stone, true, false, editorBlock, added},
+        {"left over a block named Platform keeps it", namedPlatform, true, false, namedPlatform, ""},
+        {"both over a named Platform remove it", namedPlatform, true, true, emptyBlock, deleted},
+        {"both over a flagless Platform do nothing", LevelBlock("Platform", 2, 1, false, false), true, true,
+            LevelBlock("Platform", 2, 1, false, false), ""},
+        {"both buttons: the add wins", stone, true, true, editorBlock, added},
+        {"right removes a solid block", stone, false, true, emptyBlock, deleted},
+        {"right removes a platform", ledge, false, true, emptyBlock, deleted},
+        {"right removes a solid platform", LevelBlock("Both", 1, 1, true, true), false, true, emptyBlock, deleted},
+        {"right keeps a block with neither flag", decor, false, true, decor, ""},
+        {"right over Empty is silent", emptyBlock, false, true, emptyBlock, ""},
+        {"no button edits nothing", stone, false, false, stone, ""},
+    };
+    input.moveMouse({3 * 32 + 17, 7 * 32 + 31});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.level.newLevel(20, 15);
+        game.level.setBlock(3, 7, c.before);
+        c.left ? input.press(sf::Mouse::Left) : input.release(sf::Mouse::Left);
+        c.right ? input.press(sf::Mouse::Right) : input.release(sf::Mouse::Right);
+
+        EXPECT_EQ(updateOnce(), c.output);
+
+        EXPECT_TRUE(sameBlock(game.level.getBlock(3, 7), c.after));
+        EXPECT_TRUE(restIsEmpty(game.level, 3, 7));
+    }
+}
+
+TEST_F(MyGameTest, HoldingLeftRepaintsEveryUpdateWhileHoldingRightRemovesOnce)
+{
+    game.level.newLevel(20, 15);
+    input.moveMouse({200, 200});
+
+    input.press(sf::Mouse::Left);
+    EXPECT_EQ(updateOnce() + updateOnce() + updateOnce(),
+        "Platform added at: 6,6\nPlatform added at: 6,6\nPlatform added at: 6,6\n");
+
+    input.release(sf::Mouse::Left);
+    input.press(sf::Mouse::Right);
+    EXPECT_EQ(updateOnce() + updateOnce() + updateOnce(), "Block deleted at: 6,6\n");
+}
+
+TEST_F(MyGameTest, OnlyACursorOverACellOfTheGridEditsIt)
+{
+    struct Case {
+        int width;
+        int height;
+        sf::Vector2i cursor;
+        bool edits;
+        int cx;
+        int cy;
+    };
+    const std::vector<Case> cases = {
+        {20, 15, {0, 0}, true, 0, 0},
+        {20, 15, {31, 31}, true, 0, 0},
+        {20, 15, {32, 0}, true, 1, 0},
+        {20, 15, {639, 479}, true, 19, 14},
+        {20, 15, {640, 10}, false, 0, 0},
+        {20, 15, {10, 480}, false, 0, 0},
+        // Just left of or above the window, as on the title bar: not column or row 0.
+        {20, 15, {-1, 10}, false, 0, 0},
+        {20, 15, {-31, 10}, false, 0, 0},
+        {20, 15, {-32, 10}, false, 0, 0},
+        {20, 15, {10, -1}, false, 0, 0},
+        {20, 15, {10, -31}, false, 0, 0},
+        {20, 15, {-1, -1}, false, 0, 0},
+        {20, 15, {INT_MIN, INT_MIN}, false, 0, 0},
+        {20, 15, {INT_MAX, INT_MAX}, false, 0, 0},
+        // A grid smaller than the window ends where its cells end.
+        {5, 4, {159, 127}, true, 4, 3},
+        {5, 4, {160, 10}, false, 0, 0},
+        {5, 4, {10, 128}, false, 0, 0},
+        {0, 0, {0, 0}, false, 0, 0},
+        {0, 0, {10, 10}, false, 0, 0},
+    };
+    input.press(sf::Mouse::Left);
+    input.press(sf::Mouse::Right);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " grid, cursor " << c.cursor.x << ","
+                                          << c.cursor.y);
+        game.level.newLevel(c.width, c.height);
+        input.moveMouse(c.cursor);
+
+        const std::string output = updateOnce();
+
+        if (c.edits) {
+            EXPECT_EQ(output, "Platform added at: " + std::to_string(c.cx) + "," + std::to_string(c.cy) + "\n");
+            EXPECT_TRUE(sameBlock(game.level.getBlock(c.cx, c.cy), editorBlock));
+            EXPECT_TRUE(restIsEmpty(game.level, c.cx, c.cy));
+        } else {
+            EXPECT_EQ(output, ""); // in particular no "Tried to set block outside level"
+            EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
+        }
+    }
+}
+
+} // namespace

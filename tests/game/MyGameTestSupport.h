@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/MyGame.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+// MyGame with the loop's fields opened up, so a test can set the frame rate
+// and draw into or open the window without running the loop.
+class TestGame : public MyGame {
+public:
+    using Game::fps;
+    using Game::window;
+};
+
+// Runs each test in a fresh folder as the working directory, since the game
+// reads and writes "Test.txt" there.
+class GameInTempDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousDir = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::current_path(previousDir);
+    }
+
+    TempDir dir;
+    std::filesystem::path previousDir;
+    TestGame game;
+};

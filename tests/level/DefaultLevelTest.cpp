@@ -1,0 +1,109 @@
+#include "level/Level.h"
+
+#include "support/TestHelpers.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int tileSize = 32;
+
+std::string assetPath(const std::string& name)
+{
+    return sourceDir() + "/assets/" + name;
+}
+
+class DefaultLevel : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::internal::CaptureStdout();
+        loaded = level.load(assetPath("Test.txt"));
+        output = testing::internal::GetCapturedStdout();
+    }
+
+    Level level;
+    bool loaded = false;
+    std::string output;
+};
+
+TEST_F(DefaultLevel, LoadsQuietlyAsAFullWindowOfCells)
+{
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ("", output);
+    EXPECT_EQ(20, level.width);
+    EXPECT_EQ(15, level.height);
+    EXPECT_EQ("tiles.png", level.tilesetFileName);
+}
+
+TEST_F(DefaultLevel, PlayerStartsInTheOpenAboveGround)
+{
+    // The player's 16 x 16 box at (100, 100) lies wholly in column 3, row 3.
+    const int column = 100 / tileSize, row = 100 / tileSize;
+    ASSERT_EQ(column, (100 + 15) / tileSize);
+    ASSERT_EQ(row, (100 + 15) / tileSize);
+    for (int y = 0; y <= row; ++y) {
+        const LevelBlock block = level.getBlock(column, y);
+        EXPECT_FALSE(block.solid || block.platform) << "row " << y;
+    }
+    int ground = row + 1;
+    while (ground < level.height && !level.getBlock(column, ground).solid && !level.getBlock(column, ground).platform)
+        ++ground;
+    EXPECT_LT(ground, level.height) << "nothing to land on below the start";
+}
+
+TEST_F(DefaultLevel, EveryPictureIsPaintedInTheTileset)
+{
+    sf::Image tileset;
+    ASSERT_TRUE(tileset.loadFromFile(assetPath(level.tilesetFileName)));
+    const int columns = static_cast<int>(tileset.getSize().x) / tileSize;
+    const int rows = static_cast<int>(tileset.getSize().y) / tileSize;
+    for (int y = 0; y < level.height; ++y)
+        for (int x = 0; x < level.width; ++x) {
+            const LevelBlock block = level.getBlock(x, y);
+            if (block.tileX == 0 && block.tileY == 0)
+                continue;
+            ASSERT_TRUE(block.tileX >= 0 && block.tileX < columns && block.tileY >= 0 && block.tileY < rows)
+                << "cell " << x << "," << y << " uses tile " << block.tileX << "," << block.tileY;
+            int opaque = 0;
+            for (int py = 0; py < tileSize; ++py)
+                for (int px = 0; px < tileSize; ++px)
+                    opaque += tileset
+                                  .getPixel(static_cast<unsigned>(block.tileX * tileSize + px),
+                                      static_cast<unsigned>(block.tileY * tileSize + py))
+                                  .a
+                        != 0;
+            EXPECT_GT(opaque, 0) << "cell " << x << "," << y << " shows a blank tile";
+        }
+}
+
+TEST_F(DefaultLevel, PlatformsAreOneWayAndNamedForTheEditor)
+{
+    // The editor paints over anything but a block named "Platform", so a
+    // one-way platform under another name would be overwritten by a click.
+    int platforms = 0;
+    for (int y = 0; y < level.height; ++y)
+        for (int x = 0; x < level.width; ++x) {
+            const LevelBlock block = level.getBlock(x, y);
+            EXPECT_EQ(block.platform, block.name == "Platform") << "cell " << x << "," << y;
+            if (block.platform) {
+                EXPECT_FALSE(block.solid) << "cell " << x << "," << y;
+                ++platforms;
+            }
+        }
+    EXPECT_GT(platforms, 0);
+}
+
+TEST_F(DefaultLevel, SavesBackToTheSameBytes)
+{
+    TempDir dir;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(level.save(dir.file("Test.txt")));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(readFile(assetPath("Test.txt")), readFile(dir.file("Test.txt")));
+}
+
+} // namespace

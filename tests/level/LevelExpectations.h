@@ -1,0 +1,39 @@
+#pragma once
+
+#include "level/Level.h"
+
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+// The exact bytes a save of the level writes.
+inline std::string textOf(const Level& level)
+{
+    std::ostringstream out;
+    level.write(out);
+    return out.str();
+}
+
+// Sizes, texts and every stored block equal; names the first difference.
+inline testing::AssertionResult sameLevel(const Level& actual, const Level& expected)
+{
+    if (actual.width != expected.width || actual.height != expected.height)
+        return testing::AssertionFailure() << "size " << actual.width << "," << actual.height << " instead of "
+                                           << expected.width << "," << expected.height;
+    if (actual.infoLine != expected.infoLine)
+        return testing::AssertionFailure() << "info line \"" << actual.infoLine << "\"";
+    if (actual.tilesetFileName != expected.tilesetFileName)
+        return testing::AssertionFailure() << "tileset \"" << actual.tilesetFileName << "\"";
+    if (actual.fileName != expected.fileName)
+        return testing::AssertionFailure() << "file name \"" << actual.fileName << "\"";
+    if (actual.blocks.size() != expected.blocks.size())
+        return testing::AssertionFailure() << actual.blocks.size() << " blocks";
+    for (std::size_t i = 0; i < actual.blocks.size(); ++i)
+        if (!sameBlock(actual.blocks[i], expected.blocks[i]))
+            return testing::AssertionFailure() << "block " << i << " is " << testing::PrintToString(actual.blocks[i])
+                                               << ", expected " << testing::PrintToString(expected.blocks[i]);
+    return testing::AssertionSuccess();
+}
