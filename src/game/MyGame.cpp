@@ -101,7 +101,7 @@ void MyGame::handleEvent(sf::Event event)
         if (level.save(levelFileName))
             std::cout << "Saved level to Text.txt" << std::endl;
     } else if (key.code == sf::Keyboard::N && key.control) {
-        level.newLevel(20, 15);
+        history.newLevel(level, 20, 15);
         std::cout << "Created new level" << std::endl;
     } else if (key.code == sf::Keyboard::R) {
         player.setPosition(playerStart);
@@ -110,6 +110,12 @@ void MyGame::handleEvent(sf::Event event)
         player.stepMode = !player.stepMode;
     } else if (key.code == sf::Keyboard::F) {
         std::cout << "Running at " << fps << "fps" << std::endl;
+    } else if (key.code == sf::Keyboard::Z && key.control && !key.shift) {
+        if (const auto restored = history.undo(level))
+            std::cout << "Undo: " << *restored << " cells" << std::endl;
+    } else if (key.code == sf::Keyboard::Z && key.control && key.shift) {
+        if (const auto restored = history.redo(level))
+            std::cout << "Redo: " << *restored << " cells" << std::endl;
     }
 }
 
@@ -173,6 +179,12 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
 
 void MyGame::editWithMouse()
 {
+    // A stroke lasts until every button is up, wherever the cursor goes meanwhile.
+    if (!Input::isButtonPressed(sf::Mouse::Left) && !Input::isButtonPressed(sf::Mouse::Right)) {
+        history.endStroke();
+        return;
+    }
+
     const sf::Vector2i cursor = Input::getMousePosition(window);
     const int cx = cellOf(cursor.x);
     const int cy = cellOf(cursor.y);
@@ -182,7 +194,7 @@ void MyGame::editWithMouse()
     // Only the name guards the add, so holding the button repaints the cell on
     // every update; a block read from a file named "Platform" is kept.
     if (Input::isButtonPressed(sf::Mouse::Left) && level.getBlock(cx, cy).name != "Platform") {
-        level.setBlock(cx, cy, LevelBlock("Block", 4, 4, true, false));
+        history.setBlock(level, cx, cy, LevelBlock("Block", 4, 4, true, false));
         std::cout << "Platform added at: " << cx << "," << cy << std::endl;
         return;
     }
@@ -191,7 +203,7 @@ void MyGame::editWithMouse()
         return;
     const LevelBlock block = level.getBlock(cx, cy);
     if (block.solid || block.platform) {
-        level.setBlock(cx, cy, LevelBlock("Empty", 0, 0, false, false));
+        history.setBlock(level, cx, cy, LevelBlock("Empty", 0, 0, false, false));
         std::cout << "Block deleted at: " << cx << "," << cy << std::endl;
     }
 }

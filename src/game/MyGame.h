@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Game.h"
+#include "level/EditHistory.h"
 #include "level/Level.h"
 #include "objects/Player.h"
 
@@ -28,6 +29,7 @@ public:
     float scrollX = 0; // left edge of the tile sliding along the top
     sf::Sprite tileSprite;
     Player player;
+    EditHistory history; // the editor's undo and redo
 
 private:
     // Paints or erases the cell under the cursor while a mouse button is held.

@@ -1,0 +1,188 @@
+// Feeds arbitrary bytes to the level reader as a level file, then checks that
+// a level the reader accepted survives save -> load -> save unchanged.
+//
+// It goes through read and write, the stream halves that load and save
+// themselves call once the file is open: the parsing is the same, without
+// a file system round trip per input.
+
+#include "level/Level.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
+
+namespace {
+
+// The name the messages give; a successful read records it as the level's fileName.
+const std::string inputName = "fuzz-input.txt";
+
+// The reader prints two lines per unparsable block; thousands of inputs a
+// second would spend most of their time writing them.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+class SilencedOutput {
+public:
+    SilencedOutput() : saved(std::cout.rdbuf(&null)) {}
+    ~SilencedOutput() { std::cout.rdbuf(saved); }
+    SilencedOutput(const SilencedOutput&) = delete;
+    SilencedOutput& operator=(const SilencedOutput&) = delete;
+
+private:
+    NullBuffer null;
+    std::streambuf* saved;
+};
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "level reader fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+// Text for a message, with control bytes made visible (a lone "\r" is the usual suspect).
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+bool load(Level& level, std::string text)
+{
+    std::istringstream in(std::move(text));
+    return level.read(in, inputName);
+}
+
+std::string save(const Level& level)
+{
+    std::ostringstream out;
+    level.write(out);
+    if (!out)
+        fail("writing a level failed");
+    return std::move(out).str();
+}
+
+void checkCellCount(const Level& level, const char* when)
+{
+    const std::int64_t expected = static_cast<std::int64_t>(level.width) * level.height;
+    if (static_cast<std::int64_t>(level.blocks.size()) != expected)
+        fail(std::string(when) + ": " + std::to_string(level.blocks.size()) + " blocks for a " +
+            std::to_string(level.width) + " x " + std::to_string(level.height) + " level");
+}
+
+// A whole-line text that can't be written as it is: a line feed ends the line
+// early, and a carriage return at its end becomes, with the writer's line
+// feed, a CR LF line end that the reader drops. The reader leaves such a CR
+// in place when the input had "\r\r\n", or a last line ending in "\r".
+bool holdsLineEnd(const std::string& text)
+{
+    return text.find('\n') != std::string::npos || (!text.empty() && text.back() == '\r');
+}
+
+// Only texts like these can come back from the text format; anything else
+// is expected to change, so the round trip is not checked for it.
+bool survivesRoundTrip(const Level& level)
+{
+    if (holdsLineEnd(level.infoLine) || holdsLineEnd(level.tilesetFileName))
+        return false;
+    for (const LevelBlock& block : level.blocks) {
+        if (block.name.empty() || block.name.find_first_of(",:\n") != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+std::string describe(const LevelBlock& block)
+{
+    return "(" + quoted(block.name) + "," + std::to_string(block.tileX) + "," + std::to_string(block.tileY) + "," +
+        (block.solid ? "t" : "f") + "," + (block.platform ? "t" : "f") + ")";
+}
+
+void checkSame(const Level& first, const Level& second, const std::string& when)
+{
+    const auto differs = [&](const std::string& what) { fail(when + ": " + what); };
+    if (first.width != second.width || first.height != second.height)
+        differs("size changed from " + std::to_string(first.width) + "," + std::to_string(first.height) + " to " +
+            std::to_string(second.width) + "," + std::to_string(second.height));
+    if (first.infoLine != second.infoLine)
+        differs("info line changed from " + quoted(first.infoLine) + " to " + quoted(second.infoLine));
+    if (first.tilesetFileName != second.tilesetFileName)
+        differs("tileset name changed from " + quoted(first.tilesetFileName) + " to " + quoted(second.tilesetFileName));
+    if (first.fileName != second.fileName)
+        differs("file name changed from " + quoted(first.fileName) + " to " + quoted(second.fileName));
+    if (first.blocks.size() != second.blocks.size())
+        differs("cell count changed");
+    for (std::size_t i = 0; i < first.blocks.size(); ++i) {
+        const LevelBlock& a = first.blocks[i];
+        const LevelBlock& b = second.blocks[i];
+        if (a.name != b.name || a.tileX != b.tileX || a.tileY != b.tileY || a.solid != b.solid ||
+            a.platform != b.platform)
+            differs("block " + std::to_string(i) + " changed from " + describe(a) + " to " + describe(b));
+    }
+}
+
+// A level that was there before the load: a failed load must leave it whole.
+Level previousLevel()
+{
+    Level level;
+    level.newLevel(3, 2);
+    level.setBlock(1, 1, LevelBlock("Block", 4, 4, true, false));
+    level.infoLine = "previous";
+    level.tilesetFileName = "previous.png";
+    return level;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static SilencedOutput silence;
+
+    std::string firstSave;
+    std::string secondSave;
+    {
+        Level first = previousLevel();
+        const bool loaded = load(first, std::string(reinterpret_cast<const char*>(data), size));
+        checkCellCount(first, "after load");
+        // Reading from memory can only fail at the header (or by running out
+        // of memory, which the fuzzer's malloc limit turns into a crash
+        // first), and a failed header must leave the old level whole.
+        if (!loaded) {
+            checkSame(previousLevel(), first, "after a failed load");
+            return 0;
+        }
+        if (!survivesRoundTrip(first))
+            return 0;
+        if (first.fileName != inputName)
+            fail("a successful load did not record its file name");
+
+        firstSave = save(first);
+        Level second;
+        if (!load(second, firstSave))
+            fail("a saved level did not load back");
+        checkCellCount(second, "after loading a saved level");
+        checkSame(first, second, "after saving and loading again");
+        secondSave = save(second);
+    }
+    if (secondSave != firstSave)
+        fail("saving the reloaded level wrote different bytes");
+    return 0;
+}

@@ -1,0 +1,247 @@
+// Drives a Player through a small random level with random keys for a few
+// hundred updates and checks that its position and velocity stay finite.
+// The instrumented build turns any out-of-range cell read into an abort.
+//
+// It also counts the moves that end with the player's box overlapping a
+// solid cell it did not overlap before the move: a sign that the sweep let it
+// into a wall. The counts are printed at exit for information; they are not
+// a failure.
+//
+// Input layout (missing bytes read as 0):
+//   byte 0, 1    width % 13 and height % 11, in cells
+//   next bytes   the cells, row by row, four per byte from the low bits:
+//                0 empty, 1 solid, 2 platform, 3 solid and platform
+//   2 + 2 bytes  start x and y, little-endian, in eighths of a pixel from
+//                64 pixels left of / above the grid, modulo the grid plus
+//                64 pixels on each side
+//   2 bytes      start velocity x and y, signed, in quarter pixels per update
+//   the rest     the key script, one byte per group of updates:
+//                bit 0 Left, 1 Right, 2 Down, 3 U held through the group;
+//                bit 4 a Space press and bit 5 a step-mode toggle before its
+//                first update; bits 6-7 the group's length, 1, 4, 16 or 64
+//                updates. The script repeats until every update has run.
+
+#include "framework/Input.h"
+#include "level/Level.h"
+#include "objects/Player.h"
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int maxWidth = 12;
+constexpr int maxHeight = 10;
+constexpr int updatesPerInput = 300;
+constexpr float tileSize = 32.f;
+constexpr int margin = 64; // pixels around the grid where the player may start
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+
+    std::uint8_t next() { return position < size ? data[position++] : 0; }
+    std::uint16_t next16()
+    {
+        const std::uint16_t low = next();
+        return static_cast<std::uint16_t>(low | (next() << 8));
+    }
+    const std::uint8_t* rest() const { return data + position; }
+    std::size_t restSize() const { return size - position; }
+
+private:
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t position = 0;
+};
+
+// The held keys of the current script group, as the game's input seam sees them.
+class ScriptedKeys : public Input::Source {
+public:
+    ScriptedKeys() { Input::setSource(this); }
+    ~ScriptedKeys() { Input::setSource(nullptr); }
+    ScriptedKeys(const ScriptedKeys&) = delete;
+    ScriptedKeys& operator=(const ScriptedKeys&) = delete;
+
+    void hold(std::uint8_t keyBits) { held = keyBits; }
+
+    bool isKeyPressed(sf::Keyboard::Key key) const override
+    {
+        switch (key) {
+        case sf::Keyboard::Left:
+            return held & 1;
+        case sf::Keyboard::Right:
+            return held & 2;
+        case sf::Keyboard::Down:
+            return held & 4;
+        case sf::Keyboard::U:
+            return held & 8;
+        default:
+            return false;
+        }
+    }
+    bool isButtonPressed(sf::Mouse::Button) const override { return false; }
+    sf::Vector2i getMousePosition(const sf::Window&) const override { return {-1000, -1000}; }
+
+private:
+    std::uint8_t held = 0;
+};
+
+// Moves that end overlapping a solid cell the box did not overlap before,
+// split by whether the box started clear of every solid cell (a box that
+// starts inside a wall is a state play can't reach, so it says less) and by
+// how deep it went (float rounding alone gives overlaps of a few millionths).
+struct Tally {
+    std::uint64_t moves = 0;
+    std::uint64_t intoSolid = 0;
+    std::uint64_t intoSolidFromClear = 0;
+    std::uint64_t intoSolidFromClearDeep = 0;
+    ~Tally()
+    {
+        std::fprintf(stderr,
+            "movement: %llu moves, %llu ended overlapping a solid cell not overlapped before "
+            "(%llu of them starting clear of solid cells, %llu of those by more than %g pixels)\n",
+            static_cast<unsigned long long>(moves), static_cast<unsigned long long>(intoSolid),
+            static_cast<unsigned long long>(intoSolidFromClear), static_cast<unsigned long long>(intoSolidFromClearDeep),
+            static_cast<double>(deepOverlap));
+    }
+    static constexpr float deepOverlap = 0.001f;
+};
+Tally tally;
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "movement fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+bool finite(sf::Vector2f v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+Level makeLevel(Bytes& bytes)
+{
+    const int width = bytes.next() % (maxWidth + 1);
+    const int height = bytes.next() % (maxHeight + 1);
+    Level level;
+    level.newLevel(width, height);
+    std::uint8_t cellBits = 0;
+    for (int i = 0; i < width * height; ++i) {
+        if (i % 4 == 0)
+            cellBits = bytes.next();
+        const int kind = (cellBits >> (2 * (i % 4))) & 3;
+        if (kind != 0)
+            level.setBlock(i % width, i / width, LevelBlock("Fuzz", 1, 1, (kind & 1) != 0, (kind & 2) != 0));
+    }
+    return level;
+}
+
+float startCoordinate(std::uint16_t raw, int cells)
+{
+    const int eighths = (cells * static_cast<int>(tileSize) + 2 * margin) * 8;
+    return static_cast<float>(-margin) + static_cast<float>(raw % eighths) / 8.f;
+}
+
+// Cells outside the grid are never swept, so overlapping them means nothing:
+// only solid cells of the grid count.
+template <typename Visit>
+void forEachSolidCell(const Level& level, Visit visit)
+{
+    for (int y = 0; y < level.height; ++y) {
+        for (int x = 0; x < level.width; ++x) {
+            if (level.getBlock(x, y).solid)
+                visit(sf::FloatRect(x * tileSize, y * tileSize, tileSize, tileSize));
+        }
+    }
+}
+
+bool overlapsSolid(const Level& level, sf::FloatRect box)
+{
+    bool overlaps = false;
+    forEachSolidCell(level, [&](sf::FloatRect cell) { overlaps = overlaps || box.intersects(cell); });
+    return overlaps;
+}
+
+// How far the box went into a solid cell it was not in before (the smaller
+// side of the overlap, the deepest such cell), or 0 when it entered none.
+float entryDepth(const Level& level, sf::FloatRect before, sf::FloatRect after)
+{
+    float deepest = 0;
+    forEachSolidCell(level, [&](sf::FloatRect cell) {
+        sf::FloatRect overlap;
+        if (before.intersects(cell) || !after.intersects(cell, overlap))
+            return;
+        deepest = std::max(deepest, std::min(overlap.width, overlap.height));
+    });
+    return deepest;
+}
+
+void count(const Level& level, sf::FloatRect before, sf::FloatRect after)
+{
+    ++tally.moves;
+    const float depth = entryDepth(level, before, after);
+    if (depth == 0)
+        return;
+    ++tally.intoSolid;
+    if (overlapsSolid(level, before))
+        return;
+    ++tally.intoSolidFromClear;
+    if (depth > Tally::deepOverlap)
+        ++tally.intoSolidFromClearDeep;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static ScriptedKeys keys;
+    Bytes bytes(data, size);
+
+    Level level = makeLevel(bytes);
+    const float startX = startCoordinate(bytes.next16(), level.width);
+    const float startY = startCoordinate(bytes.next16(), level.height);
+    Player player(sf::Vector2f(startX, startY));
+    const auto velocityX = static_cast<std::int8_t>(bytes.next());
+    const auto velocityY = static_cast<std::int8_t>(bytes.next());
+    player.setVelocity(sf::Vector2f(velocityX / 4.f, velocityY / 4.f));
+    SolidObject::stepKeyWasDown = false; // each input starts as if U had never been pressed
+
+    const std::uint8_t* script = bytes.rest();
+    const std::size_t scriptSize = bytes.restSize();
+    static constexpr int groupLengths[] = {1, 4, 16, 64};
+
+    int update = 0;
+    for (std::size_t group = 0; update < updatesPerInput; ++group) {
+        const std::uint8_t command = scriptSize == 0 ? 0 : script[group % scriptSize];
+        keys.hold(command & 0x0f);
+        if (command & 0x10) {
+            sf::Event space{};
+            space.type = sf::Event::KeyPressed;
+            space.key.code = sf::Keyboard::Space;
+            player.handleEvent(space);
+        }
+        if (command & 0x20)
+            player.stepMode = !player.stepMode;
+
+        for (int i = 0; i < groupLengths[command >> 6] && update < updatesPerInput; ++i, ++update) {
+            // The same gate SolidObject::update applies, read before it updates the flag.
+            const bool moves = !player.stepMode || (keys.isKeyPressed(sf::Keyboard::U) && !SolidObject::stepKeyWasDown);
+            const sf::FloatRect before = player.getBounds();
+            player.update(level);
+            if (!finite(player.getPosition()) || !finite(player.getVelocity()))
+                fail("position or velocity not finite after update " + std::to_string(update));
+            if (moves)
+                count(level, before, player.getBounds());
+        }
+    }
+    return 0;
+}

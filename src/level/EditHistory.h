@@ -1,0 +1,66 @@
+#pragma once
+
+#include "level/Level.h"
+#include "level/LevelBlock.h"
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <vector>
+
+// Undo and redo for the editor. One step is one mouse stroke (every cell it
+// changed, from a button press until all buttons are up) or one replacement of
+// the whole grid. A paint step keeps only the cells it changed; only a grid
+// replacement keeps the old grid.
+class EditHistory {
+public:
+    // At least this many of the newest steps can be undone.
+    static constexpr std::size_t maxSteps = 100;
+
+    // Opens a stroke unless one is open; the following cell edits belong to it.
+    void beginStroke();
+    // Closes the open stroke; a stroke that changed nothing records nothing.
+    void endStroke();
+
+    // Sets the cell and records the change in the open stroke (opening one if
+    // needed). Setting a cell to the block it already holds records nothing.
+    void setBlock(Level& level, int x, int y, const LevelBlock& block);
+    // Replaces the grid by an empty one, keeping the old grid for undo.
+    void newLevel(Level& level, int width, int height);
+
+    // Each returns the number of cells restored, or nothing when there is no
+    // step to undo or redo.
+    std::optional<std::size_t> undo(Level& level);
+    std::optional<std::size_t> redo(Level& level);
+
+    std::size_t undoableSteps() const;
+    std::size_t redoableSteps() const;
+    // Blocks the history keeps, over all its steps: what its memory grows with.
+    std::size_t storedBlocks() const;
+
+private:
+    struct CellChange {
+        int x;
+        int y;
+        LevelBlock before;
+        LevelBlock after;
+    };
+    struct Grid {
+        std::vector<LevelBlock> blocks;
+        int width = 0;
+        int height = 0;
+    };
+    struct Step {
+        std::vector<CellChange> cells;
+        // Only for a grid replacement: the grid that is not in the level now
+        // (the old one while the step is done, the new one while it is undone).
+        std::optional<Grid> otherGrid;
+    };
+
+    void commit(Step step);
+    static std::size_t swapGrid(Level& level, Grid& grid);
+
+    std::deque<Step> steps;
+    std::size_t undoneSteps = 0; // the newest steps that have been undone
+    std::optional<Step> stroke;  // the stroke being drawn, not yet a step
+};

@@ -1,0 +1,275 @@
+#include "e2e/harness/XClient.h"
+
+#include <X11/Xlib.h>
+
+#include "e2e/harness/Polling.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Xlib's default handler ends the process on any protocol error. Windows come
+// and go while we look for them (a BadWindow is then an ordinary answer), so
+// errors are ignored here; every caller checks what it gets back.
+int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+struct XFreeDeleter {
+    void operator()(void* data) const { XFree(data); }
+};
+
+std::optional<std::string> netWmName(Display* display, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &count, &remaining, &data)
+        != Success)
+        return std::nullopt;
+    const std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    if (type != utf8 || format != 8 || !data)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(data), count);
+}
+
+bool isViewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+std::vector<Window> childrenOf(Display* display, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return {};
+    const std::unique_ptr<Window, XFreeDeleter> owned(children);
+    return std::vector<Window>(children, children + count);
+}
+
+std::optional<Window> searchTree(XClient& client, Display* display, Window window, const std::string& title)
+{
+    for (const Window child : childrenOf(display, window)) {
+        if (isViewable(display, child) && client.title(child) == title)
+            return child;
+        if (const auto found = searchTree(client, display, child, title))
+            return found;
+    }
+    return std::nullopt;
+}
+
+// Bit position and width of a colour channel in a pixel value.
+struct Channel {
+    int shift = 0;
+    int bits = 0;
+};
+
+Channel channelOf(unsigned long mask)
+{
+    Channel channel;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++channel.shift;
+    }
+    while (mask & 1) {
+        mask >>= 1;
+        ++channel.bits;
+    }
+    return channel;
+}
+
+sf::Uint8 channelValue(unsigned long pixel, Channel channel)
+{
+    if (channel.bits == 0)
+        return 0;
+    const unsigned long maximum = (1ul << channel.bits) - 1;
+    return static_cast<sf::Uint8>(((pixel >> channel.shift) & maximum) * 255 / maximum);
+}
+
+}
+
+XClient::XClient(const std::string& displayName)
+{
+    XSetErrorHandler(ignoreError);
+    display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        throw std::runtime_error("cannot connect to the X server " + displayName);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        XCloseDisplay(display);
+        throw std::runtime_error("the X server " + displayName + " has no XTest");
+    }
+}
+
+XClient::~XClient()
+{
+    XCloseDisplay(display);
+}
+
+std::optional<WindowId> XClient::findWindow(const std::string& title, std::chrono::milliseconds timeout)
+{
+    std::optional<WindowId> found;
+    waitUntil([&] {
+        found = searchTree(*this, display, DefaultRootWindow(display), title);
+        return found.has_value();
+    }, timeout);
+    return found;
+}
+
+std::string XClient::title(WindowId window)
+{
+    if (const auto name = netWmName(display, window))
+        return *name;
+    char* name = nullptr;
+    if (!XFetchName(display, window, &name) || !name)
+        return {};
+    const std::unique_ptr<char, XFreeDeleter> owned(name);
+    return name;
+}
+
+WindowGeometry XClient::geometry(WindowId window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {};
+    WindowGeometry result;
+    result.width = attributes.width;
+    result.height = attributes.height;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &result.x, &result.y, &child);
+    return result;
+}
+
+bool XClient::place(WindowId window, int x, int y)
+{
+    XMoveWindow(display, window, x, y);
+    XSync(display, False);
+    return waitUntil([&] {
+        const WindowGeometry where = geometry(window);
+        return where.x == x && where.y == y;
+    }, defaultPatience);
+}
+
+bool XClient::focus(WindowId window)
+{
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    return focusedWindow() == window;
+}
+
+WindowId XClient::focusedWindow()
+{
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focused, &revert);
+    return focused;
+}
+
+unsigned XClient::keycodeOf(unsigned long keysym)
+{
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (code == 0)
+        throw std::runtime_error("no key for keysym " + std::to_string(keysym));
+    return code;
+}
+
+void XClient::pressKey(unsigned long keysym)
+{
+    XTestFakeKeyEvent(display, keycodeOf(keysym), True, CurrentTime);
+    XSync(display, False);
+}
+
+void XClient::releaseKey(unsigned long keysym)
+{
+    XTestFakeKeyEvent(display, keycodeOf(keysym), False, CurrentTime);
+    XSync(display, False);
+}
+
+void XClient::tapKey(unsigned long keysym, std::initializer_list<unsigned long> modifiers)
+{
+    for (const unsigned long modifier : modifiers)
+        pressKey(modifier);
+    pressKey(keysym);
+    releaseKey(keysym);
+    for (auto modifier = std::rbegin(modifiers); modifier != std::rend(modifiers); ++modifier)
+        releaseKey(*modifier);
+}
+
+void XClient::movePointer(int rootX, int rootY)
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+}
+
+void XClient::movePointer(WindowId window, int x, int y)
+{
+    const WindowGeometry where = geometry(window);
+    movePointer(where.x + x, where.y + y);
+}
+
+void XClient::pressButton(unsigned button)
+{
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+}
+
+void XClient::releaseButton(unsigned button)
+{
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XClient::requestClose(WindowId window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    // With no event mask the message goes to the client that made the window.
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+sf::Image XClient::capture(WindowId window)
+{
+    sf::Image picture;
+    const WindowGeometry size = geometry(window);
+    if (size.width <= 0 || size.height <= 0)
+        return picture;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width),
+        static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+    if (!image)
+        return picture;
+    const Channel red = channelOf(image->red_mask);
+    const Channel green = channelOf(image->green_mask);
+    const Channel blue = channelOf(image->blue_mask);
+    picture.create(static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
+                sf::Color(channelValue(pixel, red), channelValue(pixel, green), channelValue(pixel, blue)));
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}

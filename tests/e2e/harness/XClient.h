@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <chrono>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+// Xlib's own header defines macros (None, Bool, Status...) that clash with
+// other libraries, so it stays out of this header: an X window is an XID.
+using WindowId = unsigned long;
+struct _XDisplay;
+
+// Where a top-level window is: its top-left corner on the root window and its size.
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Our own connection to an X server: finds a window by its title, gives it the
+// focus, drives the keyboard and the pointer through XTest (as if a user did),
+// asks the window to close the way a window manager would, and reads back
+// what the window shows.
+class XClient {
+public:
+    explicit XClient(const std::string& displayName); // throws std::runtime_error
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    // The first viewable window with this title (_NET_WM_NAME or WM_NAME), anywhere in the tree.
+    std::optional<WindowId> findWindow(const std::string& title, std::chrono::milliseconds timeout);
+    std::string title(WindowId window);
+    WindowGeometry geometry(WindowId window);
+
+    // Moves the window so that its top-left corner is at (x, y) on the root
+    // window; true when it got there. SFML centres a new window badly (on an
+    // 800 x 600 screen its bottom rows stay off the screen, where nothing can
+    // be captured or pointed at), and no window manager is there to fix it.
+    bool place(WindowId window, int x, int y);
+
+    // No window manager runs to hand out the keyboard. SFML gives a window it
+    // maps the focus itself (its first events are a lost and a gained focus);
+    // this makes sure of it. True when the window holds the focus afterwards.
+    bool focus(WindowId window);
+    WindowId focusedWindow();
+
+    // Keys by keysym (XK_Right, XK_s, XK_Control_L...).
+    void pressKey(unsigned long keysym);
+    void releaseKey(unsigned long keysym);
+    // Presses the modifiers in order, taps the key, releases the modifiers in reverse.
+    void tapKey(unsigned long keysym, std::initializer_list<unsigned long> modifiers = {});
+
+    void movePointer(int rootX, int rootY);
+    // Relative to the window's top-left corner; may lie outside the window.
+    void movePointer(WindowId window, int x, int y);
+    // 1 is the left button, 3 the right one.
+    void pressButton(unsigned button);
+    void releaseButton(unsigned button);
+
+    // A WM_DELETE_WINDOW request, what the close button of a window manager sends.
+    void requestClose(WindowId window);
+
+    // The window's pixels as they are on the screen now.
+    sf::Image capture(WindowId window);
+
+private:
+    unsigned keycodeOf(unsigned long keysym);
+
+    _XDisplay* display = nullptr;
+};

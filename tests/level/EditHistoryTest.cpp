@@ -1,0 +1,205 @@
+#include "level/EditHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const LevelBlock block("Block", 4, 4, true, false);
+const LevelBlock empty;
+
+// A 6 x 4 level with a platform at (1, 1) and a stone at (2, 3).
+Level smallLevel()
+{
+    Level level;
+    level.newLevel(6, 4);
+    level.setBlock(1, 1, LevelBlock("Platform", 1, 2, false, true));
+    level.setBlock(2, 3, LevelBlock("Stone", 3, 1, true, false));
+    return level;
+}
+
+// The level as the first letter of each block's name, row by row.
+std::string cells(const Level& level)
+{
+    std::string text;
+    for (int y = 0; y < level.height; ++y) {
+        for (int x = 0; x < level.width; ++x)
+            text += level.getBlock(x, y).name.substr(0, 1);
+        text += "/";
+    }
+    return text;
+}
+
+class EditHistoryTest : public ::testing::Test {
+protected:
+    // One stroke over the given cells, as the mouse editor makes it.
+    void stroke(Level& target, const std::vector<std::pair<int, int>>& at, const LevelBlock& with)
+    {
+        history.beginStroke();
+        for (auto [x, y] : at)
+            history.setBlock(target, x, y, with);
+        history.endStroke();
+    }
+    void stroke(const std::vector<std::pair<int, int>>& at, const LevelBlock& with) { stroke(level, at, with); }
+
+    Level level = smallLevel();
+    const std::string original = cells(level);
+    EditHistory history;
+};
+
+TEST_F(EditHistoryTest, AStrokeIsOneStepAndUndoRestoresEveryCellOfIt)
+{
+    stroke({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, block);
+    EXPECT_EQ(history.undoableSteps(), 1u);
+    EXPECT_EQ(cells(level), "BBBBEE/EPEEEE/EEEEEE/EESEEE/");
+
+    EXPECT_EQ(history.undo(level), 4u);
+    EXPECT_EQ(cells(level), original);
+    EXPECT_EQ(history.redo(level), 4u);
+    EXPECT_EQ(cells(level), "BBBBEE/EPEEEE/EEEEEE/EESEEE/");
+}
+
+TEST_F(EditHistoryTest, SettingACellToWhatItHoldsRecordsNothing)
+{
+    // Holding the button over one cell sets it on every update: one change only.
+    history.beginStroke();
+    for (int update = 0; update < 60; ++update)
+        history.setBlock(level, 4, 2, block);
+    history.endStroke();
+    EXPECT_EQ(history.undo(level), 1u);
+    EXPECT_EQ(history.redo(level), 1u);
+
+    // Erasing an empty cell, or a stroke that ends where it began, is no step at all.
+    stroke({{5, 0}}, empty);
+    history.beginStroke();
+    history.setBlock(level, 5, 1, block);
+    history.setBlock(level, 5, 1, empty);
+    history.endStroke();
+    EXPECT_EQ(history.undoableSteps(), 1u);
+}
+
+TEST_F(EditHistoryTest, NothingToUndoOrRedoChangesNothing)
+{
+    EXPECT_EQ(history.undo(level), std::nullopt);
+    EXPECT_EQ(history.redo(level), std::nullopt);
+    stroke({{0, 0}}, block);
+    history.undo(level);
+    EXPECT_EQ(history.undo(level), std::nullopt);
+    EXPECT_EQ(cells(level), original);
+    history.redo(level);
+    EXPECT_EQ(history.redo(level), std::nullopt);
+    EXPECT_EQ(cells(level), "BEEEEE/EPEEEE/EEEEEE/EESEEE/");
+}
+
+TEST_F(EditHistoryTest, UndoAndRedoWalkAMixOfPaintsErasesAndNewLevels)
+{
+    std::vector<std::string> states{cells(level)};
+    stroke({{0, 0}, {0, 1}}, block);
+    states.push_back(cells(level));
+    stroke({{2, 3}, {1, 1}}, empty);
+    states.push_back(cells(level));
+    history.newLevel(level, 3, 2);
+    states.push_back(cells(level));
+    EXPECT_EQ(states.back(), "EEE/EEE/");
+    stroke({{2, 1}}, block);
+    states.push_back(cells(level));
+
+    // Cells restored by each undo, newest step first: the paint, the new level
+    // (the old 6 x 4 grid), the erase, the first paint.
+    const std::size_t restored[] = {1, 24, 2, 2};
+    for (int step = 3; step >= 0; --step) {
+        EXPECT_EQ(history.undo(level), restored[3 - step]) << "undo back to state " << step;
+        EXPECT_EQ(cells(level), states[step]);
+    }
+    EXPECT_EQ(level.width, 6);
+    EXPECT_EQ(level.height, 4);
+    const std::size_t redone[] = {2, 2, 6, 1};
+    for (std::size_t step = 1; step < states.size(); ++step) {
+        EXPECT_EQ(history.redo(level), redone[step - 1]) << "redo to state " << step;
+        EXPECT_EQ(cells(level), states[step]);
+    }
+    EXPECT_EQ(level.width, 3);
+}
+
+TEST_F(EditHistoryTest, UndoOfANewLevelBringsBackTheGridWithItsSizeAndKeepsTheTexts)
+{
+    level.tilesetFileName = "tiles.png";
+    level.infoLine = "Demo";
+    history.newLevel(level, 20, 15);
+    EXPECT_EQ(level.blocks.size(), 300u);
+    EXPECT_EQ(history.undo(level), 24u);
+    EXPECT_EQ(level.width, 6);
+    EXPECT_EQ(level.height, 4);
+    EXPECT_EQ(cells(level), original);
+    EXPECT_EQ(level.tilesetFileName, "tiles.png");
+    EXPECT_EQ(level.infoLine, "Demo");
+    EXPECT_EQ(history.redo(level), 300u);
+    EXPECT_EQ(level.width, 20);
+}
+
+TEST_F(EditHistoryTest, ANewEditAfterAnUndoDiscardsWhatCouldHaveBeenRedone)
+{
+    stroke({{0, 0}}, block);
+    stroke({{1, 0}}, block);
+    history.undo(level);
+    EXPECT_EQ(history.redoableSteps(), 1u);
+    stroke({{5, 3}}, block);
+    EXPECT_EQ(history.redoableSteps(), 0u);
+    EXPECT_EQ(history.redo(level), std::nullopt);
+    EXPECT_EQ(cells(level), "BEEEEE/EPEEEE/EEEEEE/EESEEB/");
+}
+
+TEST_F(EditHistoryTest, UndoClosesAStrokeThatIsStillOpen)
+{
+    history.beginStroke();
+    history.setBlock(level, 0, 0, block);
+    history.setBlock(level, 1, 0, block);
+    EXPECT_EQ(history.undo(level), 2u);
+    EXPECT_EQ(cells(level), original);
+}
+
+TEST_F(EditHistoryTest, KeepsTheNewestHundredSteps)
+{
+    Level wide;
+    wide.newLevel(static_cast<int>(EditHistory::maxSteps) + 20, 1);
+    for (int x = 0; x < wide.width; ++x)
+        stroke(wide, {{x, 0}}, block);
+    std::size_t undone = 0;
+    while (history.undo(wide))
+        ++undone;
+    EXPECT_EQ(undone, EditHistory::maxSteps);
+    // The oldest steps fell out of the history: their cells keep the block.
+    for (int x = 0; x < wide.width; ++x)
+        EXPECT_EQ(wide.getBlock(x, 0).name, x < 20 ? "Block" : "Empty") << "column " << x;
+}
+
+TEST_F(EditHistoryTest, APaintStepKeepsOnlyTheCellsItChangedWhateverTheLevelSize)
+{
+    Level huge;
+    huge.newLevel(2000, 2000);
+    EditHistory onSmall;
+    onSmall.beginStroke();
+    onSmall.setBlock(level, 3, 2, block);
+    onSmall.setBlock(level, 4, 2, block);
+    onSmall.endStroke();
+    stroke(huge, {{1998, 1999}, {1999, 1999}}, block);
+    EXPECT_EQ(history.storedBlocks(), onSmall.storedBlocks());
+    EXPECT_EQ(history.storedBlocks(), 4u); // before and after of two cells
+
+    // Only a new level keeps a grid: the old one.
+    history.newLevel(huge, 20, 15);
+    EXPECT_EQ(history.storedBlocks(), 4u + 2000u * 2000u);
+}
+
+TEST_F(EditHistoryTest, EditsOutsideTheGridAreIgnoredSilently)
+{
+    testing::internal::CaptureStdout();
+    stroke({{-1, 0}, {6, 0}, {0, 4}}, block);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(history.undoableSteps(), 0u);
+}
+
+} // namespace
