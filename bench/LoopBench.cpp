@@ -9,6 +9,7 @@
 #include "BenchSupport.h"
 #include "framework/Game.h"
 #include "framework/LoopPlatform.h"
+#include "support/RealTimePlatform.h"
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
@@ -28,17 +29,6 @@ double runSeconds()
     const double seconds = text ? std::atof(text) : 0;
     return seconds > 0 ? seconds : 10;
 }
-
-// Real time and no window: nothing to poll.
-class WindowlessPlatform : public LoopPlatform {
-public:
-    bool pollEvent(sf::Event&) override { return false; }
-    sf::Time now() override { return clock.getElapsedTime(); }
-    void sleep(sf::Time duration) override { sf::sleep(duration); }
-
-private:
-    sf::Clock clock;
-};
 
 // Hooks that only note when each iteration reached them and what the
 // frame-rate figure said, and end the run when its time is up.
@@ -63,7 +53,7 @@ public:
 
     void runPaced()
     {
-        WindowlessPlatform platform;
+        RealTimePlatform platform;
         start = wallSeconds();
         runLoop(platform);
     }

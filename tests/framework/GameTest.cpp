@@ -1,4 +1,5 @@
 #include "framework/Game.h"
+#include "support/RealTimePlatform.h"
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
@@ -351,17 +352,6 @@ TEST(GameLoop, UnfocusedIterationsKeepThePace)
         EXPECT_EQ(length, sf::milliseconds(16));
     EXPECT_EQ(run.fps[2], 62.5f);
 }
-
-// The real system clock and sleep, no window and no events.
-class RealTimePlatform : public LoopPlatform {
-public:
-    bool pollEvent(sf::Event&) override { return false; }
-    sf::Time now() override { return clock.getElapsedTime(); }
-    void sleep(sf::Time duration) override { sf::sleep(duration); }
-
-private:
-    sf::Clock clock;
-};
 
 class CountingGame : public Game {
 public:
