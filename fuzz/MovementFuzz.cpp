@@ -24,6 +24,7 @@
 #include "framework/Input.h"
 #include "level/Level.h"
 #include "objects/Player.h"
+#include "support/FakeInput.h"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Window/Event.hpp>
@@ -63,37 +64,17 @@ private:
     std::size_t position = 0;
 };
 
-// The held keys of the current script group, as the game's input seam sees them.
-class ScriptedKeys : public Input::Source {
-public:
-    ScriptedKeys() { Input::setSource(this); }
-    ~ScriptedKeys() { Input::setSource(nullptr); }
-    ScriptedKeys(const ScriptedKeys&) = delete;
-    ScriptedKeys& operator=(const ScriptedKeys&) = delete;
-
-    void hold(std::uint8_t keyBits) { held = keyBits; }
-
-    bool isKeyPressed(sf::Keyboard::Key key) const override
-    {
-        switch (key) {
-        case sf::Keyboard::Left:
-            return held & 1;
-        case sf::Keyboard::Right:
-            return held & 2;
-        case sf::Keyboard::Down:
-            return held & 4;
-        case sf::Keyboard::U:
-            return held & 8;
-        default:
-            return false;
-        }
+// The held keys of the current script group: bits 0 to 3 are Left, Right, Down and U.
+void holdKeys(FakeInput& keys, std::uint8_t keyBits)
+{
+    const sf::Keyboard::Key order[] = {sf::Keyboard::Left, sf::Keyboard::Right, sf::Keyboard::Down, sf::Keyboard::U};
+    for (int bit = 0; bit < 4; ++bit) {
+        if (keyBits & (1 << bit))
+            keys.press(order[bit]);
+        else
+            keys.release(order[bit]);
     }
-    bool isButtonPressed(sf::Mouse::Button) const override { return false; }
-    sf::Vector2i getMousePosition(const sf::Window&) const override { return {-1000, -1000}; }
-
-private:
-    std::uint8_t held = 0;
-};
+}
 
 // Moves that end overlapping a solid cell the box did not overlap before,
 // split by whether the box started clear of every solid cell (a box that
@@ -203,7 +184,7 @@ void count(const Level& level, sf::FloatRect before, sf::FloatRect after)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static ScriptedKeys keys;
+    static FakeInput keys;
     Bytes bytes(data, size);
 
     Level level = makeLevel(bytes);
@@ -222,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int update = 0;
     for (std::size_t group = 0; update < updatesPerInput; ++group) {
         const std::uint8_t command = scriptSize == 0 ? 0 : script[group % scriptSize];
-        keys.hold(command & 0x0f);
+        holdKeys(keys, command & 0x0f);
         if (command & 0x10) {
             sf::Event space{};
             space.type = sf::Event::KeyPressed;

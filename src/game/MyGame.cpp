@@ -1,8 +1,14 @@
 #include "game/MyGame.h"
 
 #include "framework/Input.h"
+#include "game/CellSpan.h"
 
+#include <SFML/Graphics/View.hpp>
+
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 
 namespace {
@@ -21,6 +27,41 @@ const sf::IntRect slidingTileRect(2 * tilePixels, 0, tilePixels, tilePixels);
 int cellOf(int pixel)
 {
     return static_cast<int>(std::floor(static_cast<float>(pixel) / static_cast<float>(tilePixels)));
+}
+
+// The part of the world that a view shows. A rotated view shows a turned
+// rectangle; the level is then drawn whole rather than culled.
+struct ViewArea {
+    bool everything = false;
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+};
+
+ViewArea viewArea(const sf::View& view)
+{
+    ViewArea area;
+    if (view.getRotation() != 0) {
+        area.everything = true;
+        return area;
+    }
+    const sf::Vector2f center = view.getCenter();
+    const sf::Vector2f half(std::abs(view.getSize().x) / 2, std::abs(view.getSize().y) / 2);
+    area.left = center.x - half.x;
+    area.right = center.x + half.x;
+    area.top = center.y - half.y;
+    area.bottom = center.y + half.y;
+    return area;
+}
+
+// The tileset pixel where a tile's picture starts. A tile number read from
+// a level file can be any int, so the product saturates instead of
+// overflowing; such a picture lies off the tileset either way.
+int tilesetPixel(int tileSize, int tile)
+{
+    const std::int64_t pixel = static_cast<std::int64_t>(tileSize) * tile;
+    return static_cast<int>(std::clamp<std::int64_t>(pixel, INT_MIN, INT_MAX));
 }
 }
 
@@ -110,16 +151,26 @@ void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)
 
 void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale)
 {
-    for (int y = 0; y < level.height; ++y) {
-        for (int x = 0; x < level.width; ++x) {
+    // Only the cells whose tile can show in the target are read and drawn, so
+    // a level of any size costs about what one screenful costs. The rest
+    // would land outside the target and change no pixel.
+    const ViewArea area = viewArea(target.getView());
+    const CellSpan columns = area.everything
+        ? CellSpan{0, level.width}
+        : CellSpan::visible(level.width, tileSize, offset.x, scale, area.left, area.right);
+    const CellSpan rows = area.everything
+        ? CellSpan{0, level.height}
+        : CellSpan::visible(level.height, tileSize, offset.y, scale, area.top, area.bottom);
+    for (int y = rows.first; y < rows.end; ++y) {
+        for (int x = columns.first; x < columns.end; ++x) {
             const LevelBlock block = level.getBlock(x, y);
             // Tileset cell (0, 0) is the "no picture" marker, whatever the flags.
             if (block.tileX == 0 && block.tileY == 0)
                 continue;
-            tileSprite.setTextureRect(
-                sf::IntRect(tileSize * block.tileX, tileSize * block.tileY, tileSize, tileSize));
-            tileSprite.setPosition(offset
-                + sf::Vector2f(static_cast<float>(x * tileSize) * scale, static_cast<float>(y * tileSize) * scale));
+            tileSprite.setTextureRect(sf::IntRect(
+                tilesetPixel(tileSize, block.tileX), tilesetPixel(tileSize, block.tileY), tileSize, tileSize));
+            tileSprite.setPosition(CellSpan::tilePosition(x, tileSize, offset.x, scale),
+                CellSpan::tilePosition(y, tileSize, offset.y, scale));
             tileSprite.setScale(scale, scale);
             target.draw(tileSprite, sf::RenderStates::Default);
         }

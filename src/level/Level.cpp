@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -30,40 +32,30 @@ struct BlockFields {
     std::size_t count = 0;
 };
 
-// Cuts a row line into block texts at ':' and those into fields at ',' in
-// a single pass over its bytes, calling take(text, fields) for every
-// non-empty block text until take returns false. It gives exactly what
-// splitting the line and then each piece would, without building lists:
-// a large level is millions of blocks.
-template <typename Take>
-void forEachBlockText(std::string_view line, Take take)
+BlockFields fieldsOf(std::string_view piece)
 {
     BlockFields fields;
-    std::size_t pieceStart = 0;
-    std::size_t fieldStart = 0;
-    for (std::size_t at = 0;; ++at) {
-        const bool lineEnd = at == line.size();
-        const char c = lineEnd ? ':' : line[at];
-        if (c != ',' && c != ':')
-            continue;
-        if (at > fieldStart && fields.count < fields.field.size())
-            fields.field[fields.count++] = line.substr(fieldStart, at - fieldStart);
-        fieldStart = at + 1;
-        if (c == ':') {
-            if (at > pieceStart && !take(line.substr(pieceStart, at - pieceStart), fields))
-                return;
-            fields.count = 0;
-            pieceStart = at + 1;
-        }
-        if (lineEnd)
-            return;
+    std::size_t start = 0;
+    while (start <= piece.size() && fields.count < fields.field.size()) {
+        std::size_t end = piece.find(',', start);
+        if (end == std::string_view::npos)
+            end = piece.size();
+        if (end > start)
+            fields.field[fields.count++] = piece.substr(start, end - start);
+        start = end + 1;
     }
+    return fields;
 }
 
 // The white space of the "C" locale, which std::stoi skips.
 bool isSpace(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 // Reads a number the way std::stoi does (leading white space, a sign, digits
@@ -82,7 +74,7 @@ std::optional<int> toInt(std::string_view text)
     // Stops growing just past the int range, so any number of digits is safe.
     constexpr std::int64_t tooLarge = std::int64_t{INT_MAX} + 2;
     std::int64_t magnitude = 0;
-    for (; at != end && *at >= '0' && *at <= '9'; ++at)
+    for (; at != end && isDigit(*at); ++at)
         if (magnitude < tooLarge)
             magnitude = magnitude * 10 + (*at - '0');
     if (at == firstDigit)
@@ -93,43 +85,167 @@ std::optional<int> toInt(std::string_view text)
     return static_cast<int>(value);
 }
 
-// Reads the fields "name,tileX,tileY,solid,platform" into block; false,
-// leaving block alone, when there are fewer than five or a tile number is not
-// a number.
-bool parseBlock(const BlockFields& fields, LevelBlock& block)
+// A block from its text "name,tileX,tileY,solid,platform"; nothing when it
+// has fewer than five fields or a tile number is not a number. Fields after
+// the fifth are ignored.
+std::optional<LevelBlock> parseBlock(std::string_view piece)
 {
+    const BlockFields fields = fieldsOf(piece);
     if (fields.count < fields.field.size())
-        return false;
+        return std::nullopt;
     const std::optional<int> tileX = toInt(fields.field[1]);
     const std::optional<int> tileY = toInt(fields.field[2]);
     if (!tileX || !tileY)
-        return false;
-    block.name.assign(fields.field[0].data(), fields.field[0].size());
-    block.tileX = *tileX;
-    block.tileY = *tileY;
-    block.solid = fields.field[3] == "t";
-    block.platform = fields.field[4] == "t";
-    return true;
+        return std::nullopt;
+    return LevelBlock(std::string(fields.field[0]), *tileX, *tileY, fields.field[3] == "t", fields.field[4] == "t");
 }
 
-// Reads the first `width` pieces of one row line into the row's cells, which
-// are the fresh "Empty" blocks of a new grid. A piece that can't be read is
-// reported and leaves its cell "Empty". The cells are filled in place rather
-// than through setBlock: a large level is millions of them, and every one of
-// them is inside the grid.
-void readRow(std::string_view line, int y, LevelBlock* row, int width, const std::string& fileName)
+// One to nine digits and the ',' after them: a number that needs no sign,
+// no white space and no range check. Returns where the next field starts,
+// or nothing when the text is not of that plain shape.
+const char* plainNumber(const char* at, const char* end, int& value)
 {
+    const char* const first = at;
+    int number = 0;
+    for (; at != end && isDigit(*at) && at - first < 9; ++at)
+        number = number * 10 + (*at - '0');
+    if (at == first || at == end || *at != ',')
+        return nullptr;
+    value = number;
+    return at + 1;
+}
+
+// The name of a default-constructed LevelBlock, which most cells of most
+// levels keep.
+constexpr std::string_view newCellName = "Empty";
+
+// The first ',' or ':' from at on, or end. Looks at eight bytes at a time
+// where it can: names differ in length from block to block, and a loop
+// over single bytes mispredicts its exit for every one of millions of names.
+const char* findFieldEnd(const char* at, const char* end)
+{
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        const std::uint64_t commas = word ^ (ones * ',');
+        const std::uint64_t colons = word ^ (ones * ':');
+        // A byte of 0x80 marks a zero byte, the first of them exactly.
+        const std::uint64_t found = ((commas - ones) & ~commas & highs) | ((colons - ones) & ~colons & highs);
+        if (found)
+            return at + __builtin_ctzll(found) / 8;
+    }
+#endif
+    while (at != end && *at != ',' && *at != ':')
+        ++at;
+    return at;
+}
+
+// The shape every saved block has: a name without ',', two plain numbers and
+// one-character flags, then the ':' or the line's end. For such a piece this
+// reads what parseBlock reads, in one pass without cutting it up first; it
+// is most of the cost of loading a large level. Appends the block and
+// returns where the piece ends, or returns nothing and appends nothing for
+// any other shape, which then takes the general way.
+const char* appendPlainBlock(const char* at, const char* end, std::vector<LevelBlock>& cells)
+{
+    const char* const name = at;
+    at = findFieldEnd(at, end);
+    if (at == name || at == end || *at != ',')
+        return nullptr;
+    const std::size_t nameLength = static_cast<std::size_t>(at - name);
+    int tileX = 0;
+    int tileY = 0;
+    if (!(at = plainNumber(at + 1, end, tileX)) || !(at = plainNumber(at, end, tileY)))
+        return nullptr;
+    if (end - at < 3 || at[0] == ',' || at[0] == ':' || at[1] != ',' || at[2] == ',' || at[2] == ':')
+        return nullptr;
+    const bool solid = at[0] == 't';
+    const bool platform = at[2] == 't';
+    at += 3;
+    if (at != end && *at != ':')
+        return nullptr;
+    // Filled in place: the name is copied once, not once per constructor,
+    // and not at all when it is the name a new cell already has.
+    LevelBlock& block = cells.emplace_back();
+    if (std::string_view(name, nameLength) != newCellName)
+        block.name.assign(name, nameLength);
+    block.tileX = tileX;
+    block.tileY = tileY;
+    block.solid = solid;
+    block.platform = platform;
+    return at;
+}
+
+// Appends the row's `width` cells to the grid being built: its first
+// `width` block texts, then "Empty" for cells that no text reaches. A text
+// that can't be read is reported and leaves its cell "Empty". Empty pieces
+// between ':' are dropped, as splitting the line would drop them.
+void readRow(std::string_view line, int y, std::vector<LevelBlock>& cells, int width, const std::string& fileName)
+{
+    const char* at = line.data();
+    const char* const end = at + line.size();
     int x = 0;
-    forEachBlockText(line, [&](std::string_view piece, const BlockFields& fields) {
-        if (x >= width)
-            return false;
-        if (!parseBlock(fields, row[x])) {
+    for (; x < width; ++x) {
+        while (at != end && *at == ':')
+            ++at;
+        if (at == end)
+            break;
+        if (const char* pieceEnd = appendPlainBlock(at, end, cells)) {
+            at = pieceEnd;
+            continue;
+        }
+        const char* colon = static_cast<const char*>(std::memchr(at, ':', static_cast<std::size_t>(end - at)));
+        const char* const pieceEnd = colon ? colon : end;
+        const std::string_view piece(at, static_cast<std::size_t>(pieceEnd - at));
+        if (std::optional<LevelBlock> block = parseBlock(piece)) {
+            cells.push_back(std::move(*block));
+        } else {
             std::cout << "Could not parse block at " << x << "," << y << " in file '" << fileName << "'"
                       << std::endl;
             std::cout << "Text: " << piece << std::endl;
+            cells.emplace_back();
         }
-        return ++x < width;
-    });
+        at = pieceEnd;
+    }
+    if (x < width)
+        cells.resize(cells.size() + static_cast<std::size_t>(width - x));
+}
+
+// Cells of a width x height grid; std::length_error for a negative count or
+// one above Level::maxCells.
+std::size_t cellCount(int width, int height)
+{
+    const std::int64_t count = static_cast<std::int64_t>(width) * height;
+    if (count < 0 || count > Level::maxCells)
+        throw std::length_error("level size out of range");
+    return static_cast<std::size_t>(count);
+}
+
+// An empty vector with room for `count` cells. A large grid is backed by
+// 2 MB pages where the system allows it: faulting in a few hundred
+// megabytes of cells 4 kB at a time costs more than reading the file that
+// fills them. Only a hint; the vector is an ordinary one either way.
+std::vector<LevelBlock> reservedGrid(std::size_t count)
+{
+    std::vector<LevelBlock> cells;
+    cells.reserve(count);
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t largeGrid = std::size_t{8} << 20;
+    const std::size_t bytes = count * sizeof(LevelBlock);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (bytes >= largeGrid && pageSize > 0) {
+        const auto page = static_cast<std::uintptr_t>(pageSize);
+        const auto data = reinterpret_cast<std::uintptr_t>(cells.data());
+        const std::uintptr_t first = (data + page - 1) / page * page;
+        const std::uintptr_t last = (data + bytes) / page * page;
+        if (last > first)
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#endif
+    return cells;
 }
 
 // One line without its line end; false at the end of the input. A carriage
@@ -147,14 +263,44 @@ bool readLine(std::istream& in, std::string& line)
 // characters ("-2147483648"), four commas, two flags and the colon.
 constexpr std::size_t blockTextExtra = 2 * 11 + 7;
 
+// Copies a short text with two fixed-size copies that overlap in the
+// middle, which compile to plain loads and stores; a call to memcpy for the
+// few bytes of each of millions of names costs more than the copy.
+char* writeText(char* out, const std::string& text)
+{
+    const char* from = text.data();
+    const std::size_t size = text.size();
+    if (size >= 4 && size <= 16) {
+        if (size >= 8) {
+            std::memcpy(out, from, 8);
+            std::memcpy(out + size - 8, from + size - 8, 8);
+        } else {
+            std::memcpy(out, from, 4);
+            std::memcpy(out + size - 4, from + size - 4, 4);
+        }
+        return out + size;
+    }
+    return std::copy(from, from + size, out);
+}
+
+// Tile numbers are nearly always a single digit.
+char* writeInt(char* out, int value)
+{
+    if (value >= 0 && value <= 9) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    return std::to_chars(out, out + 11, value).ptr;
+}
+
 // Writes the block's text at out, which has room for it, and returns its end.
 char* writeBlock(char* out, const LevelBlock& block)
 {
-    out = std::copy(block.name.begin(), block.name.end(), out);
+    out = writeText(out, block.name);
     *out++ = ',';
-    out = std::to_chars(out, out + 11, block.tileX).ptr;
+    out = writeInt(out, block.tileX);
     *out++ = ',';
-    out = std::to_chars(out, out + 11, block.tileY).ptr;
+    out = writeInt(out, block.tileY);
     *out++ = ',';
     *out++ = block.solid ? 't' : 'f';
     *out++ = ',';
@@ -316,11 +462,10 @@ bool saveReplacing(const Level& level, const std::string& target)
 
 void Level::newLevel(int newWidth, int newHeight)
 {
-    const std::int64_t count = static_cast<std::int64_t>(newWidth) * newHeight;
-    if (count < 0 || count > maxCells)
-        throw std::length_error("level size out of range");
+    const std::size_t count = cellCount(newWidth, newHeight);
     // Built aside first, so a failed allocation leaves the level as it was.
-    std::vector<LevelBlock> cells(static_cast<std::size_t>(count));
+    std::vector<LevelBlock> cells = reservedGrid(count);
+    cells.resize(count);
     blocks = std::move(cells);
     width = newWidth;
     height = newHeight;
@@ -379,6 +524,12 @@ bool Level::load(std::string name)
 
 bool Level::read(std::istream& in, const std::string& name)
 {
+    // The grid is built up cell by cell as the rows are read, rather than
+    // made "Empty" first and then overwritten, so that a large one is
+    // written to memory once. Whatever stops the reading, the cells not read
+    // are completed as "Empty", as if the grid had been made new first.
+    std::size_t count = 0;
+    bool replaced = false;
     try {
         std::string line;
         if (!readLine(in, line))
@@ -390,20 +541,28 @@ bool Level::read(std::istream& in, const std::string& name)
             = comma == std::string_view::npos ? newWidth : toInt(header.substr(comma + 1));
         if (!newWidth || !newHeight)
             return false;
-        newLevel(*newWidth, *newHeight);
+        count = cellCount(*newWidth, *newHeight);
+        std::vector<LevelBlock> cells = reservedGrid(count);
+        blocks = std::move(cells);
+        width = *newWidth;
+        height = *newHeight;
+        replaced = true;
+
         fileName = name;
         // A file that ends right after its header has no info line and names no tileset.
         if (!readLine(in, infoLine))
             infoLine.clear();
         if (!readLine(in, tilesetFileName))
             tilesetFileName.clear();
-        // Rows are stored one after another, so each row's cells follow the last.
-        LevelBlock* row = blocks.data();
-        for (int y = 0; y < height && readLine(in, line); ++y, row += width)
-            readRow(line, y, row, width, fileName);
+        for (int y = 0; y < height && readLine(in, line); ++y)
+            readRow(line, y, blocks, width, fileName);
+        blocks.resize(count);
         // The end of the input is a finished read; a failing device is not.
         return !in.bad();
     } catch (const std::exception&) {
+        // Within the room reserved, so this allocates nothing and can't throw.
+        if (replaced)
+            blocks.resize(count);
         return false;
     }
 }

@@ -708,3 +708,75 @@ TEST_F(GameWithAMissingFileTest, WithoutThePlayerPictureTheLevelIsStillDrawn)
 }
 
 }
+
+namespace {
+
+// The editor's undo and redo, in the real window.
+class UndoEndToEndTest : public GameEndToEndTest {
+protected:
+    // Holds the left button and drags it along row `cellY` from `fromX` to
+    // `toX`, waiting at each cell for the editor to paint it: one stroke.
+    void dragStroke(int fromX, int toX, int cellY)
+    {
+        ASSERT_NO_FATAL_FAILURE(pointAtCell(fromX, cellY));
+        client->pressButton(1);
+        for (int x = fromX; x <= toX; ++x) {
+            const size_t from = mark();
+            client->movePointer(window, x * cellSize + cellSize / 2, cellY * cellSize + cellSize / 2);
+            const std::string line = "Platform added at: " + std::to_string(x) + "," + std::to_string(cellY) + "\n";
+            ASSERT_TRUE(game->waitForOutput(line, defaultPatience, from)) << "the stroke did not reach " << x;
+        }
+        client->releaseButton(1);
+        ASSERT_NO_FATAL_FAILURE(waitForUpdates(3));
+    }
+
+    bool strokeShows(const sf::Image& shot, bool painted) const
+    {
+        for (int x = strokeFrom; x <= strokeTo; ++x) {
+            const bool block = tileMismatches(shot, tileset, x, paintY, editorTileX, editorTileY) == 0;
+            if (block != painted || (!painted && !isSky(shot, cellArea(x, paintY))))
+                return false;
+        }
+        return true;
+    }
+
+    static constexpr int strokeFrom = 4;
+    static constexpr int strokeTo = 8;
+};
+
+TEST_F(UndoEndToEndTest, ControlZTakesBackAWholeStrokeAndControlShiftZBringsItBack)
+{
+    ASSERT_NO_FATAL_FAILURE(dragStroke(strokeFrom, strokeTo, paintY));
+    ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) { return strokeShows(shot, true); }));
+
+    const size_t undo = mark();
+    client->tapKey(XK_z, {XK_Control_L});
+    expectLine("Undo: 5 cells", undo);
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return strokeShows(shot, false); }))
+        << "the stroke is still drawn after Control+Z";
+
+    const size_t redo = mark();
+    client->tapKey(XK_z, {XK_Control_L, XK_Shift_L});
+    expectLine("Redo: 5 cells", redo);
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return strokeShows(shot, true); }))
+        << "the stroke is not back after Control+Shift+Z";
+}
+
+TEST_F(UndoEndToEndTest, ControlZAfterControlNBringsTheLevelBackAndControlSThenSavesTheOriginal)
+{
+    const std::string original = levelText(level);
+    const size_t from = mark();
+    client->tapKey(XK_n, {XK_Control_L});
+    expectLine("Created new level", from);
+    client->tapKey(XK_z, {XK_Control_L});
+    expectLine("Undo: " + std::to_string(columns * rows) + " cells", from);
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        return tileMismatches(shot, tileset, 0, 10, 1, 0) == 0 && tileMismatches(shot, tileset, 15, 6, 3, 1) == 0;
+    })) << "the level's tiles are not back";
+
+    client->tapKey(XK_s, {XK_Control_L});
+    expectLine("Saved level to Text.txt", from);
+    EXPECT_EQ(savedLevelText(), original);
+}
+
+} // namespace

@@ -384,6 +384,57 @@ TEST(LevelFile, ReadsTheInPlaceWayExactlyAsSplittingWould)
     }
 }
 
+// Most block texts have the shape a save writes, and the reader takes a
+// shortcut for that shape: pieces of that shape and ones a character or two
+// away from it must still read exactly as splitting would.
+TEST(LevelFile, ReadsSavedShapesAndNearMissesExactlyAsSplittingWould)
+{
+    const std::vector<std::string> names = {"Block", "Empty", "Platform", "a", "Ab c", "x\r", " "};
+    const std::vector<std::string> numbers = {"0", "4", "12", "007", "123456789", "999999999", "1234567890",
+        "2147483647", "2147483648"};
+    const std::vector<std::string> flags = {"t", "f", "T", "x", "tt", "\r"};
+    const std::string strayCharacters = ",:-+ 0t\r9";
+    std::mt19937 random(4242);
+    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+
+    for (int round = 0; round < 5000; ++round) {
+        std::string line;
+        const std::size_t pieces = 1 + pick(6);
+        for (std::size_t p = 0; p < pieces; ++p) {
+            std::string piece = names[pick(names.size())] + "," + numbers[pick(numbers.size())] + ","
+                + numbers[pick(numbers.size())] + "," + flags[pick(flags.size())] + "," + flags[pick(flags.size())];
+            for (std::size_t m = pick(3); m > 0; --m) {
+                const std::size_t at = pick(piece.size() + 1);
+                const char c = strayCharacters[pick(strayCharacters.size())];
+                switch (pick(3)) {
+                case 0: piece.insert(at, 1, c); break;
+                case 1: if (at < piece.size()) piece[at] = c; break;
+                default: if (at < piece.size()) piece.erase(at, 1); break;
+                }
+            }
+            line += piece;
+            if (p + 1 < pieces || pick(2) == 0)
+                line += pick(6) == 0 ? "::" : ":";
+        }
+        // A carriage return right before the line feed belongs to the line end.
+        if (line.back() == '\r')
+            line += ':';
+        const int width = static_cast<int>(pick(7));
+        Level expected;
+        expected.newLevel(width, 1);
+        const std::string expectedOutput = referenceRow(expected, line);
+
+        Level level;
+        const ReadResult result = readText(level, std::to_string(width) + ",1\ni\nt\n" + line + "\n");
+
+        ASSERT_TRUE(result.loaded);
+        ASSERT_EQ(result.output, expectedOutput) << testing::PrintToString(line);
+        for (int x = 0; x < width; ++x)
+            ASSERT_PRED2(sameBlock, level.getBlock(x, 0), expected.getBlock(x, 0))
+                << "column " << x << " of " << testing::PrintToString(line);
+    }
+}
+
 TEST(LevelFile, RowsLongShortBlankAndBeyondTheHeight)
 {
     const std::string text = "3,4\ninfo\ntiles.png\n"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "level/LevelBlock.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+// What the benchmark programs share: a scratch folder, the project's folder
+// and the big generated levels.
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    std::string file(const std::string& name) const { return dir + "/" + name; }
+
+private:
+    std::string dir;
+};
+
+// Folder of the checked-out project: QUILLHOP_SOURCE_DIR, else the working directory.
+std::string sourceDir();
+
+// The block of cell (x, y) in the benchmark levels: a fixed pseudo-random mix
+// of about 60 % "Empty", 25 % "Block" and 15 % "Platform", with pictures
+// spread over the tileset so that drawing them is real work.
+LevelBlock mixedBlock(int x, int y);
+
+// Writes a level of width x height mixed blocks in the level file format,
+// row by row, so that even a 56 MB level never sits in memory whole.
+void writeMixedLevel(std::ostream& out, int width, int height);
+
+// CPU time of the whole process / of the calling thread, in seconds.
+double processCpuSeconds();
+double threadCpuSeconds();
+// Monotonic wall time in seconds.
+double wallSeconds();

@@ -1,0 +1,214 @@
+// drawLevel reads and draws only the cells the target can show. These tests
+// draw a level larger than the target both ways, through drawLevel and by
+// drawing every cell, and require the same pixels.
+
+#include "game/MyGame.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/Window/Context.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr unsigned targetWidth = 640;
+constexpr unsigned targetHeight = 480;
+const sf::Color sky(101, 156, 239);
+
+// Neighbouring pixels of a tile differ, and so do the tiles, so a tile drawn
+// a pixel off, mirrored or from the wrong tileset cell changes the picture.
+sf::Image patternedTileset()
+{
+    sf::Image image;
+    image.create(32 * 6, 32 * 6);
+    for (unsigned y = 0; y < image.getSize().y; ++y)
+        for (unsigned x = 0; x < image.getSize().x; ++x)
+            image.setPixel(x, y,
+                sf::Color(static_cast<sf::Uint8>(x * 7 + y), static_cast<sf::Uint8>(y * 5 + x / 32 * 40),
+                    static_cast<sf::Uint8>((x % 32) * 8), 255));
+    return image;
+}
+
+// About a third of the cells blank (tileset cell (0, 0)); the rest spread
+// over the tileset, column 0 and row 0 of it included.
+LevelBlock cellBlock(int x, int y)
+{
+    const unsigned h = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+    if (h % 3 == 0)
+        return LevelBlock();
+    return LevelBlock("Block", static_cast<int>(h / 3 % 6), static_cast<int>(h / 18 % 6), true, false);
+}
+
+// Held in an optional, so destroyed as what it is, not through its base.
+class DrawnGame final : public MyGame {
+};
+
+bool haveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+class CulledDrawLevelTest : public ::testing::Test {
+protected:
+    // SFML closes the display with the last GL object and opens it anew with
+    // the next; after a few dozen such rounds in one process the X server
+    // refuses it. One context kept for the whole suite avoids the rounds.
+    static void SetUpTestSuite()
+    {
+        if (haveDisplay())
+            keepDisplayOpen = std::make_unique<sf::Context>();
+    }
+    static void TearDownTestSuite() { keepDisplayOpen.reset(); }
+
+    void SetUp() override
+    {
+        if (!haveDisplay())
+            GTEST_SKIP() << "needs an X display: run under xvfb-run";
+        game.emplace();
+        ASSERT_TRUE(game->tileset.loadFromImage(patternedTileset()));
+        game->tileSprite = sf::Sprite(game->tileset);
+        game->level.newLevel(70, 50); // 2240 x 1600 pixels at scale 1
+        for (int y = 0; y < game->level.height; ++y)
+            for (int x = 0; x < game->level.width; ++x)
+                game->level.setBlock(x, y, cellBlock(x, y));
+        ASSERT_TRUE(culled.create(targetWidth, targetHeight));
+        ASSERT_TRUE(everyCell.create(targetWidth, targetHeight));
+    }
+
+    // The level as it was drawn before culling: every cell, row-major.
+    void drawEveryCell(int tileSize, sf::Vector2f offset, float scale)
+    {
+        sf::Sprite sprite(game->tileset);
+        for (int y = 0; y < game->level.height; ++y) {
+            for (int x = 0; x < game->level.width; ++x) {
+                const LevelBlock block = game->level.getBlock(x, y);
+                if (block.tileX == 0 && block.tileY == 0)
+                    continue;
+                sprite.setTextureRect(sf::IntRect(tileSize * block.tileX, tileSize * block.tileY, tileSize, tileSize));
+                sprite.setPosition(offset
+                    + sf::Vector2f(static_cast<float>(x * tileSize) * scale, static_cast<float>(y * tileSize) * scale));
+                sprite.setScale(scale, scale);
+                everyCell.draw(sprite, sf::RenderStates::Default);
+            }
+        }
+    }
+
+    ::testing::AssertionResult samePixels(int tileSize, sf::Vector2f offset, float scale)
+    {
+        culled.clear(sky);
+        game->drawLevel(culled, tileSize, offset, scale);
+        culled.display();
+        everyCell.clear(sky);
+        drawEveryCell(tileSize, offset, scale);
+        everyCell.display();
+
+        const sf::Image a = culled.getTexture().copyToImage();
+        const sf::Image b = everyCell.getTexture().copyToImage();
+        const sf::Uint8* pa = a.getPixelsPtr();
+        const sf::Uint8* pb = b.getPixelsPtr();
+        if (std::memcmp(pa, pb, std::size_t{targetWidth} * targetHeight * 4) == 0)
+            return ::testing::AssertionSuccess();
+        std::size_t differing = 0;
+        std::size_t first = 0;
+        for (std::size_t i = std::size_t{targetWidth} * targetHeight; i-- > 0;) {
+            if (std::memcmp(pa + 4 * i, pb + 4 * i, 4) != 0) {
+                ++differing;
+                first = i;
+            }
+        }
+        return ::testing::AssertionFailure() << differing << " pixels differ, the first at " << first % targetWidth
+                                             << "," << first / targetWidth;
+    }
+
+    static std::unique_ptr<sf::Context> keepDisplayOpen;
+    // Needs the display, so it is made only once one is known to be there.
+    std::optional<DrawnGame> game;
+    sf::RenderTexture culled;
+    sf::RenderTexture everyCell;
+};
+
+std::unique_ptr<sf::Context> CulledDrawLevelTest::keepDisplayOpen;
+
+struct Placement {
+    const char* what;
+    int tileSize;
+    sf::Vector2f offset;
+    float scale;
+};
+
+void PrintTo(const Placement& p, std::ostream* out)
+{
+    *out << p.what << " (tile " << p.tileSize << ", offset " << p.offset.x << "," << p.offset.y << ", scale "
+         << p.scale << ")";
+}
+
+class CulledDrawLevelPlacement : public CulledDrawLevelTest, public ::testing::WithParamInterface<Placement> {
+};
+
+TEST_P(CulledDrawLevelPlacement, SamePixelsAsDrawingEveryCell)
+{
+    const Placement& p = GetParam();
+    EXPECT_TRUE(samePixels(p.tileSize, p.offset, p.scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, CulledDrawLevelPlacement,
+    ::testing::Values(Placement{"as the game draws", 32, {0, 0}, 1.0f},
+        Placement{"scrolled right and down by fractions", 32, {-100.5f, -37.25f}, 1.0f},
+        Placement{"scrolled to the far corner", 32, {-1600, -1120}, 1.0f},
+        Placement{"cells ending exactly on the left and top edges", 32, {-64, -96}, 1.0f},
+        Placement{"the level starting inside the target", 32, {250.75f, 180.5f}, 1.0f},
+        Placement{"half size", 32, {13, 7}, 0.5f},
+        Placement{"half size, scrolled", 32, {-333.3f, -211.7f}, 0.5f},
+        Placement{"double size, scrolled", 32, {-300, -200}, 2.0f},
+        Placement{"double size, scrolled by fractions", 32, {-1031.5f, -777.25f}, 2.0f},
+        Placement{"an odd scale", 32, {-77, -51}, 1.37f},
+        Placement{"a tiny scale", 32, {5, 5}, 0.001f},
+        Placement{"16-pixel tiles at double size", 16, {-250, -130}, 2.0f},
+        Placement{"mirrored by a negative scale", 32, {640, 480}, -1.0f},
+        Placement{"mirrored and scrolled", 32, {1500.5f, 900}, -1.0f},
+        Placement{"scale 0", 32, {100, 100}, 0.0f},
+        Placement{"entirely off to the left and above", 32, {-5000, -4000}, 1.0f},
+        Placement{"entirely off to the right and below", 32, {641, 481}, 1.0f},
+        Placement{"an offset far beyond the level", 32, {-3.0e9f, 2.0e9f}, 1.0f}),
+    [](const ::testing::TestParamInfo<Placement>& info) { return "case" + std::to_string(info.index); });
+
+// Culling follows the target's view, not a fixed window at the origin.
+TEST_F(CulledDrawLevelTest, FollowsAMovedView)
+{
+    const sf::View view(sf::FloatRect(900, 650, targetWidth, targetHeight));
+    culled.setView(view);
+    everyCell.setView(view);
+    EXPECT_TRUE(samePixels(32, {0, 0}, 1.0f));
+}
+
+TEST_F(CulledDrawLevelTest, DrawsEveryCellThroughARotatedView)
+{
+    sf::View view(sf::FloatRect(0, 0, targetWidth, targetHeight));
+    view.setRotation(30);
+    culled.setView(view);
+    everyCell.setView(view);
+    EXPECT_TRUE(samePixels(32, {-40, -20}, 1.0f));
+}
+
+TEST_F(CulledDrawLevelTest, AnEmptyLevelDrawsNothing)
+{
+    game->level.newLevel(0, 0);
+    culled.clear(sky);
+    game->drawLevel(culled, 32, {0, 0}, 1.0f);
+    culled.display();
+    const sf::Image image = culled.getTexture().copyToImage();
+    EXPECT_EQ(image.getPixel(0, 0), sky);
+    EXPECT_EQ(image.getPixel(targetWidth - 1, targetHeight - 1), sky);
+}
+
+}
