@@ -266,6 +266,16 @@ private:
         // Half plain, then Control, Shift and both.
         const int kind = uniform(0, 9);
         const Modifiers modifiers{kind >= 5 && kind != 8, kind >= 8};
+        tapKey(key, modifiers);
+        // Any stroke between an undo and a redo would drop what can be redone,
+        // and the buttons are often held: redo at once now and then.
+        if (key.keysym == XK_z && modifiers.control && !modifiers.shift && uniform(0, 2) == 0)
+            tapKey(key, Modifiers{true, true});
+        return Tap{&key, modifiers};
+    }
+
+    void tapKey(const Key& key, Modifiers modifiers)
+    {
         // Either Control key: the game takes both.
         const unsigned long control = uniform(0, 1) ? XK_Control_L : XK_Control_R;
         if (modifiers.control && modifiers.shift)
@@ -278,7 +288,6 @@ private:
             client.tapKey(key.keysym);
         ++events["key tap"];
         ++taps[describe(key, modifiers)];
-        return Tap{&key, modifiers};
     }
 
     XClient& client;
@@ -430,6 +439,17 @@ public:
         client.requestClose(window);
         const auto status = game.waitForExit(closePatience);
         printSummary(duration, player, game, status);
+        std::string brokenSave;
+        std::size_t sound = 0;
+        for (const auto& copy : saves) {
+            const std::string problem = checkSavedLevel(copy);
+            if (problem.empty())
+                ++sound;
+            else if (brokenSave.empty())
+                brokenSave = "the level saved as " + copy.filename().string() + " is broken: " + problem;
+        }
+        std::cout << "soak: saved levels that load back quietly and unchanged: " << sound << " of " << saves.size()
+                  << std::endl;
 
         if (const auto report = sanitizerReport(game.errors()))
             return fail(game, "a sanitizer reported: " + *report);
@@ -440,10 +460,8 @@ public:
             return fail(game, "the game ended with " + describeExit(*status) + " on the close request, not status 0");
         if (const std::string problem = memoryGrowth(); !problem.empty())
             return fail(game, problem);
-        for (const auto& copy : saves) {
-            if (const std::string problem = checkSavedLevel(copy); !problem.empty())
-                return fail(game, "the level saved as " + copy.filename().string() + " is broken: " + problem);
-        }
+        if (!brokenSave.empty())
+            return fail(game, brokenSave);
         std::cout << "soak: passed" << std::endl;
         return 0;
     }
@@ -560,7 +578,10 @@ private:
         std::cout << "soak: game lines: " << listed(linesByKind(game.output())) << std::endl;
         for (const std::string& line : otherLines)
             std::cout << "soak: a line of no known kind: " << line << std::endl;
-        std::cout << "soak: saves made and copied " << saves.size() << std::endl;
+        if (const std::vector<double> rates = frameRates(game.output()); !rates.empty())
+            std::cout << "soak: frame rates the game printed on F: lowest " << rates.front() << ", median "
+                      << rates[rates.size() / 2] << " (" << rates.size() << " lines)" << std::endl;
+        std::cout << "soak: saves confirmed and copied aside: " << saves.size() << std::endl;
         if (!memory.empty()) {
             const std::size_t warm = std::min(warmUpSample(), memory.size() - 1);
             const long peak = std::max_element(memory.begin(), memory.end(), [](const auto& a, const auto& b) {
@@ -571,9 +592,31 @@ private:
                       << megabytes(figureFrom(memory, warm)) << ", end "
                       << megabytes(figureFrom(memory, memory.size() - std::min(memory.size(), samplesPerFigure)))
                       << ", peak " << megabytes(peak) << std::endl;
+            // About ten points along the run, to tell a slow creep from noise.
+            std::cout << "soak: memory along the run:";
+            const std::size_t stride = std::max<std::size_t>(1, memory.size() / 10);
+            for (std::size_t at = 0; at < memory.size(); at += stride)
+                std::cout << " " << static_cast<long>(memory[at].seconds) << " s " << megabytes(memory[at].kilobytes) << ";";
+            std::cout << std::endl;
         }
         std::cout << "soak: how the game ended: " << (status ? describeExit(*status) : "not yet (still running)")
                   << std::endl;
+    }
+
+    // The figures of its "Running at 62.5fps" lines, lowest first. The first
+    // one, taken before the first frame was timed, may read inf.
+    static std::vector<double> frameRates(const std::string& output)
+    {
+        const std::string prefix = "Running at ";
+        std::vector<double> rates;
+        std::istringstream text(output);
+        std::string line;
+        while (std::getline(text, line)) {
+            if (line.rfind(prefix, 0) == 0)
+                rates.push_back(std::strtod(line.c_str() + prefix.size(), nullptr));
+        }
+        std::sort(rates.begin(), rates.end());
+        return rates;
     }
 
     // The game's lines by what they say, so a run shows what its input did.
