@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -86,3 +88,13 @@ double seconds(clockid_t clock)
 double processCpuSeconds() { return seconds(CLOCK_PROCESS_CPUTIME_ID); }
 double threadCpuSeconds() { return seconds(CLOCK_THREAD_CPUTIME_ID); }
 double wallSeconds() { return seconds(CLOCK_MONOTONIC); }
+
+int runBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -40,3 +40,7 @@ double processCpuSeconds();
 double threadCpuSeconds();
 // Monotonic wall time in seconds.
 double wallSeconds();
+
+// Google Benchmark's usual main: parses the arguments and runs every
+// benchmark; 1 for an argument it doesn't know, else 0.
+int runBenchmarks(int argc, char** argv);

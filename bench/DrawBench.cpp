@@ -158,12 +158,8 @@ BENCHMARK(BM_DrawLevelLargeEveryCell)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = runBenchmarks(argc, argv);
     defaultLevel.reset();
     largeLevel.reset();
-    return 0;
+    return status;
 }

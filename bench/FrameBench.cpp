@@ -119,12 +119,8 @@ int main(int argc, char** argv)
     // with the next; reconnecting right after a close, Xvfb sometimes
     // refuses. One context held for the whole run keeps the display open.
     const sf::Context keepDisplayOpen;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = runBenchmarks(argc, argv);
     // The window and textures go while SFML's shared context still exists.
     frameGame.reset();
-    return 0;
+    return status;
 }

@@ -110,15 +110,23 @@ void BM_WriteOnceFloor(benchmark::State& state)
     countFileBytes(state);
 }
 
+// The generated level, loaded for a benchmark that needs it in memory; the
+// benchmark is skipped when it can't be.
+bool loadBenchLevel(Level& level, benchmark::State& state)
+{
+    if (level.load(files().level))
+        return true;
+    state.SkipWithError("the level did not load");
+    return false;
+}
+
 // The save's own work without making it durable: the same bytes formatted
 // by Level::write into a plain file stream, no fsync, no rename.
 void BM_LevelWriteStream(benchmark::State& state)
 {
     Level level;
-    if (!level.load(files().level)) {
-        state.SkipWithError("the level did not load");
+    if (!loadBenchLevel(level, state))
         return;
-    }
     for (auto _ : state) {
         std::remove(files().written.c_str());
         std::ofstream out(files().written, std::ios::binary | std::ios::trunc);
@@ -165,10 +173,8 @@ void BM_WriteOnceFsyncFloor(benchmark::State& state)
 void BM_LevelSave(benchmark::State& state)
 {
     Level level;
-    if (!level.load(files().level)) {
-        state.SkipWithError("the level did not load");
+    if (!loadBenchLevel(level, state))
         return;
-    }
     for (auto _ : state) {
         if (!level.save(files().saved))
             state.SkipWithError("the level did not save");
@@ -279,10 +285,5 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--measure-load")
         return measureLoad(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -146,10 +146,5 @@ int main(int argc, char** argv)
     // with the next game; reconnecting right after a close, Xvfb sometimes
     // refuses. One context held for the whole run keeps the display open.
     const sf::Context keepDisplayOpen;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
