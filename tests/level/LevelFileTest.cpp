@@ -75,6 +75,29 @@ std::string referenceRow(Level& level, const std::string& line)
     return messages.str();
 }
 
+// One row line in a level `width` cells wide reads, messages included, as
+// the split-based reader above reads it.
+::testing::AssertionResult readsAsSplittingWould(const std::string& line, int width)
+{
+    Level expected;
+    expected.newLevel(width, 1);
+    const std::string expectedOutput = referenceRow(expected, line);
+
+    Level level;
+    const ReadResult result = readText(level, std::to_string(width) + ",1\ni\nt\n" + line + "\n");
+
+    if (!result.loaded)
+        return ::testing::AssertionFailure() << "did not load " << testing::PrintToString(line);
+    if (result.output != expectedOutput)
+        return ::testing::AssertionFailure() << "printed " << testing::PrintToString(result.output) << " instead of "
+                                             << testing::PrintToString(expectedOutput) << " for "
+                                             << testing::PrintToString(line);
+    for (int x = 0; x < width; ++x)
+        if (!sameBlock(level.getBlock(x, 0), expected.getBlock(x, 0)))
+            return ::testing::AssertionFailure() << "column " << x << " of " << testing::PrintToString(line);
+    return ::testing::AssertionSuccess();
+}
+
 // A fails-after-N-bytes input, like a disk that stops answering mid-file.
 class FailingInput : public std::streambuf {
 public:
@@ -368,19 +391,7 @@ TEST(LevelFile, ReadsTheInPlaceWayExactlyAsSplittingWould)
                 line += fieldTexts[pick(fieldTexts.size())] + (pick(6) == 0 ? ",," : ",");
             line += pick(5) == 0 ? "::" : ":";
         }
-        const int width = static_cast<int>(pick(6));
-        Level expected;
-        expected.newLevel(width, 1);
-        const std::string expectedOutput = referenceRow(expected, line);
-
-        Level level;
-        const ReadResult result = readText(level, std::to_string(width) + ",1\ni\nt\n" + line + "\n");
-
-        ASSERT_TRUE(result.loaded);
-        ASSERT_EQ(result.output, expectedOutput) << testing::PrintToString(line);
-        for (int x = 0; x < width; ++x)
-            ASSERT_PRED2(sameBlock, level.getBlock(x, 0), expected.getBlock(x, 0))
-                << "column " << x << " of " << testing::PrintToString(line);
+        ASSERT_TRUE(readsAsSplittingWould(line, static_cast<int>(pick(6))));
     }
 }
 
@@ -419,19 +430,7 @@ TEST(LevelFile, ReadsSavedShapesAndNearMissesExactlyAsSplittingWould)
         // A carriage return right before the line feed belongs to the line end.
         if (line.back() == '\r')
             line += ':';
-        const int width = static_cast<int>(pick(7));
-        Level expected;
-        expected.newLevel(width, 1);
-        const std::string expectedOutput = referenceRow(expected, line);
-
-        Level level;
-        const ReadResult result = readText(level, std::to_string(width) + ",1\ni\nt\n" + line + "\n");
-
-        ASSERT_TRUE(result.loaded);
-        ASSERT_EQ(result.output, expectedOutput) << testing::PrintToString(line);
-        for (int x = 0; x < width; ++x)
-            ASSERT_PRED2(sameBlock, level.getBlock(x, 0), expected.getBlock(x, 0))
-                << "column " << x << " of " << testing::PrintToString(line);
+        ASSERT_TRUE(readsAsSplittingWould(line, static_cast<int>(pick(7))));
     }
 }
 
