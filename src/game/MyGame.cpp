@@ -12,21 +12,19 @@
 #include <iostream>
 
 namespace {
-// One tile size for the tileset, the screen and the editor's cursor cells.
-constexpr int tilePixels = 32;
 constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
 const char* const levelFileName = "Test.txt";
 const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
 // Tileset column 2, row 0: the picture that slides along the top edge.
-const sf::IntRect slidingTileRect(2 * tilePixels, 0, tilePixels, tilePixels);
+const sf::IntRect slidingTileRect(2 * Level::tileSize, 0, Level::tileSize, Level::tileSize);
 
 // The cell under a cursor coordinate. Rounds toward negative infinity so that
 // a cursor left of or above the window (on the title bar while dragging) is
 // in column or row -1 and edits nothing, rather than landing on cell 0.
 int cellOf(int pixel)
 {
-    return static_cast<int>(std::floor(static_cast<float>(pixel) / static_cast<float>(tilePixels)));
+    return static_cast<int>(std::floor(static_cast<float>(pixel) / static_cast<float>(Level::tileSize)));
 }
 
 // The part of the world that a view shows. A rotated view shows a turned
@@ -126,7 +124,7 @@ void MyGame::update()
     editWithMouse();
     player.update(level);
     scrollX += 1;
-    if (scrollX + static_cast<float>(tilePixels) >= windowWidth)
+    if (scrollX + static_cast<float>(Level::tileSize) >= windowWidth)
         scrollX = 0;
 }
 
@@ -134,7 +132,7 @@ void MyGame::draw()
 {
     Game::draw();
     window.clear(skyColor);
-    drawLevel(tilePixels, sf::Vector2f(0, 0), 1.0f);
+    drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
     player.draw(&window);
 
     sf::Sprite slidingTile(tileset, slidingTileRect);

@@ -23,7 +23,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr int tileSize = 32;
 
 // The first five fields of one block text, the way splitting it at ','
 // would give them: empty fields dropped, later ones ignored.

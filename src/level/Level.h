@@ -19,6 +19,10 @@ public:
     // read; beyond it newLevel fails like a size no vector can hold.
     static constexpr std::int64_t maxCells = 4096 * 4096;
 
+    // Pixels along each side of a cell, on the screen and in the tileset alike:
+    // drawing, collision and the mouse editor all measure cells by it.
+    static constexpr int tileSize = 32;
+
     // Throws std::length_error (count negative or above maxCells) or
     // std::bad_alloc; on failure the level is unchanged.
     void newLevel(int width, int height);

@@ -15,8 +15,6 @@
 bool SolidObject::stepKeyWasDown = false;
 
 namespace {
-constexpr int tileSize = 32;
-
 // Inclusive range of cell indices along one axis; empty when first > last.
 struct CellRange {
     long long first;
@@ -30,8 +28,8 @@ struct CellRange {
 // still misses it after widenedByOne; a NaN end leaves the range empty.
 CellRange cellsUnder(float low, float high, int count)
 {
-    const double first = std::floor(low / tileSize);
-    const double last = std::floor(high / tileSize);
+    const double first = std::floor(low / Level::tileSize);
+    const double last = std::floor(high / Level::tileSize);
     const double beyondEnd = static_cast<double>(count) + 1;
     const double beforeStart = -2;
     CellRange range;
@@ -50,7 +48,8 @@ CellRange widenedByOne(CellRange range, int count)
 
 sf::FloatRect cellRect(long long x, long long y)
 {
-    return sf::FloatRect(static_cast<float>(x * tileSize), static_cast<float>(y * tileSize), tileSize, tileSize);
+    const auto size = static_cast<float>(Level::tileSize);
+    return sf::FloatRect(static_cast<float>(x * Level::tileSize), static_cast<float>(y * Level::tileSize), size, size);
 }
 
 LevelBlock blockAt(const Level& level, long long x, long long y)
