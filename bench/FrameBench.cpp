@@ -5,7 +5,7 @@
 #include "BenchSupport.h"
 #include "game/MyGame.h"
 #include "objects/Player.h"
-#include "support/FakeInput.h"
+#include "doubles/FakeInput.h"
 
 #include <SFML/Window/Context.hpp>
 #include <SFML/Window/ContextSettings.hpp>

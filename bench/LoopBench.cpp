@@ -9,7 +9,7 @@
 #include "BenchSupport.h"
 #include "framework/Game.h"
 #include "framework/LoopPlatform.h"
-#include "support/RealTimePlatform.h"
+#include "doubles/RealTimePlatform.h"
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>

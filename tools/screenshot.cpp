@@ -3,10 +3,10 @@
 // the pictures it names), lets it play for a moment and saves what its window
 // shows as a PNG. scripts/screenshot prepares the folder with the bundled level.
 
-#include "e2e/harness/ChildProcess.h"
-#include "e2e/harness/Polling.h"
-#include "e2e/harness/XClient.h"
-#include "e2e/harness/XServer.h"
+#include "harness/ChildProcess.h"
+#include "harness/Polling.h"
+#include "harness/XClient.h"
+#include "harness/XServer.h"
 
 #include <exception>
 #include <iostream>

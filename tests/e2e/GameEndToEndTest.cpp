@@ -3,10 +3,10 @@
 // colours, drives it with the keyboard and the mouse as a player would, and
 // judges it by what the window shows, what it prints and the files it writes.
 
-#include "e2e/harness/ChildProcess.h"
-#include "e2e/harness/Polling.h"
-#include "e2e/harness/XClient.h"
-#include "e2e/harness/XServer.h"
+#include "harness/ChildProcess.h"
+#include "harness/Polling.h"
+#include "harness/XClient.h"
+#include "harness/XServer.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
 #include "support/TestHelpers.h"

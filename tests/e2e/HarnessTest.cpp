@@ -2,10 +2,10 @@
 // SFML program that reports what it receives) instead of the game, so a fault
 // in the harness is not mistaken for a fault in the game.
 
-#include "e2e/harness/ChildProcess.h"
-#include "e2e/harness/Polling.h"
-#include "e2e/harness/XClient.h"
-#include "e2e/harness/XServer.h"
+#include "harness/ChildProcess.h"
+#include "harness/Polling.h"
+#include "harness/XClient.h"
+#include "harness/XServer.h"
 #include "support/TestHelpers.h"
 
 #include <SFML/Window/Keyboard.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "e2e/harness/ChildProcess.h"
+#include "harness/ChildProcess.h"
 
 #include <chrono>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "e2e/harness/XServer.h"
+#include "harness/XServer.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "e2e/harness/XClient.h"
+#include "harness/XClient.h"
 
 #include <X11/Xlib.h>
 
-#include "e2e/harness/Polling.h"
+#include "harness/Polling.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

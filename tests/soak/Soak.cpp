@@ -10,10 +10,10 @@
 // library that keeps the GL driver loaded until LeakSanitizer has looked).
 // scripts/soak prepares the folder and the build.
 
-#include "e2e/harness/ChildProcess.h"
-#include "e2e/harness/Polling.h"
-#include "e2e/harness/XClient.h"
-#include "e2e/harness/XServer.h"
+#include "harness/ChildProcess.h"
+#include "harness/Polling.h"
+#include "harness/XClient.h"
+#include "harness/XServer.h"
 #include "level/Level.h"
 
 #include <X11/keysym.h>
