@@ -251,20 +251,27 @@ void XClient::requestClose(WindowId window)
 
 sf::Image XClient::capture(WindowId window)
 {
+    const WindowGeometry size = geometry(window);
+    return capture(window, sf::IntRect(0, 0, size.width, size.height));
+}
+
+sf::Image XClient::capture(WindowId window, const sf::IntRect& area)
+{
     sf::Image picture;
     const WindowGeometry size = geometry(window);
-    if (size.width <= 0 || size.height <= 0)
+    sf::IntRect shown;
+    if (!sf::IntRect(0, 0, size.width, size.height).intersects(area, shown))
         return picture;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width),
-        static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, shown.left, shown.top, static_cast<unsigned>(shown.width),
+        static_cast<unsigned>(shown.height), AllPlanes, ZPixmap);
     if (!image)
         return picture;
     const Channel red = channelOf(image->red_mask);
     const Channel green = channelOf(image->green_mask);
     const Channel blue = channelOf(image->blue_mask);
-    picture.create(static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
-    for (int y = 0; y < size.height; ++y) {
-        for (int x = 0; x < size.width; ++x) {
+    picture.create(static_cast<unsigned>(shown.width), static_cast<unsigned>(shown.height));
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             picture.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
                 sf::Color(channelValue(pixel, red), channelValue(pixel, green), channelValue(pixel, blue)));

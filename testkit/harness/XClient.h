@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Rect.hpp>
 
 #include <chrono>
 #include <initializer_list>
@@ -64,8 +65,10 @@ public:
     // A WM_DELETE_WINDOW request, what the close button of a window manager sends.
     void requestClose(WindowId window);
 
-    // The window's pixels as they are on the screen now.
+    // The window's pixels as they are on the screen now: all of them, or
+    // those of `area` (in the window's coordinates, clipped to the window).
     sf::Image capture(WindowId window);
+    sf::Image capture(WindowId window, const sf::IntRect& area);
 
 private:
     unsigned keycodeOf(unsigned long keysym);

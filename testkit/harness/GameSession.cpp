@@ -1,0 +1,59 @@
+#include "harness/GameSession.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+void writeInto(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
+}
+
+}
+
+sf::Vector2i centredWindowPosition(ScreenSize screen, int windowWidth, int windowHeight)
+{
+    return sf::Vector2i((screen.width - windowWidth) / 2, (screen.height - windowHeight) / 2);
+}
+
+GameSession::GameSession(const Options& options) : folder(options.folder)
+{
+    if (options.program.empty())
+        throw std::runtime_error("no game program to start");
+    for (const auto& [name, bytes] : options.files)
+        writeInto(file(name), bytes);
+
+    xServer = std::make_unique<XServer>(options.patience, options.screen);
+    xClient = std::make_unique<XClient>(xServer->displayName());
+    ChildProcess::Options start;
+    start.arguments = {options.program};
+    start.arguments.insert(start.arguments.end(), options.arguments.begin(), options.arguments.end());
+    start.workingDirectory = options.folder;
+    start.environment = options.environment;
+    start.environment.emplace_back("DISPLAY", xServer->displayName());
+    process = std::make_unique<ChildProcess>(start);
+
+    const auto found = xClient->findWindow(options.title, options.patience);
+    if (!found)
+        throw std::runtime_error("no window titled " + options.title + "; the program printed:\n" + process->output()
+            + "\nand on its error stream:\n" + process->errors());
+    gameWindow = *found;
+    // SFML centres a new window badly (on an 800 x 600 screen its bottom rows
+    // stay off the screen, where nothing can be captured or pointed at), and
+    // no window manager is there to fix it.
+    const WindowGeometry size = xClient->geometry(gameWindow);
+    position = centredWindowPosition(options.screen, size.width, size.height);
+    if (!xClient->place(gameWindow, position.x, position.y))
+        throw std::runtime_error("the window did not move to where it was put");
+    if (!xClient->focus(gameWindow))
+        throw std::runtime_error("the window did not take the keyboard focus");
+}
+
+std::string GameSession::file(const std::string& name) const
+{
+    return folder.empty() ? name : folder + "/" + name;
+}
