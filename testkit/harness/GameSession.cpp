@@ -38,9 +38,12 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
     process = std::make_unique<ChildProcess>(start);
 
     const auto found = xClient->findWindow(options.title, options.patience);
-    if (!found)
-        throw std::runtime_error("no window titled " + options.title + "; the program printed:\n" + process->output()
+    if (!found) {
+        const auto status = process->waitForExit(std::chrono::milliseconds(0));
+        throw std::runtime_error("no window titled " + options.title + " (the program: "
+            + (status ? describeExit(*status) : "still running") + "); it printed:\n" + process->output()
             + "\nand on its error stream:\n" + process->errors());
+    }
     gameWindow = *found;
     // SFML centres a new window badly (on an 800 x 600 screen its bottom rows
     // stay off the screen, where nothing can be captured or pointed at), and
