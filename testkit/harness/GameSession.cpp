@@ -29,6 +29,8 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
 
     xServer = std::make_unique<XServer>(options.patience, options.screen);
     xClient = std::make_unique<XClient>(xServer->displayName());
+    if (options.windowManager)
+        startWindowManager(options);
     ChildProcess::Options start;
     start.arguments = {options.program};
     start.arguments.insert(start.arguments.end(), options.arguments.begin(), options.arguments.end());
@@ -45,6 +47,14 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
             + "\nand on its error stream:\n" + process->errors());
     }
     gameWindow = *found;
+    if (windowManager) {
+        // It maps the window (findWindow saw it viewable) and then hands it the focus.
+        if (!waitUntil([&] { return xClient->focusedWindow() == gameWindow; }, options.patience))
+            throw std::runtime_error("the window manager did not give the window the focus");
+        const WindowGeometry where = xClient->geometry(gameWindow);
+        position = sf::Vector2i(where.x, where.y);
+        return;
+    }
     // SFML centres a new window badly (on an 800 x 600 screen its bottom rows
     // stay off the screen, where nothing can be captured or pointed at), and
     // no window manager is there to fix it.
@@ -54,6 +64,18 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
         throw std::runtime_error("the window did not move to where it was put");
     if (!xClient->focus(gameWindow))
         throw std::runtime_error("the window did not take the keyboard focus");
+}
+
+void GameSession::startWindowManager(const Options& options)
+{
+    ChildProcess::Options start;
+    start.arguments = {"openbox"};
+    // Its configuration is Debian's, not that of whoever runs the checks.
+    start.environment = {{"DISPLAY", xServer->displayName()}, {"XDG_CONFIG_HOME", file(".no-config")}};
+    windowManager = std::make_unique<ChildProcess>(start);
+    if (!waitUntil([&] { return xClient->windowManagerRuns() || !windowManager->isRunning(); }, options.patience)
+        || !windowManager->isRunning())
+        throw std::runtime_error("openbox did not take the screen; it printed:\n" + windowManager->errors());
 }
 
 std::string GameSession::file(const std::string& name) const

@@ -34,6 +34,10 @@ public:
         std::vector<std::pair<std::string, std::string>> files;
         std::vector<std::pair<std::string, std::string>> environment; // on top of ours; DISPLAY is set
         ScreenSize screen;                  // the X server's, 800 x 600 by default
+        // openbox manages the windows, as on a desktop: it frames, places and
+        // focuses the game's window; the session waits for that instead of
+        // placing and focusing the window itself.
+        bool windowManager = false;
         std::string title = "Quillhop";     // of the window to wait for
         std::chrono::milliseconds patience = defaultPatience; // for the server and the window to show up
     };
@@ -48,9 +52,11 @@ public:
     XServer& server() { return *xServer; }
     XClient& client() { return *xClient; }
     ChildProcess& game() { return *process; }
+    // The game's own window (inside its frame under a window manager).
     WindowId window() const { return gameWindow; }
     ScreenSize screen() const { return xServer->screen(); }
-    // The window's top-left corner on the screen, where the session put it.
+    // The top-left corner of the window's inside on the screen, where the
+    // session or the window manager put it.
     sf::Vector2i windowPosition() const { return position; }
     // A file of the game's folder.
     std::string file(const std::string& name) const;
@@ -89,9 +95,12 @@ public:
     }
 
 private:
+    void startWindowManager(const Options& options);
+
     std::string folder;
     std::unique_ptr<XServer> xServer;
     std::unique_ptr<XClient> xClient;
+    std::unique_ptr<ChildProcess> windowManager; // none on a bare server
     std::unique_ptr<ChildProcess> process;
     WindowId gameWindow = 0;
     sf::Vector2i position;

@@ -131,6 +131,30 @@ std::optional<WindowId> XClient::findWindow(const std::string& title, std::chron
     return found;
 }
 
+WindowId XClient::topLevelOf(WindowId window)
+{
+    const Window root = DefaultRootWindow(display);
+    Window current = window;
+    while (true) {
+        Window treeRoot = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, current, &treeRoot, &parent, &children, &count))
+            return current;
+        const std::unique_ptr<Window, XFreeDeleter> owned(children);
+        if (parent == root || parent == 0)
+            return current;
+        current = parent;
+    }
+}
+
+bool XClient::windowManagerRuns()
+{
+    const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+}
+
 std::string XClient::title(WindowId window)
 {
     if (const auto name = netWmName(display, window))

@@ -32,8 +32,16 @@ public:
     XClient(const XClient&) = delete;
     XClient& operator=(const XClient&) = delete;
 
-    // The first viewable window with this title (_NET_WM_NAME or WM_NAME), anywhere in the tree.
+    // The first viewable window with this title (_NET_WM_NAME or WM_NAME),
+    // anywhere in the tree: under a window manager, the program's own window
+    // inside its frame.
     std::optional<WindowId> findWindow(const std::string& title, std::chrono::milliseconds timeout);
+    // The top-level window that holds `window`: the frame a window manager
+    // put it in, or the window itself when it sits right on the root.
+    WindowId topLevelOf(WindowId window);
+    // True once a window manager holds the screen's WM_S0 selection, as a
+    // running one does.
+    bool windowManagerRuns();
     std::string title(WindowId window);
     WindowGeometry geometry(WindowId window);
 
