@@ -46,9 +46,8 @@ public:
     WindowGeometry geometry(WindowId window);
 
     // Moves the window so that its top-left corner is at (x, y) on the root
-    // window; true when it got there. SFML centres a new window badly (on an
-    // 800 x 600 screen its bottom rows stay off the screen, where nothing can
-    // be captured or pointed at), and no window manager is there to fix it.
+    // window; true when it got there. Only for a bare server: a window
+    // manager would place the frame, not the window.
     bool place(WindowId window, int x, int y);
 
     // No window manager runs to hand out the keyboard. SFML gives a window it
