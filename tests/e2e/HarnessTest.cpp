@@ -5,6 +5,7 @@
 #include "harness/ChildProcess.h"
 #include "harness/GameSession.h"
 #include "harness/Polling.h"
+#include "harness/ScreenReading.h"
 #include "harness/XClient.h"
 #include "harness/XServer.h"
 #include "support/TestHelpers.h"
@@ -117,6 +118,66 @@ TEST(XServerTest, TwoServersGetTheirOwnDisplays)
     XServer first(defaultPatience);
     XServer second(defaultPatience);
     EXPECT_NE(first.displayName(), second.displayName());
+}
+
+// A top strip of sky with the sliding tile drawn at `left`; the tile's
+// picture has a transparent corner, where the sky shows through.
+struct Strip {
+    sf::Image shot;
+    sf::Image tile;
+};
+
+Strip stripWithTileAt(int left)
+{
+    const sf::Color sky(101, 156, 239);
+    Strip strip;
+    strip.tile.create(32, 32, sf::Color(200, 120, 40));
+    for (unsigned y = 0; y < 32; ++y)
+        strip.tile.setPixel(y % 7, y, sf::Color(90, 60, 20)); // not the same at every shift
+    for (unsigned i = 0; i < 4; ++i)
+        strip.tile.setPixel(31 - i, 0, sf::Color::Transparent);
+    strip.shot.create(640, 32, sky);
+    strip.shot.copy(strip.tile, static_cast<unsigned>(left), 0, sf::IntRect(0, 0, 0, 0), true);
+    return strip;
+}
+
+TEST(ScreenReadingTest, FindsTheSlidingTileAlongItsWholeCycle)
+{
+    for (const int left : {0, 1, 31, 32, 300, 606, 607}) {
+        const Strip strip = stripWithTileAt(left);
+        EXPECT_EQ(ScreenReading::slidingTileLeft(strip.shot, strip.tile), left);
+        EXPECT_EQ(ScreenReading::pictureMismatches(strip.shot, sf::Vector2i(left, 0), strip.tile), 0);
+    }
+    EXPECT_EQ(ScreenReading::slidingTileSteps(600, 4), 12); // wrapped past 607
+    EXPECT_EQ(ScreenReading::slidingTileSteps(4, 600), 596);
+}
+
+TEST(ScreenReadingTest, ASlidingTileWithWrongPixelsIsFoundOnlyWithinTheAllowance)
+{
+    Strip strip = stripWithTileAt(200);
+    for (unsigned x = 10; x < 15; ++x)
+        strip.shot.setPixel(200 + x, 20, sf::Color::Black);
+    EXPECT_EQ(ScreenReading::pictureMismatches(strip.shot, sf::Vector2i(200, 0), strip.tile), 5);
+    EXPECT_FALSE(ScreenReading::slidingTileLeft(strip.shot, strip.tile));
+    EXPECT_FALSE(ScreenReading::slidingTileLeft(strip.shot, strip.tile, 4));
+    EXPECT_EQ(ScreenReading::slidingTileLeft(strip.shot, strip.tile, 5), 200);
+    EXPECT_EQ(ScreenReading::slidingTileLeft(strip.shot, strip.tile, 100), 200); // the best place, not the first
+}
+
+TEST(ScreenReadingTest, TheBoxOfAColourHoldsEveryPixelOfIt)
+{
+    const sf::Color marker(250, 20, 200);
+    sf::Image shot;
+    shot.create(64, 48, sf::Color::Black);
+    EXPECT_FALSE(ScreenReading::boxOfColour(shot, marker));
+    shot.setPixel(10, 5, marker);
+    EXPECT_EQ(ScreenReading::boxOfColour(shot, marker), sf::IntRect(10, 5, 1, 1));
+    shot.setPixel(3, 40, marker);
+    shot.setPixel(63, 47, marker);
+    EXPECT_EQ(ScreenReading::boxOfColour(shot, marker), sf::IntRect(3, 5, 61, 43));
+    EXPECT_TRUE(ScreenReading::allOfColour(shot, sf::IntRect(11, 6, 52, 30), sf::Color::Black));
+    EXPECT_FALSE(ScreenReading::allOfColour(shot, sf::IntRect(10, 5, 2, 2), sf::Color::Black));
+    EXPECT_FALSE(ScreenReading::allOfColour(shot, sf::IntRect(60, 0, 8, 8), sf::Color::Black)) << "past the edge";
 }
 
 // One X server with the probe window running in it.
