@@ -282,22 +282,30 @@ sf::Image XClient::capture(WindowId window)
 sf::Image XClient::capture(WindowId window, const sf::IntRect& area)
 {
     sf::Image picture;
-    const WindowGeometry size = geometry(window);
+    const WindowGeometry where = geometry(window);
+    sf::IntRect wanted;
+    if (!sf::IntRect(0, 0, where.width, where.height).intersects(area, wanted))
+        return picture;
+    picture.create(static_cast<unsigned>(wanted.width), static_cast<unsigned>(wanted.height), sf::Color::Transparent);
+    // X refuses to read a window beyond the screen's edge (BadMatch): only
+    // the part on the screen is read, and the rest stays transparent.
+    const int screen = DefaultScreen(display);
+    const sf::IntRect screenInWindow(-where.x, -where.y, DisplayWidth(display, screen), DisplayHeight(display, screen));
     sf::IntRect shown;
-    if (!sf::IntRect(0, 0, size.width, size.height).intersects(area, shown))
+    if (!wanted.intersects(screenInWindow, shown))
         return picture;
     XImage* image = XGetImage(display, window, shown.left, shown.top, static_cast<unsigned>(shown.width),
         static_cast<unsigned>(shown.height), AllPlanes, ZPixmap);
     if (!image)
-        return picture;
+        return sf::Image();
     const Channel red = channelOf(image->red_mask);
     const Channel green = channelOf(image->green_mask);
     const Channel blue = channelOf(image->blue_mask);
-    picture.create(static_cast<unsigned>(shown.width), static_cast<unsigned>(shown.height));
     for (int y = 0; y < shown.height; ++y) {
         for (int x = 0; x < shown.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            picture.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
+            picture.setPixel(static_cast<unsigned>(shown.left - wanted.left + x),
+                static_cast<unsigned>(shown.top - wanted.top + y),
                 sf::Color(channelValue(pixel, red), channelValue(pixel, green), channelValue(pixel, blue)));
         }
     }

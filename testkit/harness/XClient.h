@@ -74,6 +74,7 @@ public:
 
     // The window's pixels as they are on the screen now: all of them, or
     // those of `area` (in the window's coordinates, clipped to the window).
+    // Pixels beyond the screen's edge come back transparent.
     sf::Image capture(WindowId window);
     sf::Image capture(WindowId window, const sf::IntRect& area);
 

@@ -115,10 +115,9 @@ void GameFixture::prepareFolder()
     ASSERT_TRUE(makePlayerPicture().saveToFile(folder.file("player.png")));
 }
 
-void GameFixture::startGame()
+void GameFixture::startGame(GameSession::Options options)
 {
     ASSERT_FALSE(gameBinary().empty()) << "QUILLHOP_BINARY names no program";
-    GameSession::Options options;
     options.program = gameBinary();
     options.folder = folder.path();
     session = std::make_unique<GameSession>(options);

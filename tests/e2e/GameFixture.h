@@ -76,8 +76,10 @@ protected:
 
     // The level, its tileset and the player picture, in the game's folder.
     void prepareFolder();
-    // Starts the game on the folder and waits for its first frame.
-    void startGame();
+    // Starts the game on the folder and waits for its first frame. The
+    // program and the folder are the fixture's; the rest of `options`
+    // (screen size, window manager, arguments) is the check's.
+    void startGame(GameSession::Options options = {});
 
     sf::Image capture() { return session->capture(); }
 
