@@ -47,14 +47,23 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
             + "\nand on its error stream:\n" + process->errors());
     }
     gameWindow = *found;
-    if (windowManager) {
-        // It maps the window (findWindow saw it viewable) and then hands it the focus.
-        if (!waitUntil([&] { return xClient->focusedWindow() == gameWindow; }, options.patience))
-            throw std::runtime_error("the window manager did not give the window the focus");
-        const WindowGeometry where = xClient->geometry(gameWindow);
-        position = sf::Vector2i(where.x, where.y);
-        return;
-    }
+    if (windowManager)
+        waitForTheWindowManager(options);
+    else
+        placeAndFocus(options);
+}
+
+void GameSession::waitForTheWindowManager(const Options& options)
+{
+    // It has mapped the window (findWindow saw it viewable) and hands it the focus next.
+    if (!waitUntil([&] { return xClient->focusedWindow() == gameWindow; }, options.patience))
+        throw std::runtime_error("the window manager did not give the window the focus");
+    const WindowGeometry where = xClient->geometry(gameWindow);
+    position = sf::Vector2i(where.x, where.y);
+}
+
+void GameSession::placeAndFocus(const Options& options)
+{
     // SFML centres a new window badly (on an 800 x 600 screen its bottom rows
     // stay off the screen, where nothing can be captured or pointed at), and
     // no window manager is there to fix it.

@@ -19,8 +19,9 @@
 // The game running as a player runs it, for every program that drives it
 // from outside (the end-to-end tests, the soak, the screenshot tool, the
 // real-game benchmark): a private X server, the game binary in a folder of
-// its own, and its window found, wholly on the screen and holding the
-// keyboard. Input goes in through XTest; what comes back is the window's
+// its own, and its window found and holding the keyboard, put in the middle
+// of the screen by the session (or, under a window manager, wherever that
+// puts it). Input goes in through XTest; what comes back is the window's
 // pixels, the game's output lines and its exit status. Everything ends with
 // this object.
 class GameSession {
@@ -42,7 +43,7 @@ public:
         std::chrono::milliseconds patience = defaultPatience; // for the server and the window to show up
     };
 
-    // Starts everything and returns once the window is placed and focused;
+    // Starts everything and returns once the window has the focus;
     // throws std::runtime_error saying what did not come up (with what the
     // program printed).
     explicit GameSession(const Options& options);
@@ -96,6 +97,8 @@ public:
 
 private:
     void startWindowManager(const Options& options);
+    void waitForTheWindowManager(const Options& options);
+    void placeAndFocus(const Options& options);
 
     std::string folder;
     std::unique_ptr<XServer> xServer;
