@@ -3,9 +3,9 @@
 // X server, which under Xvfb is off-screen memory). Needs an X display.
 
 #include "BenchSupport.h"
+#include "doubles/FakeInput.h"
 #include "game/MyGame.h"
 #include "objects/Player.h"
-#include "support/FakeInput.h"
 
 #include <SFML/Window/Context.hpp>
 #include <SFML/Window/ContextSettings.hpp>

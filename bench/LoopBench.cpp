@@ -7,9 +7,9 @@
 // QUILLHOP_LOOP_SECONDS shortens the runs while trying things out.
 
 #include "BenchSupport.h"
+#include "doubles/RealTimePlatform.h"
 #include "framework/Game.h"
 #include "framework/LoopPlatform.h"
-#include "support/RealTimePlatform.h"
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>

@@ -1,5 +1,5 @@
-// The real game binary on the X display it is given (Xvfb), on the default
-// level, for 10 s: the CPU each of its threads uses per second of wall time,
+// The real game binary under a private X server (Xvfb) started by the
+// harness, on the default level, for 10 s: the CPU each of its threads uses per second of wall time,
 // read from /proc/<pid>/task/<tid>/stat (the main thread's tid is the pid;
 // the others are Mesa's software renderer), and the frames it presents per
 // second.
@@ -13,21 +13,20 @@
 // QUILLHOP_BINARY names the game; QUILLHOP_SOURCE_DIR the project (for assets/).
 
 #include "BenchSupport.h"
+#include "harness/GameSession.h"
+#include "harness/ScreenReading.h"
+#include "level/Level.h"
 
 #include <SFML/Graphics/Image.hpp>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -39,97 +38,19 @@
 
 namespace {
 
-constexpr int tilePixels = 32;
-constexpr int scrollCycle = 608; // positions 0 to 607, then back to 0
 constexpr double measuredSeconds = 10;
 constexpr double warmUpSeconds = 1;
 
-struct Pixel {
-    int x, y;
-    unsigned long rgb;
-};
+// The window's top strip, where the tile slides: all that a sample needs to capture.
+const sf::IntRect topStrip(0, 0, ScreenReading::slidingTileCycle + Level::tileSize, Level::tileSize);
 
-// The opaque pixels of the sliding tile: tileset column 2, row 0.
-std::vector<Pixel> slidingTilePixels(const sf::Image& tileset)
+int opaquePixels(const sf::Image& picture)
 {
-    std::vector<Pixel> pixels;
-    for (int y = 0; y < tilePixels; ++y) {
-        for (int x = 0; x < tilePixels; ++x) {
-            const sf::Color c = tileset.getPixel(static_cast<unsigned>(2 * tilePixels + x), static_cast<unsigned>(y));
-            if (c.a == 255)
-                pixels.push_back({x, y, (static_cast<unsigned long>(c.r) << 16) | (c.g << 8) | c.b});
-        }
-    }
-    return pixels;
-}
-
-int maskShift(unsigned long mask)
-{
-    int shift = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
-// The tile's left edge in the window's top strip, where all but a few of its
-// opaque pixels match; none when it can't be found.
-std::optional<int> findSlidingTile(Display* display, Window window, const std::vector<Pixel>& tile)
-{
-    const int stripWidth = scrollCycle + tilePixels;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(stripWidth), tilePixels, AllPlanes, ZPixmap);
-    if (!image)
-        return std::nullopt;
-    const int rs = maskShift(image->red_mask), gs = maskShift(image->green_mask), bs = maskShift(image->blue_mask);
-    std::vector<unsigned long> strip(static_cast<std::size_t>(stripWidth * tilePixels));
-    for (int y = 0; y < tilePixels; ++y) {
-        for (int x = 0; x < stripWidth; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            strip[static_cast<std::size_t>(y * stripWidth + x)] = (((p & image->red_mask) >> rs) << 16)
-                | (((p & image->green_mask) >> gs) << 8) | ((p & image->blue_mask) >> bs);
-        }
-    }
-    XDestroyImage(image);
-
-    const std::size_t allowedMisses = tile.size() / 10;
-    std::optional<int> best;
-    std::size_t bestMisses = allowedMisses + 1;
-    for (int left = 0; left < scrollCycle; ++left) {
-        std::size_t misses = 0;
-        for (const Pixel& p : tile) {
-            if (strip[static_cast<std::size_t>(p.y * stripWidth + left + p.x)] != p.rgb && ++misses >= bestMisses)
-                break;
-        }
-        if (misses < bestMisses) {
-            bestMisses = misses;
-            best = left;
-        }
-    }
-    return best;
-}
-
-std::optional<Window> findWindow(Display* display, Window parent, const char* title)
-{
-    Window root = 0, ownParent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &ownParent, &children, &count))
-        return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (std::string(name) == title)
-                found = children[i];
-            XFree(name);
-        }
-        if (!found)
-            found = findWindow(display, children[i], title);
-    }
-    if (children)
-        XFree(children);
-    return found;
+    int count = 0;
+    for (unsigned y = 0; y < picture.getSize().y; ++y)
+        for (unsigned x = 0; x < picture.getSize().x; ++x)
+            count += picture.getPixel(x, y).a == 255 ? 1 : 0;
+    return count;
 }
 
 // CPU seconds (user + system) of every thread of a process, by thread id.
@@ -180,37 +101,36 @@ void BM_RealGame(benchmark::State& state)
         state.SkipWithError("set QUILLHOP_BINARY to the game and QUILLHOP_SOURCE_DIR to the project");
         return;
     }
-    const std::vector<Pixel> tile = slidingTilePixels(tileset);
-    Display* display = XOpenDisplay(nullptr);
-    if (!display || tile.empty()) {
-        state.SkipWithError("needs an X display (xvfb-run -a) and a sliding tile with opaque pixels");
+    const sf::Image tile =
+        ScreenReading::tilePicture(tileset, ScreenReading::slidingTileX, ScreenReading::slidingTileY);
+    // Where all but a few of its opaque pixels match: a sample may catch a
+    // frame half presented.
+    const int allowedMismatches = opaquePixels(tile) / 10;
+    if (opaquePixels(tile) == 0) {
+        state.SkipWithError("the sliding tile has no opaque pixels to find it by");
         return;
     }
+    const auto findTile = [&](GameSession& session) {
+        return ScreenReading::slidingTileLeft(session.capture(topStrip), tile, allowedMismatches);
+    };
 
     for (auto _ : state) {
         // The game reads its level and pictures from the working directory.
         ScratchDir run;
         for (const char* name : {"Test.txt", "tiles.png", "player.png"})
             copyAsset(name, run);
-        const std::string folder = run.file("");
-        const pid_t game = fork();
-        if (game == 0) {
-            if (chdir(folder.c_str()) == 0 && freopen("output.txt", "w", stdout))
-                execl(binary, binary, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-
-        std::optional<Window> window;
-        for (int tries = 0; tries < 200 && !window; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            window = findWindow(display, DefaultRootWindow(display), "Quillhop");
-        }
-        if (!window) {
-            kill(game, SIGTERM);
-            waitpid(game, nullptr, 0);
-            state.SkipWithError("the game's window did not appear");
+        GameSession::Options options;
+        options.program = binary;
+        options.folder = run.file("");
+        std::optional<GameSession> started;
+        try {
+            started.emplace(options);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
             return;
         }
+        GameSession& session = *started;
+        const pid_t game = session.game().id();
         std::this_thread::sleep_for(std::chrono::duration<double>(warmUpSeconds));
 
         std::map<int, std::string> names;
@@ -219,26 +139,24 @@ void BM_RealGame(benchmark::State& state)
 
         long long frames = 0;
         int lost = 0;
-        std::optional<int> previous = findSlidingTile(display, *window, tile);
+        std::optional<int> previous = findTile(session);
         const double firstSample = wallSeconds();
         double lastSample = firstSample;
         while (wallSeconds() - wallBefore < measuredSeconds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const std::optional<int> now = findSlidingTile(display, *window, tile);
+            const std::optional<int> now = findTile(session);
             if (!now || !previous) {
                 ++lost;
                 previous = now;
                 continue;
             }
-            frames += (*now - *previous + scrollCycle) % scrollCycle;
+            frames += ScreenReading::slidingTileSteps(*previous, *now);
             previous = now;
             lastSample = wallSeconds();
         }
 
         const std::map<int, double> cpuAfter = threadCpu(game, names);
         const double wall = wallSeconds() - wallBefore;
-        kill(game, SIGTERM);
-        waitpid(game, nullptr, 0);
 
         double mainThread = 0, others = 0;
         for (const auto& [tid, seconds] : cpuAfter) {
@@ -253,7 +171,6 @@ void BM_RealGame(benchmark::State& state)
         state.counters["frames_per_s"] = sampled > 0 ? static_cast<double>(frames) / sampled : 0;
         state.counters["lost_samples"] = lost;
     }
-    XCloseDisplay(display);
 }
 
 BENCHMARK(BM_RealGame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -24,7 +24,7 @@
 #include "framework/Input.h"
 #include "level/Level.h"
 #include "objects/Player.h"
-#include "support/FakeInput.h"
+#include "doubles/FakeInput.h"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Window/Event.hpp>

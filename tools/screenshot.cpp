@@ -3,10 +3,7 @@
 // the pictures it names), lets it play for a moment and saves what its window
 // shows as a PNG. scripts/screenshot prepares the folder with the bundled level.
 
-#include "e2e/harness/ChildProcess.h"
-#include "e2e/harness/Polling.h"
-#include "e2e/harness/XClient.h"
-#include "e2e/harness/XServer.h"
+#include "harness/GameSession.h"
 
 #include <exception>
 #include <iostream>
@@ -28,37 +25,24 @@ bool hasDrawn(const sf::Image& shot)
 
 int takeScreenshot(const std::string& game, const std::string& folder, const std::string& picture)
 {
-    const XServer server(defaultPatience);
-    XClient client(server.displayName());
-    ChildProcess::Options options;
-    options.arguments = {game};
-    options.workingDirectory = folder;
-    options.environment = {{"DISPLAY", server.displayName()}};
-    ChildProcess running(options);
-
-    const auto window = client.findWindow("Quillhop", defaultPatience);
-    if (!window) {
-        const auto status = running.waitForExit(std::chrono::milliseconds(0));
-        std::cerr << "The game opened no window (" << (status ? describeExit(*status) : "still running")
-                  << "). It printed:\n" << running.output() << running.errors();
-        return 1;
-    }
+    GameSession::Options options;
+    options.program = game;
+    options.folder = folder;
     // Wholly on the screen and holding the keyboard, as on a desktop.
-    client.place(*window, 80, 60);
-    client.focus(*window);
-    if (!waitUntil([&] { return hasDrawn(client.capture(*window)); })) {
-        std::cerr << "The game drew nothing. It printed:\n" << running.output() << running.errors();
+    GameSession session(options);
+    if (!waitUntil([&] { return hasDrawn(session.capture()); })) {
+        std::cerr << "The game drew nothing. It printed:\n" << session.output() << session.errors();
         return 1;
     }
     // A moment for the player to land and the sliding tile to move out of the corner.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const sf::Image shot = client.capture(*window);
+    const sf::Image shot = session.capture();
     if (!shot.saveToFile(picture)) {
         std::cerr << "Could not write " << picture << "\n";
         return 1;
     }
-    client.requestClose(*window);
-    running.waitForExit(std::chrono::milliseconds(5000));
+    session.requestClose();
+    session.waitForExit(std::chrono::milliseconds(5000));
     std::cout << "Saved a screenshot to " << picture << std::endl;
     return 0;
 }

@@ -2,10 +2,10 @@
 // SFML program that reports what it receives) instead of the game, so a fault
 // in the harness is not mistaken for a fault in the game.
 
-#include "e2e/harness/ChildProcess.h"
-#include "e2e/harness/Polling.h"
-#include "e2e/harness/XClient.h"
-#include "e2e/harness/XServer.h"
+#include "harness/ChildProcess.h"
+#include "harness/Polling.h"
+#include "harness/XClient.h"
+#include "harness/XServer.h"
 #include "support/TestHelpers.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -194,6 +194,21 @@ TEST_F(ProbeWindowTest, CaptureShowsWhatTheWindowDrewWhereItDrewIt)
     sf::Image reloaded;
     ASSERT_TRUE(reloaded.loadFromFile(folder.file("shot.png")));
     EXPECT_EQ(reloaded.getPixel(40, 50), probeMarker);
+}
+
+TEST_F(ProbeWindowTest, CaptureOfAWindowPartlyOffTheScreenShowsThePartOnIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startProbe());
+    // 100 x 100 pixels of it stay on the 800 x 600 screen.
+    ASSERT_TRUE(client->place(window, 700, 500));
+    const sf::Image shot = client->capture(window);
+    ASSERT_EQ(shot.getSize(), sf::Vector2u(640, 480));
+    EXPECT_EQ(shot.getPixel(0, 0), probeBackground);
+    EXPECT_EQ(shot.getPixel(40, 50), probeMarker);
+    EXPECT_EQ(shot.getPixel(99, 99), probeBackground);
+    EXPECT_EQ(shot.getPixel(100, 99).a, 0) << "beyond the screen's right edge";
+    EXPECT_EQ(shot.getPixel(99, 100).a, 0) << "below the screen's bottom edge";
+    EXPECT_EQ(client->capture(window, sf::IntRect(30, 40, 20, 20)).getPixel(10, 10), probeMarker);
 }
 
 TEST_F(ProbeWindowTest, KeyPressesArriveWithTheirModifiers)

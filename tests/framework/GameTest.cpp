@@ -1,5 +1,5 @@
 #include "framework/Game.h"
-#include "support/RealTimePlatform.h"
+#include "doubles/RealTimePlatform.h"
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>

@@ -1,5 +1,5 @@
 #include "game/MyGameTestSupport.h"
-#include "support/FakeInput.h"
+#include "doubles/FakeInput.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

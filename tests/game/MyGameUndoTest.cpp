@@ -1,5 +1,5 @@
 #include "game/MyGameTestSupport.h"
-#include "support/FakeInput.h"
+#include "doubles/FakeInput.h"
 
 #include <gtest/gtest.h>
 

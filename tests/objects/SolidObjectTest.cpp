@@ -1,7 +1,7 @@
 #include "objects/SolidObject.h"
 
+#include "doubles/FakeInput.h"
 #include "objects/ObjectTestSupport.h"
-#include "support/FakeInput.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Rect.hpp>
 
 #include <chrono>
 #include <initializer_list>
@@ -31,15 +32,22 @@ public:
     XClient(const XClient&) = delete;
     XClient& operator=(const XClient&) = delete;
 
-    // The first viewable window with this title (_NET_WM_NAME or WM_NAME), anywhere in the tree.
+    // The first viewable window with this title (_NET_WM_NAME or WM_NAME),
+    // anywhere in the tree: under a window manager, the program's own window
+    // inside its frame.
     std::optional<WindowId> findWindow(const std::string& title, std::chrono::milliseconds timeout);
+    // The top-level window that holds `window`: the frame a window manager
+    // put it in, or the window itself when it sits right on the root.
+    WindowId topLevelOf(WindowId window);
+    // True once a window manager holds the screen's WM_S0 selection, as a
+    // running one does.
+    bool windowManagerRuns();
     std::string title(WindowId window);
     WindowGeometry geometry(WindowId window);
 
     // Moves the window so that its top-left corner is at (x, y) on the root
-    // window; true when it got there. SFML centres a new window badly (on an
-    // 800 x 600 screen its bottom rows stay off the screen, where nothing can
-    // be captured or pointed at), and no window manager is there to fix it.
+    // window; true when it got there. Only for a bare server: a window
+    // manager would place the frame, not the window.
     bool place(WindowId window, int x, int y);
 
     // No window manager runs to hand out the keyboard. SFML gives a window it
@@ -64,8 +72,11 @@ public:
     // A WM_DELETE_WINDOW request, what the close button of a window manager sends.
     void requestClose(WindowId window);
 
-    // The window's pixels as they are on the screen now.
+    // The window's pixels as they are on the screen now: all of them, or
+    // those of `area` (in the window's coordinates, clipped to the window).
+    // Pixels beyond the screen's edge come back transparent.
     sf::Image capture(WindowId window);
+    sf::Image capture(WindowId window, const sf::IntRect& area);
 
 private:
     unsigned keycodeOf(unsigned long keysym);

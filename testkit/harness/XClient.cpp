@@ -1,8 +1,8 @@
-#include "e2e/harness/XClient.h"
+#include "harness/XClient.h"
 
 #include <X11/Xlib.h>
 
-#include "e2e/harness/Polling.h"
+#include "harness/Polling.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -131,6 +131,30 @@ std::optional<WindowId> XClient::findWindow(const std::string& title, std::chron
     return found;
 }
 
+WindowId XClient::topLevelOf(WindowId window)
+{
+    const Window root = DefaultRootWindow(display);
+    Window current = window;
+    while (true) {
+        Window treeRoot = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, current, &treeRoot, &parent, &children, &count))
+            return current;
+        const std::unique_ptr<Window, XFreeDeleter> owned(children);
+        if (parent == root || parent == 0)
+            return current;
+        current = parent;
+    }
+}
+
+bool XClient::windowManagerRuns()
+{
+    const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+}
+
 std::string XClient::title(WindowId window)
 {
     if (const auto name = netWmName(display, window))
@@ -251,22 +275,37 @@ void XClient::requestClose(WindowId window)
 
 sf::Image XClient::capture(WindowId window)
 {
-    sf::Image picture;
     const WindowGeometry size = geometry(window);
-    if (size.width <= 0 || size.height <= 0)
+    return capture(window, sf::IntRect(0, 0, size.width, size.height));
+}
+
+sf::Image XClient::capture(WindowId window, const sf::IntRect& area)
+{
+    sf::Image picture;
+    const WindowGeometry where = geometry(window);
+    sf::IntRect wanted;
+    if (!sf::IntRect(0, 0, where.width, where.height).intersects(area, wanted))
         return picture;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width),
-        static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+    picture.create(static_cast<unsigned>(wanted.width), static_cast<unsigned>(wanted.height), sf::Color::Transparent);
+    // X refuses to read a window beyond the screen's edge (BadMatch): only
+    // the part on the screen is read, and the rest stays transparent.
+    const int screen = DefaultScreen(display);
+    const sf::IntRect screenInWindow(-where.x, -where.y, DisplayWidth(display, screen), DisplayHeight(display, screen));
+    sf::IntRect shown;
+    if (!wanted.intersects(screenInWindow, shown))
+        return picture;
+    XImage* image = XGetImage(display, window, shown.left, shown.top, static_cast<unsigned>(shown.width),
+        static_cast<unsigned>(shown.height), AllPlanes, ZPixmap);
     if (!image)
-        return picture;
+        return sf::Image();
     const Channel red = channelOf(image->red_mask);
     const Channel green = channelOf(image->green_mask);
     const Channel blue = channelOf(image->blue_mask);
-    picture.create(static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
-    for (int y = 0; y < size.height; ++y) {
-        for (int x = 0; x < size.width; ++x) {
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            picture.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
+            picture.setPixel(static_cast<unsigned>(shown.left - wanted.left + x),
+                static_cast<unsigned>(shown.top - wanted.top + y),
                 sf::Color(channelValue(pixel, red), channelValue(pixel, green), channelValue(pixel, blue)));
         }
     }

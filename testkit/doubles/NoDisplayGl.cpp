@@ -1,4 +1,4 @@
-// Linked only into the unit test program, which must run without an X display.
+// Linked into the programs that must run without an X display: the unit tests and the fuzzers.
 //
 // Every SFML object that may one day need OpenGL (sf::RenderWindow,
 // sf::Texture, ...) derives from sf::GlResource, whose constructor opens the

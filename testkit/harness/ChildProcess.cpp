@@ -1,6 +1,6 @@
-#include "e2e/harness/ChildProcess.h"
+#include "harness/ChildProcess.h"
 
-#include "e2e/harness/Polling.h"
+#include "harness/Polling.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "e2e/harness/XServer.h"
+#include "harness/XServer.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,7 +23,7 @@ private:
 
 }
 
-XServer::XServer(std::chrono::milliseconds timeout)
+XServer::XServer(std::chrono::milliseconds timeout, ScreenSize screen) : size(screen)
 {
     // Xvfb picks a free display number itself and writes it to this pipe once
     // it listens: no guessing of numbers, and no race with parallel checks.
@@ -36,7 +36,8 @@ XServer::XServer(std::chrono::milliseconds timeout)
         ChildProcess::Options options;
         // -noreset: the server must not start over when its last client leaves
         // between two steps of a check.
-        options.arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24",
+        const std::string geometry = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+        options.arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", geometry,
             "-nolisten", "tcp", "-noreset"};
         options.inheritedFd = fds[1];
         server = std::make_unique<ChildProcess>(options);

@@ -10,10 +10,7 @@
 // library that keeps the GL driver loaded until LeakSanitizer has looked).
 // scripts/soak prepares the folder and the build.
 
-#include "e2e/harness/ChildProcess.h"
-#include "e2e/harness/Polling.h"
-#include "e2e/harness/XClient.h"
-#include "e2e/harness/XServer.h"
+#include "harness/GameSession.h"
 #include "level/Level.h"
 
 #include <X11/keysym.h>
@@ -39,15 +36,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// Where the window is put on the 800 x 600 screen: a margin on every side to
-// point outside it.
-constexpr int windowLeft = 80;
-constexpr int windowTop = 60;
-constexpr int windowWidth = 640;
-constexpr int windowHeight = 480;
-constexpr int screenWidth = 800;
-constexpr int screenHeight = 600;
 
 // A sanitized game starts and exits slowly (LeakSanitizer scans at exit).
 constexpr auto startPatience = 60s;
@@ -132,7 +120,11 @@ std::string listed(const Tally& tally)
 // everything can be let go before the close request.
 class RandomPlayer {
 public:
-    RandomPlayer(XClient& client, unsigned long seed) : client(client), random(seed) {}
+    // `window` is where the window is on the screen, with room around it to point outside it.
+    RandomPlayer(XClient& client, sf::IntRect window, ScreenSize screen, unsigned long seed)
+        : client(client), window(window), screen(screen), random(seed)
+    {
+    }
 
     // A key tap, possibly with modifiers; the caller handles what it starts.
     struct Tap {
@@ -198,6 +190,10 @@ private:
     {
         constexpr int near = 40;
         const int kind = uniform(0, 9);
+        const int windowLeft = window.left;
+        const int windowTop = window.top;
+        const int windowWidth = window.width;
+        const int windowHeight = window.height;
         if (kind < 4) {
             x = windowLeft + uniform(0, windowWidth - 1);
             y = windowTop + uniform(0, windowHeight - 1);
@@ -215,11 +211,11 @@ private:
             default: y = windowTop + windowHeight + across; break;
             }
         } else {
-            x = uniform(0, screenWidth - 1);
-            y = uniform(0, screenHeight - 1);
+            x = uniform(0, screen.width - 1);
+            y = uniform(0, screen.height - 1);
         }
-        x = std::clamp(x, 0, screenWidth - 1);
-        y = std::clamp(y, 0, screenHeight - 1);
+        x = std::clamp(x, 0, screen.width - 1);
+        y = std::clamp(y, 0, screen.height - 1);
         client.movePointer(x, y);
         ++events["pointer move"];
     }
@@ -291,11 +287,13 @@ private:
     }
 
     XClient& client;
+    const sf::IntRect window;
+    const ScreenSize screen;
     std::mt19937_64 random;
     std::vector<const Key*> heldKeys;
     std::vector<unsigned> heldButtons;
-    int x = windowLeft + windowWidth / 2;
-    int y = windowTop + windowHeight / 2;
+    int x = window.left + window.width / 2;
+    int y = window.top + window.height / 2;
     Tally events;
     Tally taps;
 };
@@ -389,23 +387,21 @@ public:
     {
         std::cout << "soak: seed " << settings.seed << " for " << settings.seconds
                   << " s (replay with SOAK_SEED=" << settings.seed << ")" << std::endl;
-        const XServer server(startPatience);
-        XClient client(server.displayName());
-        ChildProcess game(gameOptions(server.displayName()));
-
+        GameSession session(sessionOptions());
+        XClient& client = session.client();
+        ChildProcess& game = session.game();
+        const WindowId window = session.window();
         const auto launched = Clock::now();
-        const auto found = client.findWindow("Quillhop", startPatience);
-        if (!found)
-            return fail(game, trouble(game, launched).value_or("the game opened no window titled Quillhop"));
-        const WindowId window = *found;
-        client.place(window, windowLeft, windowTop);
         if (!answers(client, window, game))
             return fail(game, trouble(game, launched).value_or("the game never answered F with its frame rate"));
 
         saveFolder = std::filesystem::path(settings.folder) / "saves";
         std::filesystem::create_directories(saveFolder);
 
-        RandomPlayer player(client, settings.seed);
+        const WindowGeometry size = client.geometry(window);
+        const sf::Vector2i position = session.windowPosition();
+        RandomPlayer player(client, sf::IntRect(position.x, position.y, size.width, size.height), session.screen(),
+            settings.seed);
         const auto started = Clock::now();
         const auto end = started + std::chrono::seconds(settings.seconds);
         auto nextSample = started;
@@ -467,12 +463,12 @@ public:
     }
 
 private:
-    ChildProcess::Options gameOptions(const std::string& display) const
+    GameSession::Options sessionOptions() const
     {
-        ChildProcess::Options options;
-        options.arguments = {settings.game};
-        options.workingDirectory = settings.folder;
-        options.environment = {{"DISPLAY", display}};
+        GameSession::Options options;
+        options.program = settings.game;
+        options.folder = settings.folder;
+        options.patience = startPatience;
         // Leaks are checked at the game's exit. Freed memory waits in
         // AddressSanitizer's quarantine, 256 MB by default, and the GL driver
         // frees tens of MB a second: unbounded, the quarantine alone would read

@@ -1,0 +1,184 @@
+#include "e2e/GameFixture.h"
+
+#include "level/LevelBlock.h"
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+namespace e2e {
+
+namespace {
+
+std::string gameBinary()
+{
+    const char* path = std::getenv("QUILLHOP_BINARY");
+    return path ? path : "";
+}
+
+sf::Image makePlayerPicture()
+{
+    sf::Image picture;
+    picture.create(16, 16, playerColour);
+    return picture;
+}
+
+}
+
+sf::Color tileColour(int tileX, int tileY)
+{
+    return sf::Color(static_cast<sf::Uint8>(30 + 35 * tileX), static_cast<sf::Uint8>(30 + 35 * tileY),
+        static_cast<sf::Uint8>(60 + 20 * ((tileX + 2 * tileY) % 5)));
+}
+
+sf::Image makeTileset()
+{
+    constexpr int cells = 6;
+    sf::Image tileset;
+    tileset.create(cells * cellSize, cells * cellSize, sf::Color::Transparent);
+    for (int tileY = 0; tileY < cells; ++tileY) {
+        for (int tileX = 0; tileX < cells; ++tileX) {
+            if (tileX == 0 && tileY == 0)
+                continue; // "no picture"
+            const sf::Color colour = tileColour(tileX, tileY);
+            const sf::Color notch(colour.r / 2, colour.g / 2, colour.b / 2);
+            for (int y = 0; y < cellSize; ++y)
+                for (int x = 0; x < cellSize; ++x)
+                    tileset.setPixel(static_cast<unsigned>(tileX * cellSize + x),
+                        static_cast<unsigned>(tileY * cellSize + y), x < 6 && y < 6 ? notch : colour);
+        }
+    }
+    return tileset;
+}
+
+Level makeTestLevel()
+{
+    Level level;
+    level.newLevel(columns, rows);
+    level.infoLine = "End-to-end check level";
+    level.tilesetFileName = "tiles.png";
+    for (int x = 0; x < columns; ++x) {
+        level.setBlock(x, 10, LevelBlock("Ground", 1, 0, true, false));
+        for (int y = 11; y < rows; ++y)
+            level.setBlock(x, y, LevelBlock("Dirt", 1, 1, true, false));
+    }
+    level.setBlock(15, 6, LevelBlock("Stone", 3, 1, true, false));
+    level.setBlock(12, 8, LevelBlock("Platform", 2, 2, false, true));
+    level.setBlock(17, 4, LevelBlock("Column", 0, 3, true, false));
+    level.setBlock(2, 7, LevelBlock("Invisible", 0, 0, true, false));
+    return level;
+}
+
+std::string levelText(const Level& level)
+{
+    std::ostringstream text;
+    text << level.width << "," << level.height << "\n" << level.infoLine << "\n" << level.tilesetFileName << "\n";
+    for (int y = 0; y < level.height; ++y) {
+        for (int x = 0; x < level.width; ++x) {
+            const LevelBlock block = level.getBlock(x, y);
+            text << block.name << "," << block.tileX << "," << block.tileY << "," << (block.solid ? "t" : "f") << ","
+                 << (block.platform ? "t" : "f") << ":";
+        }
+        text << "\n";
+    }
+    return text.str();
+}
+
+int countOf(const std::string& text, const std::string& piece)
+{
+    int count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}
+
+void GameFixture::TearDown()
+{
+    if (!HasFailure() || !session)
+        return;
+    // Keep what the window showed and what the game said, for the one who
+    // has to find out why.
+    const std::string name = std::string("e2e-failure-")
+        + testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+    if (capture().saveToFile(name))
+        std::cout << "The window at the failure: " << std::filesystem::absolute(name).string() << "\n";
+    std::cout << "Game output:\n" << session->output() << "\nGame errors:\n" << session->errors() << "\n";
+}
+
+void GameFixture::prepareFolder()
+{
+    writeFile(folder.file("Test.txt"), levelText(level));
+    ASSERT_TRUE(tileset.saveToFile(folder.file("tiles.png")));
+    ASSERT_TRUE(makePlayerPicture().saveToFile(folder.file("player.png")));
+}
+
+void GameFixture::startGame(GameSession::Options options)
+{
+    ASSERT_FALSE(gameBinary().empty()) << "QUILLHOP_BINARY names no program";
+    options.program = gameBinary();
+    options.folder = folder.path();
+    session = std::make_unique<GameSession>(options);
+    // The first frame is there once the sky shows in a cell that nothing covers.
+    ASSERT_TRUE(waitForPicture([](const sf::Image& shot) { return isSky(shot, cellArea(8, 3)); }))
+        << "the window never showed the sky";
+}
+
+void GameFixture::waitForUpdates(int count)
+{
+    std::optional<int> start;
+    ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) { return (start = slidingTileLeft(shot)).has_value(); }))
+        << "no sliding tile in the top row";
+    ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        const auto now = slidingTileLeft(shot);
+        return now && slidingTileSteps(*start, *now) >= count;
+    })) << "the sliding tile stopped: the game does not update";
+}
+
+void GameFixture::syncWithGame()
+{
+    for (int round = 0; round < 2; ++round) {
+        const size_t from = mark();
+        session->tapKey(XK_f);
+        ASSERT_TRUE(session->waitForOutput("fps\n", from)) << "the game does not answer F";
+    }
+}
+
+void GameFixture::waitForPlayerAt(const sf::IntRect& where)
+{
+    ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) { return findPlayer(shot) == where; }))
+        << "the player's picture is not at (" << where.left << ", " << where.top << ")";
+}
+
+void GameFixture::expectLine(const std::string& line, size_t from)
+{
+    EXPECT_TRUE(session->waitForOutput(line + "\n", from))
+        << "expected the line \"" << line << "\"; the game printed:\n" << session->output().substr(from);
+}
+
+void GameFixture::pointAt(int x, int y)
+{
+    session->movePointer(x, y);
+    if (slidingTileShown)
+        waitForUpdates(2);
+    else
+        syncWithGame();
+}
+
+void GameFixture::paintBlock(int cellX, int cellY)
+{
+    ASSERT_NO_FATAL_FAILURE(pointAtCell(cellX, cellY));
+    const std::string line = "Platform added at: " + std::to_string(cellX) + "," + std::to_string(cellY) + "\n";
+    const size_t from = mark();
+    session->pressButton(1);
+    const bool added = session->waitForOutput(line, from);
+    session->releaseButton(1);
+    ASSERT_TRUE(added) << "expected the line " << line << "the game printed:\n" << session->output().substr(from);
+    ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        return tileMismatches(shot, tileset, cellX, cellY, editorTileX, editorTileY) == 0;
+    })) << "the editor's block is not drawn at " << cellX << "," << cellY;
+}
+
+}
