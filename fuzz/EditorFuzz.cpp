@@ -271,7 +271,7 @@ private:
     static std::string start(Bytes& bytes, Level& level);
     void paintCell(int x, int y, const LevelBlock& block);
     void newLevel(int width, int height);
-    void checkUndoAndRedoOfEverything(const std::string& now) const;
+    void checkUndoAndRedoOfEverything(const std::string& now);
     void checkPrinted(const std::string& expectedText, const std::string& what)
     {
         const std::string printed = output.take();
@@ -483,14 +483,10 @@ void Editor::check()
     checkUndoAndRedoOfEverything(now);
 }
 
-// On copies, so that the input goes on with the history as it was, an open
-// stroke included.
-void Editor::checkUndoAndRedoOfEverything(const std::string& now) const
+// Undoes until there is nothing to undo, then redoes until there is nothing
+// to redo, and checks both ends against the model. Leaves every step done.
+void walkEverything(Level& walked, EditHistory& walk, const ExpectedHistory& model)
 {
-    Level walked = level;
-    EditHistory walk = history;
-    ExpectedHistory model = expected;
-    model.closeStroke(now);
     std::size_t undone = 0;
     for (; walk.undo(walked); ++undone)
         checkCellCount(walked, "after undo", undone + 1);
@@ -505,6 +501,27 @@ void Editor::checkUndoAndRedoOfEverything(const std::string& now) const
     checkSameBytes(model.newest(), save(walked), "redoing everything did not give the newest level");
     if (undone > tally.longestUndo)
         tally.longestUndo = undone;
+}
+
+// An open stroke would be closed by the first undo, so then the walk is
+// made on copies and the input goes on with the stroke still open.
+// Otherwise it is made on the editor itself (copying a full history costs
+// more than the walk), which then undoes again what was undone before it.
+void Editor::checkUndoAndRedoOfEverything(const std::string& now)
+{
+    if (strokeOpen) {
+        Level walked = level;
+        EditHistory walk = history;
+        ExpectedHistory model = expected;
+        model.closeStroke(now);
+        walkEverything(walked, walk, model);
+        return;
+    }
+    walkEverything(level, history, expected);
+    for (std::size_t step = expected.undoable(); step < expected.steps(); ++step)
+        if (!history.undo(level))
+            fail("undo found no step where it had found one before the walk");
+    checkSameBytes(now, save(level), "undoing everything, redoing it and undoing again did not come back");
 }
 
 } // namespace
