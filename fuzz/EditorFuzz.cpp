@@ -101,8 +101,21 @@ Position position;
     std::abort();
 }
 
+// `step` numbers the undo or redo when there is one.
+void checkCellCount(const Level& level, const char* when, std::size_t step = 0)
+{
+    const std::int64_t expected = static_cast<std::int64_t>(level.width) * level.height;
+    if (static_cast<std::int64_t>(level.blocks.size()) != expected)
+        fail(when + (step ? " " + std::to_string(step) : std::string()) + ": " +
+            std::to_string(level.blocks.size()) + " blocks for a " + std::to_string(level.width) + " x " +
+            std::to_string(level.height) + " level");
+}
+
+// A grid with fewer cells than its size would have the writer read past
+// them; checked first, it fails with what is wrong instead.
 std::string save(const Level& level)
 {
+    checkCellCount(level, "a level to be saved");
     std::ostringstream out;
     level.write(out);
     if (!out)
@@ -121,15 +134,6 @@ void checkSameBytes(const std::string& expected, const std::string& actual, cons
 {
     if (expected != actual)
         fail(what + "\n-- expected:\n" + expected + "-- got:\n" + actual + "--");
-}
-
-// `step` numbers the undo or redo when there is one.
-void checkCellCount(const Level& level, const char* when, std::size_t step = 0)
-{
-    const std::int64_t expected = static_cast<std::int64_t>(level.width) * level.height;
-    if (static_cast<std::int64_t>(level.blocks.size()) != expected)
-        fail(when + (step ? " " + std::to_string(step) : std::string()) + ": " + std::to_string(level.blocks.size()) + " blocks for a " + std::to_string(level.width) +
-            " x " + std::to_string(level.height) + " level");
 }
 
 bool sameBlock(const LevelBlock& a, const LevelBlock& b)
@@ -252,9 +256,10 @@ struct Tally {
             static_cast<unsigned long long>(writesOutside), static_cast<unsigned long long>(failedNewLevels),
             static_cast<unsigned long long>(inputsPastMaxSteps), EditHistory::maxSteps,
             static_cast<unsigned long long>(longestUndo));
-        for (int i = 0; i < static_cast<int>(Operation::count); ++i)
+        constexpr int kinds = static_cast<int>(Operation::count);
+        for (int i = 0; i < kinds; ++i)
             std::fprintf(stderr, " %s %llu%s", nameOf(static_cast<Operation>(i)),
-                static_cast<unsigned long long>(operations[i]), i + 1 < static_cast<int>(Operation::count) ? "," : "\n");
+                static_cast<unsigned long long>(operations[i]), i + 1 < kinds ? "," : "\n");
     }
 };
 Tally tally;
