@@ -276,6 +276,13 @@ private:
     static std::string start(Bytes& bytes, Level& level);
     void paintCell(int x, int y, const LevelBlock& block);
     void newLevel(int width, int height);
+    void undoOrRedo(bool undo);
+    // The history has closed the stroke: a stroke that changed the level is a step now.
+    void strokeClosed()
+    {
+        expected.closeStroke(save(level));
+        strokeOpen = false;
+    }
     void checkUndoAndRedoOfEverything(const std::string& now);
     void checkPrinted(const std::string& expectedText, const std::string& what)
     {
@@ -333,8 +340,7 @@ void Editor::newLevel(int width, int height)
 {
     const std::int64_t cells = static_cast<std::int64_t>(width) * height;
     const bool fits = cells >= 0 && cells <= Level::maxCells;
-    expected.closeStroke(save(level));
-    strokeOpen = false;
+    strokeClosed(); // the history closes it first, whether the new level is made or not
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     try {
         history.newLevel(level, width, height);
@@ -351,6 +357,15 @@ void Editor::newLevel(int width, int height)
     fresh.newLevel(width, height);
     checkSameBytes(save(fresh), save(level), "a new level of " + size + " is not an empty grid of that size");
     expected.commit(save(level));
+}
+
+void Editor::undoOrRedo(bool undo)
+{
+    strokeClosed();
+    const bool restored = (undo ? history.undo(level) : history.redo(level)).has_value();
+    const bool expectedRestored = undo ? expected.undo() : expected.redo();
+    if (restored != expectedRestored)
+        fail(std::string(undo ? "undo" : "redo") + (restored ? " restored a step there is not" : " found no step"));
 }
 
 void Editor::perform(Operation operation)
@@ -374,14 +389,12 @@ void Editor::perform(Operation operation)
         if (how & 0x10)
             return;
         history.endStroke();
-        expected.closeStroke(save(level));
-        strokeOpen = false;
+        strokeClosed();
         return;
     }
     case Operation::endStroke:
         history.endStroke();
-        expected.closeStroke(save(level));
-        strokeOpen = false;
+        strokeClosed();
         return;
     case Operation::burst: {
         // Up to 64 strokes of one cell each, every one a change: enough of
@@ -401,8 +414,7 @@ void Editor::perform(Operation operation)
             strokeOpen = true;
             paintCell(x, y, empty ? LevelBlock("Block", 4, 4, true, false) : LevelBlock());
             history.endStroke();
-            expected.closeStroke(save(level));
-            strokeOpen = false;
+            strokeClosed();
         }
         return;
     }
@@ -425,22 +437,12 @@ void Editor::perform(Operation operation)
         newLevel(width, height);
         return;
     }
-    case Operation::undo: {
-        expected.closeStroke(save(level));
-        strokeOpen = false;
-        const bool undid = history.undo(level).has_value();
-        if (undid != expected.undo())
-            fail(undid ? "undo restored a step there should not be" : "undo found no step");
+    case Operation::undo:
+        undoOrRedo(true);
         return;
-    }
-    case Operation::redo: {
-        expected.closeStroke(save(level));
-        strokeOpen = false;
-        const bool redid = history.redo(level).has_value();
-        if (redid != expected.redo())
-            fail(redid ? "redo restored a step there should not be" : "redo found no step");
+    case Operation::redo:
+        undoOrRedo(false);
         return;
-    }
     case Operation::saveAndLoad: {
         // Into the level being edited, as the game loads its file; the
         // history, open stroke and all, goes on over the level read back.
@@ -488,22 +490,28 @@ void Editor::check()
     checkUndoAndRedoOfEverything(now);
 }
 
-// Undoes until there is nothing to undo, then redoes until there is nothing
-// to redo, and checks both ends against the model. Leaves every step done.
+// Undoes (or redoes) until there is nothing left to, and checks the number
+// of steps that took and the level it ends on.
+std::size_t walkToEnd(Level& walked, EditHistory& walk, bool undo, std::size_t expectedSteps,
+    const std::string& expectedLevel, const char* wrongLevel)
+{
+    std::size_t steps = 0;
+    while ((undo ? walk.undo(walked) : walk.redo(walked)).has_value())
+        checkCellCount(walked, undo ? "after undo" : "after redo", ++steps);
+    if (steps != expectedSteps)
+        fail(std::string(undo ? "undoing everything undid " : "redoing everything redid ") + std::to_string(steps) +
+            " steps, not " + std::to_string(expectedSteps));
+    checkSameBytes(expectedLevel, save(walked), wrongLevel);
+    return steps;
+}
+
+// Undoes everything, then redoes everything, and checks both ends against
+// the model. Leaves every step done.
 void walkEverything(Level& walked, EditHistory& walk, const ExpectedHistory& model)
 {
-    std::size_t undone = 0;
-    for (; walk.undo(walked); ++undone)
-        checkCellCount(walked, "after undo", undone + 1);
-    if (undone != model.undoable())
-        fail("undoing everything undid " + std::to_string(undone) + " steps, not " + std::to_string(model.undoable()));
-    checkSameBytes(model.oldest(), save(walked), "undoing everything did not give back the starting level");
-    std::size_t redone = 0;
-    for (; walk.redo(walked); ++redone)
-        checkCellCount(walked, "after redo", redone + 1);
-    if (redone != model.steps())
-        fail("redoing everything redid " + std::to_string(redone) + " steps, not " + std::to_string(model.steps()));
-    checkSameBytes(model.newest(), save(walked), "redoing everything did not give the newest level");
+    const std::size_t undone = walkToEnd(walked, walk, true, model.undoable(), model.oldest(),
+        "undoing everything did not give back the starting level");
+    walkToEnd(walked, walk, false, model.steps(), model.newest(), "redoing everything did not give the newest level");
     if (undone > tally.longestUndo)
         tally.longestUndo = undone;
 }
