@@ -229,12 +229,18 @@ private:
     std::size_t undone = 0;
 };
 
+// A new operation goes last, before count (the seeds and fuzz/make-editor-seeds.py
+// name operations by number), with its name in nameOf and its case in
+// Editor::perform; the check after it comes by itself. One that makes a
+// step commits the saved level to `expected`; one that closes the open
+// stroke first (as undo and a new level do) calls strokeClosed().
 enum class Operation : std::uint8_t { paint, endStroke, burst, newLevel, undo, redo, saveAndLoad, writeOutside, count };
 
 const char* nameOf(Operation operation)
 {
     static const char* const names[] = {
         "paint", "end stroke", "burst", "new level", "undo", "redo", "save and load", "write outside"};
+    static_assert(sizeof names / sizeof names[0] == static_cast<std::size_t>(Operation::count), "a name for each");
     return names[static_cast<int>(operation)];
 }
 
