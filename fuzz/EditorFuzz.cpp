@@ -116,16 +116,22 @@ void checkCellCount(const Level& level, const char* when, std::size_t step = 0)
 std::string save(const Level& level)
 {
     checkCellCount(level, "a level to be saved");
-    std::ostringstream out;
+    // One stream for every save (and one for every load below): making one
+    // costs more than writing a small level.
+    static std::ostringstream out;
+    out.str(std::string());
+    out.clear();
     level.write(out);
     if (!out)
         fail("writing the level failed");
-    return std::move(out).str();
+    return out.str();
 }
 
 bool load(Level& level, const std::string& text)
 {
-    std::istringstream in(text);
+    static std::istringstream in;
+    in.str(text);
+    in.clear();
     return level.read(in, "editor-fuzz.txt");
 }
 
