@@ -465,14 +465,13 @@ void Editor::perform(Operation operation)
         return;
     }
     case Operation::writeOutside: {
-        // Straight to the level, past the history: one line, and nothing changes.
+        // Straight to the level, past the history, beyond one of its four
+        // edges (a size of zero or less included): one line, and nothing changes.
         const std::uint8_t where = bytes.next();
         const int along = static_cast<std::int8_t>(bytes.next());
         const int away = where >> 2;
         const int x = (where & 3) == 0 ? -1 - away : (where & 3) == 1 ? level.width + away : along;
         const int y = (where & 3) == 2 ? -1 - away : (where & 3) == 3 ? level.height + away : along;
-        if (inside(level, x, y))
-            return; // an edge of a level of negative size
         ++tally.writesOutside;
         const std::string before = save(level);
         level.setBlock(x, y, blockFrom(bytes.next()));
