@@ -1,5 +1,7 @@
 #include "framework/Game.h"
 
+#include "framework/WindowPlacement.h"
+
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <SFML/System/String.hpp>
@@ -84,6 +86,8 @@ void Game::run(sf::VideoMode mode, std::string title)
     settings.minorVersion = 0;
     settings.antialiasingLevel = 8;
     window.create(mode, sf::String(title, std::locale()), sf::Style::Close, settings);
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    window.setPosition(WindowPlacement::centred(sf::Vector2u(desktop.width, desktop.height), window.getSize()));
 
     loadContent();
     initialize();
