@@ -91,6 +91,7 @@ void MyGame::handleEvent(sf::Event event)
 {
     Game::handleEvent(event);
     player.handleEvent(event);
+    stroke.handleEvent(event);
     if (event.type != sf::Event::KeyPressed)
         return;
 
@@ -178,7 +179,8 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
 void MyGame::editWithMouse()
 {
     // A stroke lasts until every button is up, wherever the cursor goes meanwhile.
-    if (!Input::isButtonPressed(sf::Mouse::Left) && !Input::isButtonPressed(sf::Mouse::Right)) {
+    stroke.update();
+    if (!stroke.isAnyHeld()) {
         history.endStroke();
         return;
     }
@@ -191,13 +193,13 @@ void MyGame::editWithMouse()
 
     // Only the name guards the add, so holding the button repaints the cell on
     // every update; a block read from a file named "Platform" is kept.
-    if (Input::isButtonPressed(sf::Mouse::Left) && level.getBlock(cx, cy).name != "Platform") {
+    if (stroke.isHeld(sf::Mouse::Left) && level.getBlock(cx, cy).name != "Platform") {
         history.setBlock(level, cx, cy, LevelBlock("Block", 4, 4, true, false));
         std::cout << "Platform added at: " << cx << "," << cy << std::endl;
         return;
     }
 
-    if (!Input::isButtonPressed(sf::Mouse::Right))
+    if (!stroke.isHeld(sf::Mouse::Right))
         return;
     const LevelBlock block = level.getBlock(cx, cy);
     if (block.solid || block.platform) {

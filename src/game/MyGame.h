@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Game.h"
+#include "game/MouseStroke.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "objects/Player.h"
@@ -30,6 +31,7 @@ public:
     sf::Sprite tileSprite;
     Player player;
     EditHistory history; // the editor's undo and redo
+    MouseStroke stroke;  // the buttons the editor acts on
 
 private:
     // Paints or erases the cell under the cursor while a mouse button is held.
