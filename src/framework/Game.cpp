@@ -2,6 +2,10 @@
 
 #include "framework/WindowPlacement.h"
 
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/View.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <SFML/System/String.hpp>
@@ -16,15 +20,40 @@ namespace {
 // The window's own event queue and the system's monotonic clock.
 class WindowPlatform final : public LoopPlatform {
 public:
-    explicit WindowPlatform(sf::Window& window) : window(window) {}
+    explicit WindowPlatform(sf::RenderWindow& window) : window(window) {}
 
     bool pollEvent(sf::Event& event) override { return window.pollEvent(event); }
     sf::Time now() override { return clock.getElapsedTime(); }
     void sleep(sf::Time duration) override { sf::sleep(duration); }
 
+    // Read from the back buffer, which still holds the frame a copying swap
+    // presented (Mesa's and X drivers' without a compositor): the front one
+    // may already be covered by the window that took the focus.
+    void keepFrame() override
+    {
+        const sf::Vector2u size = window.getSize();
+        frameKept = (kept.getSize() == size || kept.create(size.x, size.y));
+        if (frameKept)
+            kept.update(window);
+    }
+
+    void showKeptFrame() override
+    {
+        if (!frameKept)
+            return;
+        // In window pixels, whatever view the game draws with.
+        const sf::View gameView = window.getView();
+        window.setView(window.getDefaultView());
+        window.draw(sf::Sprite(kept), sf::RenderStates(sf::BlendNone));
+        window.setView(gameView);
+        window.display();
+    }
+
 private:
-    sf::Window& window;
+    sf::RenderWindow& window;
     sf::Clock clock;
+    sf::Texture kept;
+    bool frameKept = false;
 };
 
 // How early the long sleep of the pacing wait ends, so that a late wake-up
@@ -122,10 +151,13 @@ void Game::runLoop(LoopPlatform& platform)
 
         sf::Event event;
         while (platform.pollEvent(event)) {
-            if (event.type == sf::Event::GainedFocus)
+            if (event.type == sf::Event::GainedFocus) {
                 focused = true;
-            else if (event.type == sf::Event::LostFocus)
+            } else if (event.type == sf::Event::LostFocus) {
+                if (focused)
+                    platform.keepFrame();
                 focused = false;
+            }
             if (focused)
                 handleEvent(event);
         }
@@ -133,6 +165,8 @@ void Game::runLoop(LoopPlatform& platform)
         if (focused) {
             update();
             draw();
+        } else {
+            platform.showKeptFrame();
         }
 
         waitForFrameEnd(platform, pacingStart);
