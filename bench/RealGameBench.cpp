@@ -1,5 +1,7 @@
 // The real game binary on the X display it is given (Xvfb), on the default
-// level, for 10 s: the CPU each of its threads uses per second of wall time,
+// level, for 10 s, focused and then unfocused (another window holds the
+// focus, as when the user works elsewhere and the game shows its kept frame):
+// the CPU each of its threads uses per second of wall time,
 // read from /proc/<pid>/task/<tid>/stat (the main thread's tid is the pid;
 // the others are Mesa's software renderer), and the frames it presents per
 // second.
@@ -172,7 +174,7 @@ void copyAsset(const std::string& name, const ScratchDir& run)
     std::filesystem::copy_file(sourceDir() + "/assets/" + name, run.file(name));
 }
 
-void BM_RealGame(benchmark::State& state)
+void measureRealGame(benchmark::State& state, bool unfocused)
 {
     const char* binary = std::getenv("QUILLHOP_BINARY");
     sf::Image tileset;
@@ -211,6 +213,16 @@ void BM_RealGame(benchmark::State& state)
             state.SkipWithError("the game's window did not appear");
             return;
         }
+        Window focusHolder = 0;
+        if (unfocused) {
+            // A window of our own, away from the game's, takes the focus from it.
+            focusHolder = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+            XMapWindow(display, focusHolder);
+            XSync(display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            XSetInputFocus(display, focusHolder, RevertToParent, CurrentTime);
+            XSync(display, False);
+        }
         std::this_thread::sleep_for(std::chrono::duration<double>(warmUpSeconds));
 
         std::map<int, std::string> names;
@@ -239,6 +251,8 @@ void BM_RealGame(benchmark::State& state)
         const double wall = wallSeconds() - wallBefore;
         kill(game, SIGTERM);
         waitpid(game, nullptr, 0);
+        if (focusHolder)
+            XDestroyWindow(display, focusHolder);
 
         double mainThread = 0, others = 0;
         for (const auto& [tid, seconds] : cpuAfter) {
@@ -256,7 +270,20 @@ void BM_RealGame(benchmark::State& state)
     XCloseDisplay(display);
 }
 
+void BM_RealGame(benchmark::State& state)
+{
+    measureRealGame(state, false);
+}
+
+// frames_per_s counts updates here, since the sliding tile moves only in an
+// update: it stays 0 while the window shows the frame kept as the focus went.
+void BM_RealGameUnfocused(benchmark::State& state)
+{
+    measureRealGame(state, true);
+}
+
 BENCHMARK(BM_RealGame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RealGameUnfocused)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }
 

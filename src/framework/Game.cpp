@@ -1,11 +1,9 @@
 #include "framework/Game.h"
 
+#include "framework/WindowBackdrop.h"
 #include "framework/WindowPlacement.h"
 
-#include <SFML/Graphics/RenderStates.hpp>
-#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <SFML/Graphics/View.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <SFML/System/String.hpp>
@@ -27,33 +25,25 @@ public:
     void sleep(sf::Time duration) override { sf::sleep(duration); }
 
     // Read from the back buffer, which still holds the frame a copying swap
-    // presented (Mesa's and X drivers' without a compositor): the front one
-    // may already be covered by the window that took the focus.
+    // presented (Mesa's, and X drivers' without a compositor): the front one
+    // may already be covered by the window that took the focus. The X server
+    // then repaints from it by itself, so an unfocused game costs no drawing.
     void keepFrame() override
     {
         const sf::Vector2u size = window.getSize();
-        frameKept = (kept.getSize() == size || kept.create(size.x, size.y));
-        if (frameKept)
-            kept.update(window);
+        if (kept.getSize() != size && !kept.create(size.x, size.y))
+            return;
+        kept.update(window);
+        backdrop.show(window.getSystemHandle(), kept.copyToImage());
     }
 
-    void showKeptFrame() override
-    {
-        if (!frameKept)
-            return;
-        // In window pixels, whatever view the game draws with.
-        const sf::View gameView = window.getView();
-        window.setView(window.getDefaultView());
-        window.draw(sf::Sprite(kept), sf::RenderStates(sf::BlendNone));
-        window.setView(gameView);
-        window.display();
-    }
+    void releaseFrame() override { backdrop.clear(); }
 
 private:
     sf::RenderWindow& window;
     sf::Clock clock;
     sf::Texture kept;
-    bool frameKept = false;
+    WindowBackdrop backdrop;
 };
 
 // How early the long sleep of the pacing wait ends, so that a late wake-up
@@ -152,6 +142,8 @@ void Game::runLoop(LoopPlatform& platform)
         sf::Event event;
         while (platform.pollEvent(event)) {
             if (event.type == sf::Event::GainedFocus) {
+                if (!focused)
+                    platform.releaseFrame();
                 focused = true;
             } else if (event.type == sf::Event::LostFocus) {
                 if (focused)
@@ -165,8 +157,6 @@ void Game::runLoop(LoopPlatform& platform)
         if (focused) {
             update();
             draw();
-        } else {
-            platform.showKeptFrame();
         }
 
         waitForFrameEnd(platform, pacingStart);

@@ -14,12 +14,12 @@ public:
     virtual sf::Time now() = 0;
     virtual void sleep(sf::Time duration) = 0;
 
-    // As the focus goes: keeps the last presented frame. Without a compositor
-    // X keeps no copy of a covered window, so a window dragged across the
-    // unfocused game would leave its trail there.
+    // As the focus goes: keeps the last presented frame showing while nothing
+    // is drawn. Without a compositor X keeps no copy of a covered window, so a
+    // window dragged across the unfocused game would leave its trail there.
     virtual void keepFrame() {}
-    // Once per unfocused iteration: presents the kept frame again.
-    virtual void showKeptFrame() {}
+    // As the focus comes back: the game's own frames take over again.
+    virtual void releaseFrame() {}
 
 protected:
     ~LoopPlatform() = default;

@@ -85,12 +85,12 @@ public:
         spend(duration + oversleep);
     }
 
-    void keepFrame() override { frames.push_back("keep"); }
-    void showKeptFrame() override
+    void keepFrame() override
     {
-        frames.push_back("show");
-        spend(showCost);
+        frames.push_back("keep");
+        spend(keepCost);
     }
+    void releaseFrame() override { frames.push_back("release"); }
 
     void spend(sf::Time duration)
     {
@@ -102,8 +102,8 @@ public:
     std::function<void()> onScriptEnd;
     sf::Time oversleep; // how late every sleep wakes up
     std::vector<sf::Time> sleeps;
-    sf::Time showCost;  // time each presentation of the kept frame takes
-    // Frames kept and shown again, with a "|" where each batch of events ends.
+    sf::Time keepCost;  // time keeping the frame takes
+    // Frames kept and released, with a "|" where each batch of events ends.
     Log frames;
 
 private:
@@ -378,8 +378,8 @@ void PrintTo(const KeptFrameCase& c, std::ostream* out)
 
 class GameLoopKeptFrame : public testing::TestWithParam<KeptFrameCase> {};
 
-// While unfocused no hook runs, yet the frame kept as the focus went is
-// presented again once per iteration, after the events.
+// The frame presented last is kept as the focus goes, for the window to show
+// while no hook runs, and released as the focus comes back.
 TEST_P(GameLoopKeptFrame, FollowsTheTable)
 {
     ScriptedRun run(GetParam().batches);
@@ -392,31 +392,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GameLoopKeptFrame,
     testing::Values(
         KeptFrameCase{"FocusedAllAlongKeepsNothing",
-                      {{event(E::KeyPressed)}, {}},
-                      {"KeyPressed", "|", "update", "draw", "|", "update", "draw"},
+                      {{event(E::KeyPressed), event(E::GainedFocus)}, {}},
+                      {"KeyPressed", "GainedFocus", "|", "update", "draw", "|", "update", "draw"},
                       {"|", "|"}},
-        KeptFrameCase{"KeptAsTheFocusGoesAndShownEveryUnfocusedIteration",
+        KeptFrameCase{"KeptAsTheFocusGoesAndReleasedAsItComesBack",
                       {{event(E::KeyPressed), event(E::LostFocus), event(E::KeyPressed)}, {}, {event(E::GainedFocus)}},
                       {"KeyPressed", "|", "|", "GainedFocus", "|", "update", "draw"},
-                      {"keep", "|", "show", "|", "show", "|"}},
+                      {"keep", "|", "|", "release", "|"}},
         KeptFrameCase{"ASecondLostFocusKeepsNoNewerFrame",
-                      {{event(E::LostFocus)}, {event(E::LostFocus)}},
-                      {"|", "|"},
-                      {"keep", "|", "show", "|", "show"}},
-        KeptFrameCase{"RefocusWithinOneBatchDrawsInstead",
+                      {{event(E::LostFocus)}, {event(E::LostFocus)}, {}},
+                      {"|", "|", "|"},
+                      {"keep", "|", "|", "|"}},
+        KeptFrameCase{"RefocusWithinOneBatch",
                       {{event(E::LostFocus), event(E::GainedFocus)}},
                       {"GainedFocus", "|", "update", "draw"},
-                      {"keep", "|"}},
+                      {"keep", "release", "|"}},
         KeptFrameCase{"EachLossOfFocusKeepsTheFrameOfItsTime",
                       {{event(E::LostFocus)}, {event(E::GainedFocus)}, {event(E::LostFocus)}, {}},
                       {"|", "GainedFocus", "|", "update", "draw", "|", "|"},
-                      {"keep", "|", "show", "|", "keep", "|", "show", "|", "show"}}),
+                      {"keep", "|", "release", "|", "keep", "|", "|"}}),
     [](const testing::TestParamInfo<KeptFrameCase>& info) { return std::string(info.param.name); });
 
-TEST(GameLoop, ShowingTheKeptFrameKeepsThePaceAndTheFigure)
+TEST(GameLoop, KeepingTheFrameKeepsThePaceAndTheFigure)
 {
-    ScriptedRun run({{event(E::LostFocus)}, {}, {}, {}});
-    run.platform.showCost = sf::milliseconds(5);
+    ScriptedRun run({{}, {event(E::LostFocus)}, {}, {event(E::GainedFocus)}, {}});
+    run.platform.keepCost = sf::milliseconds(5);
     run.run();
     for (const sf::Time length : run.iterationLengths())
         EXPECT_EQ(length, sf::milliseconds(16));

@@ -1,5 +1,7 @@
 #include "framework/Game.h"
 
+#include <SFML/Graphics/RectangleShape.hpp>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,7 +16,9 @@
 
 namespace {
 
-const sf::Color frameColour(30, 160, 90);
+// Two halves, so that a picture kept upside down or with its channels swapped shows.
+const sf::Color topColour(30, 160, 90);
+const sf::Color bottomColour(200, 60, 20);
 
 // Draws one flat colour; counts its updates and quits from the first update
 // after `finished` is set.
@@ -35,7 +39,11 @@ public:
     void draw() override
     {
         Game::draw();
-        window.clear(frameColour);
+        window.clear(topColour);
+        sf::RectangleShape bottom(sf::Vector2f(640, 240));
+        bottom.setPosition(0, 240);
+        bottom.setFillColor(bottomColour);
+        window.draw(bottom);
         window.display();
     }
 
@@ -55,18 +63,23 @@ bool waitFor(const std::function<bool()>& condition)
     return true;
 }
 
-// Pixels of the window's rectangle that do not show the colour.
-int pixelsOtherThan(Display* display, Window window, int width, int height, sf::Color colour)
+unsigned long rgbOf(sf::Color colour)
 {
+    return (static_cast<unsigned long>(colour.r) << 16) | (colour.g << 8) | colour.b;
+}
+
+// Pixels of the window that do not show the game's two halves.
+int pixelsOtherThanTheFrame(Display* display, Window window)
+{
+    const int width = 640, height = 480;
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
         AllPlanes, ZPixmap);
     if (!image)
         return width * height;
-    const unsigned long expected = (static_cast<unsigned long>(colour.r) << 16) | (colour.g << 8) | colour.b;
     int others = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            others += (XGetPixel(image, x, y) & 0xffffff) != expected;
+            others += (XGetPixel(image, x, y) & 0xffffff) != rgbOf(y < height / 2 ? topColour : bottomColour);
     XDestroyImage(image);
     return others;
 }
@@ -88,12 +101,12 @@ TEST(GameWindow, UnfocusedItKeepsShowingItsLastFrameWhenUncovered)
         }
         Display* d = display.get();
         const Window gameWindow = game.handle;
-        sawItWhole = pixelsOtherThan(d, gameWindow, 640, 480, frameColour) == 0;
+        sawItWhole = pixelsOtherThanTheFrame(d, gameWindow) == 0;
         Window child = 0;
         int left = 0, top = 0;
         XTranslateCoordinates(d, gameWindow, DefaultRootWindow(d), 0, 0, &left, &top, &child);
 
-        const Window cover = XCreateSimpleWindow(d, DefaultRootWindow(d), left + 100, top + 100, 300, 200, 0, 0,
+        const Window cover = XCreateSimpleWindow(d, DefaultRootWindow(d), left + 100, top + 140, 300, 200, 0, 0,
             WhitePixel(d, DefaultScreen(d)));
         XMapRaised(d, cover);
         XSync(d, False);
@@ -105,7 +118,7 @@ TEST(GameWindow, UnfocusedItKeepsShowingItsLastFrameWhenUncovered)
         XSync(d, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         updatesWhileCovered = game.updates - updatesBefore;
-        smearedPixels = pixelsOtherThan(d, gameWindow, 640, 480, frameColour);
+        smearedPixels = pixelsOtherThanTheFrame(d, gameWindow);
 
         game.finished = true;
         XSetInputFocus(d, gameWindow, RevertToParent, CurrentTime);
