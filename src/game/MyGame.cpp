@@ -2,6 +2,7 @@
 
 #include "framework/Input.h"
 #include "game/CellSpan.h"
+#include "game/GameIcon.h"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -71,6 +72,8 @@ void MyGame::quit()
 void MyGame::loadContent()
 {
     Game::loadContent();
+    const sf::Image icon = GameIcon::image();
+    window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
     level.load(levelFileName);
