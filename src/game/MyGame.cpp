@@ -14,7 +14,6 @@
 
 namespace {
 constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
-const char* const levelFileName = "Test.txt";
 const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
 // Tileset column 2, row 0: the picture that slides along the top edge.
@@ -76,8 +75,8 @@ void MyGame::loadContent()
     window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
-    level.load(levelFileName);
-    tileset.loadFromFile(level.tilesetFileName, sf::IntRect());
+    level.load(files.level());
+    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
 }
 
@@ -85,6 +84,7 @@ void MyGame::initialize()
 {
     Game::initialize();
     player = Player(playerStart);
+    player.setTextureFileName(files.playerPicture(player.getTextureFileName()));
     // Loaded on the member, after the assignment, so its sprite shows its own texture.
     player.loadTexture();
     scrollX = 0;
@@ -100,8 +100,8 @@ void MyGame::handleEvent(sf::Event event)
 
     const sf::Event::KeyEvent& key = event.key;
     if (key.code == sf::Keyboard::S && key.control) {
-        if (level.save(levelFileName))
-            std::cout << "Saved level to Text.txt" << std::endl;
+        if (level.save(files.level()))
+            std::cout << files.savedMessage() << std::endl;
     } else if (key.code == sf::Keyboard::N && key.control) {
         history.newLevel(level, 20, 15);
         std::cout << "Created new level" << std::endl;

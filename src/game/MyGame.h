@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Game.h"
+#include "game/GameFiles.h"
 #include "game/MouseStroke.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
@@ -25,6 +26,7 @@ public:
     void drawLevel(int tileSize, sf::Vector2f offset, float scale);
     void drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale);
 
+    GameFiles files; // the level file, its tileset and the player's picture
     Level level;
     sf::Texture tileset;
     float scrollX = 0; // left edge of the tile sliding along the top
