@@ -171,6 +171,40 @@ TEST_F(MyGameTest, ControlSWritesTestTxtAndConfirms)
     EXPECT_EQ(readFile("Test.txt"), "2,1\nDemo\ntiles.png\nEmpty,0,0,f,f:Block,4,4,t,f:\n");
 }
 
+TEST_F(MyGameTest, AChosenLevelFileIsReadAndSavedThereAndItsTilesetLookedUpBesideIt)
+{
+    std::filesystem::create_directory("levels");
+    writeFile("levels/cave.txt", smallLevelFile);
+    game.files = GameFiles::forLevel("levels/cave.txt", "");
+
+    CaptureStdout();
+    testing::internal::CaptureStderr();
+    game.loadContent();
+    EXPECT_EQ(GetCapturedStdout(), "");
+    // SFML's own message names the place the tileset was looked for.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"levels/tiles.png\""), std::string::npos);
+    ASSERT_EQ(game.level.width, 3);
+
+    game.level.setBlock(0, 0, editorBlock);
+    EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to levels/cave.txt\n");
+    EXPECT_EQ(readFile("levels/cave.txt").rfind("3,2\nInfo\ntiles.png\nBlock,4,4,t,f:Block,4,4,t,f:", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists("Test.txt"));
+}
+
+TEST_F(MyGameTest, AChosenLevelFileThatIsNotThereYetIsMadeByControlS)
+{
+    game.files = GameFiles::forLevel("new.txt", "");
+    CaptureStdout();
+    game.loadContent();
+    EXPECT_EQ(GetCapturedStdout(), "Could not open file 'new.txt'\n");
+
+    handle(keyPress(sf::Keyboard::N, true));
+    EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to new.txt\n");
+    Level saved;
+    ASSERT_TRUE(saved.load("new.txt"));
+    EXPECT_EQ(saved.width, 20);
+}
+
 TEST_F(MyGameTest, AFailedSavePrintsOnlyTheLevelsOwnMessage)
 {
     std::filesystem::create_directory("Test.txt"); // a folder can't be opened as the file
