@@ -8,22 +8,14 @@
 
 namespace {
 
-int lowestBit(unsigned long mask)
-{
-    int shift = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
-// An 8-bit channel placed where the visual's mask wants it.
+// An 8-bit channel placed where the visual's mask wants it, scaled to the mask's width.
 unsigned long channel(sf::Uint8 value, unsigned long mask)
 {
-    const int shift = lowestBit(mask);
-    const unsigned long full = mask >> shift;
-    return ((static_cast<unsigned long>(value) * full + 127) / 255) << shift;
+    if (mask == 0)
+        return 0;
+    const unsigned long lowestBit = mask & (~mask + 1);
+    const unsigned long full = mask / lowestBit;
+    return ((static_cast<unsigned long>(value) * full + 127) / 255) * lowestBit;
 }
 
 }
