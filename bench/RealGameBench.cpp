@@ -1,5 +1,7 @@
 // The real game binary under a private X server (Xvfb) started by the
-// harness, on the default level, for 10 s: the CPU each of its threads uses per second of wall time,
+// harness, on the default level, for 10 s, focused and then unfocused (the
+// focus taken away, as when the user works elsewhere and the game shows its
+// kept frame): the CPU each of its threads uses per second of wall time,
 // read from /proc/<pid>/task/<tid>/stat (the main thread's tid is the pid;
 // the others are Mesa's software renderer), and the frames it presents per
 // second.
@@ -93,7 +95,7 @@ void copyAsset(const std::string& name, const ScratchDir& run)
     std::filesystem::copy_file(sourceDir() + "/assets/" + name, run.file(name));
 }
 
-void BM_RealGame(benchmark::State& state)
+void measureRealGame(benchmark::State& state, bool unfocused)
 {
     const char* binary = std::getenv("QUILLHOP_BINARY");
     sf::Image tileset;
@@ -131,6 +133,8 @@ void BM_RealGame(benchmark::State& state)
         }
         GameSession& session = *started;
         const pid_t game = session.game().id();
+        if (unfocused)
+            session.client().focus(session.client().rootWindow());
         std::this_thread::sleep_for(std::chrono::duration<double>(warmUpSeconds));
 
         std::map<int, std::string> names;
@@ -173,7 +177,20 @@ void BM_RealGame(benchmark::State& state)
     }
 }
 
+void BM_RealGame(benchmark::State& state)
+{
+    measureRealGame(state, false);
+}
+
+// frames_per_s counts updates here, since the sliding tile moves only in an
+// update: it stays 0 while the window shows the frame kept as the focus went.
+void BM_RealGameUnfocused(benchmark::State& state)
+{
+    measureRealGame(state, true);
+}
+
 BENCHMARK(BM_RealGame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RealGameUnfocused)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }
 

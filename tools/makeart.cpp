@@ -3,7 +3,7 @@
 //
 //   makeart ASSET_FOLDER [PREVIEW_FOLDER]
 //
-// writes tiles.png, player.png and Test.txt into ASSET_FOLDER and, when a
+// writes tiles.png, player.png, icon.png and Test.txt into ASSET_FOLDER and, when a
 // second folder is given, enlarged views of the pictures and a picture of the
 // level as the game shows it at start-up.
 //
@@ -573,6 +573,31 @@ void paintPlayer(sf::Image& image)
             image.setPixel(x, y, pick(rows[y][x]));
 }
 
+// ---- the window icon -------------------------------------------------------
+
+// The hedgehog twice its size on a round patch of sky over a strip of grass:
+// the game's own look, still plain at the 32 x 32 a taskbar shows.
+sf::Image paintIcon(const sf::Image& player)
+{
+    constexpr int size = 32;
+    sf::Image image;
+    image.create(size, size, colour::none);
+    Cell cell(image, 0, 0, size, size);
+    cell.disc(16, 16, 15.5f, colour::sky);
+    for (int y = 24; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (cell.get(x, y).a != 0)
+                cell.set(x, y, y == 24 ? colour::grassLight : y < 27 ? colour::grass : colour::dirt);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const sf::Color c = player.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            if (c.a != 0)
+                cell.fill(2 * x, 2 * y - 6, 2, 2, c);
+        }
+    cell.outline();
+    return image;
+}
+
 // ---- the tileset -----------------------------------------------------------
 
 struct TileCell {
@@ -826,7 +851,8 @@ int main(int argc, char** argv)
     sf::Image player;
     paintPlayer(player);
 
-    bool ok = save(tileset, assets + "/tiles.png") && save(player, assets + "/player.png");
+    bool ok = save(tileset, assets + "/tiles.png") && save(player, assets + "/player.png")
+        && save(paintIcon(player), assets + "/icon.png");
     if (ok && !writeLevel(assets + "/Test.txt")) {
         std::cerr << "makeart: could not write " << assets << "/Test.txt\n";
         ok = false;
@@ -835,6 +861,7 @@ int main(int argc, char** argv)
         const std::string previews = argv[2];
         ok = save(tilesetSheet(tileset), previews + "/tiles-x4.png")
             && save(playerSheet(player), previews + "/player-x12.png")
+            && save(enlarged(paintIcon(player), 8, colour::none), previews + "/icon-x8.png")
             && save(levelPicture(tileset, player), previews + "/level.png")
             && save(enlarged(levelPicture(tileset, player), 2, colour::sky), previews + "/level-x2.png");
     }

@@ -1,5 +1,9 @@
 #include "framework/Game.h"
 
+#include "framework/WindowBackdrop.h"
+#include "framework/WindowPlacement.h"
+
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <SFML/System/String.hpp>
@@ -14,15 +18,32 @@ namespace {
 // The window's own event queue and the system's monotonic clock.
 class WindowPlatform final : public LoopPlatform {
 public:
-    explicit WindowPlatform(sf::Window& window) : window(window) {}
+    explicit WindowPlatform(sf::RenderWindow& window) : window(window) {}
 
     bool pollEvent(sf::Event& event) override { return window.pollEvent(event); }
     sf::Time now() override { return clock.getElapsedTime(); }
     void sleep(sf::Time duration) override { sf::sleep(duration); }
 
+    // Read from the back buffer, which still holds the frame a copying swap
+    // presented (Mesa's, and X drivers' without a compositor): the front one
+    // may already be covered by the window that took the focus. The X server
+    // then repaints from it by itself, so an unfocused game costs no drawing.
+    void keepFrame() override
+    {
+        const sf::Vector2u size = window.getSize();
+        if (kept.getSize() != size && !kept.create(size.x, size.y))
+            return;
+        kept.update(window);
+        backdrop.show(window.getSystemHandle(), kept.copyToImage());
+    }
+
+    void releaseFrame() override { backdrop.clear(); }
+
 private:
-    sf::Window& window;
+    sf::RenderWindow& window;
     sf::Clock clock;
+    sf::Texture kept;
+    WindowBackdrop backdrop;
 };
 
 // How early the long sleep of the pacing wait ends, so that a late wake-up
@@ -84,6 +105,8 @@ void Game::run(sf::VideoMode mode, std::string title)
     settings.minorVersion = 0;
     settings.antialiasingLevel = 8;
     window.create(mode, sf::String(title, std::locale()), sf::Style::Close, settings);
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    window.setPosition(WindowPlacement::centred(sf::Vector2u(desktop.width, desktop.height), window.getSize()));
 
     loadContent();
     initialize();
@@ -118,10 +141,15 @@ void Game::runLoop(LoopPlatform& platform)
 
         sf::Event event;
         while (platform.pollEvent(event)) {
-            if (event.type == sf::Event::GainedFocus)
+            if (event.type == sf::Event::GainedFocus) {
+                if (!focused)
+                    platform.releaseFrame();
                 focused = true;
-            else if (event.type == sf::Event::LostFocus)
+            } else if (event.type == sf::Event::LostFocus) {
+                if (focused)
+                    platform.keepFrame();
                 focused = false;
+            }
             if (focused)
                 handleEvent(event);
         }

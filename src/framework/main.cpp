@@ -1,12 +1,44 @@
+#include "framework/CommandLine.h"
+#include "framework/DataFolder.h"
 #include "game/MyGame.h"
+#include "game/UserLevel.h"
 
 #include <SFML/Window/VideoMode.hpp>
 
+#include <iostream>
 #include <string>
+#include <vector>
 
-int main()
+int main(int argc, char** argv)
 {
+    const CommandLine command = CommandLine::parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        std::cout << CommandLine::usage();
+        return 0;
+    case CommandLine::Action::Version:
+        std::cout << CommandLine::version();
+        return 0;
+    case CommandLine::Action::Misuse:
+        std::cerr << "quillhop: " << command.problem << "\n\n" << CommandLine::usage();
+        return 2;
+    case CommandLine::Action::Play:
+        break;
+    }
+
     MyGame game;
+    const std::string installed = DataFolder::installed();
+    game.files = GameFiles(installed);
+    if (command.userLevel) {
+        const std::string folder = UserLevel::folder();
+        if (folder.empty()) {
+            std::cerr << "quillhop: set HOME or XDG_DATA_HOME for a folder to keep your level in" << std::endl;
+            return 1;
+        }
+        game.files = GameFiles::forLevel(UserLevel::prepare(folder, installed + "/Test.txt"), installed);
+    } else if (!command.levelFile.empty()) {
+        game.files = GameFiles::forLevel(command.levelFile, installed);
+    }
     const std::string title = "Quillhop";
     game.run(sf::VideoMode(640, 480, 32), title);
     return 0;

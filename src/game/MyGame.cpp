@@ -2,6 +2,7 @@
 
 #include "framework/Input.h"
 #include "game/CellSpan.h"
+#include "game/GameIcon.h"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
-const char* const levelFileName = "Test.txt";
 const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
 // Tileset column 2, row 0: the picture that slides along the top edge.
@@ -71,10 +71,12 @@ void MyGame::quit()
 void MyGame::loadContent()
 {
     Game::loadContent();
+    const sf::Image icon = GameIcon::image();
+    window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
-    level.load(levelFileName);
-    tileset.loadFromFile(level.tilesetFileName, sf::IntRect());
+    level.load(files.level());
+    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
 }
 
@@ -82,6 +84,7 @@ void MyGame::initialize()
 {
     Game::initialize();
     player = Player(playerStart);
+    player.setTextureFileName(files.playerPicture(player.getTextureFileName()));
     // Loaded on the member, after the assignment, so its sprite shows its own texture.
     player.loadTexture();
     scrollX = 0;
@@ -91,13 +94,14 @@ void MyGame::handleEvent(sf::Event event)
 {
     Game::handleEvent(event);
     player.handleEvent(event);
+    stroke.handleEvent(event);
     if (event.type != sf::Event::KeyPressed)
         return;
 
     const sf::Event::KeyEvent& key = event.key;
     if (key.code == sf::Keyboard::S && key.control) {
-        if (level.save(levelFileName))
-            std::cout << "Saved level to Text.txt" << std::endl;
+        if (level.save(files.level()))
+            std::cout << files.savedMessage() << std::endl;
     } else if (key.code == sf::Keyboard::N && key.control) {
         history.newLevel(level, 20, 15);
         std::cout << "Created new level" << std::endl;
@@ -178,7 +182,8 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
 void MyGame::editWithMouse()
 {
     // A stroke lasts until every button is up, wherever the cursor goes meanwhile.
-    if (!Input::isButtonPressed(sf::Mouse::Left) && !Input::isButtonPressed(sf::Mouse::Right)) {
+    stroke.update();
+    if (!stroke.isAnyHeld()) {
         history.endStroke();
         return;
     }
@@ -191,13 +196,13 @@ void MyGame::editWithMouse()
 
     // Only the name guards the add, so holding the button repaints the cell on
     // every update; a block read from a file named "Platform" is kept.
-    if (Input::isButtonPressed(sf::Mouse::Left) && level.getBlock(cx, cy).name != "Platform") {
+    if (stroke.isHeld(sf::Mouse::Left) && level.getBlock(cx, cy).name != "Platform") {
         history.setBlock(level, cx, cy, LevelBlock("Block", 4, 4, true, false));
         std::cout << "Platform added at: " << cx << "," << cy << std::endl;
         return;
     }
 
-    if (!Input::isButtonPressed(sf::Mouse::Right))
+    if (!stroke.isHeld(sf::Mouse::Right))
         return;
     const LevelBlock block = level.getBlock(cx, cy);
     if (block.solid || block.platform) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/Game.h"
+#include "game/GameFiles.h"
+#include "game/MouseStroke.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "objects/Player.h"
@@ -24,12 +26,14 @@ public:
     void drawLevel(int tileSize, sf::Vector2f offset, float scale);
     void drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale);
 
+    GameFiles files; // the level file, its tileset and the player's picture
     Level level;
     sf::Texture tileset;
     float scrollX = 0; // left edge of the tile sliding along the top
     sf::Sprite tileSprite;
     Player player;
     EditHistory history; // the editor's undo and redo
+    MouseStroke stroke;  // the buttons the editor acts on
 
 private:
     // Paints or erases the cell under the cursor while a mouse button is held.

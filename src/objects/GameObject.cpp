@@ -186,3 +186,13 @@ void GameObject::setRotation(float radians)
 {
     rotation = radians;
 }
+
+const std::string& GameObject::getTextureFileName() const
+{
+    return textureFileName;
+}
+
+void GameObject::setTextureFileName(std::string fileName)
+{
+    textureFileName = std::move(fileName);
+}

@@ -44,6 +44,9 @@ public:
     void setPosition(sf::Vector2f position);
     void setVelocity(sf::Vector2f velocity);
     void setRotation(float radians);
+    // The picture loadTexture reads.
+    const std::string& getTextureFileName() const;
+    void setTextureFileName(std::string fileName);
 
 protected:
     // World position of a point given in the unrotated rectangle's own pixels.

@@ -2,6 +2,8 @@
 
 #include "framework/Input.h"
 
+#include <SFML/Window/Event.hpp>
+
 #include <set>
 
 // Held keys, buttons and a cursor set by the test. Installs itself as the
@@ -29,3 +31,12 @@ private:
     std::set<sf::Mouse::Button> buttons;
     sf::Vector2i mouse{-1000, -1000};
 };
+
+// The event a window receives when a button goes down over it.
+inline sf::Event buttonPress(sf::Mouse::Button button)
+{
+    sf::Event event{};
+    event.type = sf::Event::MouseButtonPressed;
+    event.mouseButton = sf::Event::MouseButtonEvent{button, 0, 0};
+    return event;
+}

@@ -205,6 +205,11 @@ WindowId XClient::focusedWindow()
     return focused;
 }
 
+WindowId XClient::rootWindow()
+{
+    return DefaultRootWindow(display);
+}
+
 unsigned XClient::keycodeOf(unsigned long keysym)
 {
     const KeyCode code = XKeysymToKeycode(display, keysym);

@@ -55,6 +55,8 @@ public:
     // this makes sure of it. True when the window holds the focus afterwards.
     bool focus(WindowId window);
     WindowId focusedWindow();
+    // Giving the root window the focus takes it from every other window.
+    WindowId rootWindow();
 
     // Keys by keysym (XK_Right, XK_s, XK_Control_L...).
     void pressKey(unsigned long keysym);

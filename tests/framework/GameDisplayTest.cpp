@@ -21,6 +21,8 @@ struct XWindowFacts {
     bool fixedSize = false; // the size hints pin the minimum and maximum to one size
     int minWidth = 0;
     int minHeight = 0;
+    sf::Vector2i corner;       // the window's top-left pixel on the screen
+    sf::Vector2i screenSize;
 };
 
 XWindowFacts readXWindow(sf::WindowHandle handle)
@@ -35,6 +37,12 @@ XWindowFacts readXWindow(sf::WindowHandle handle)
         facts.title = name;
         XFree(name);
     }
+
+    const Window root = DefaultRootWindow(display.get());
+    Window child = 0;
+    XTranslateCoordinates(display.get(), handle, root, 0, 0, &facts.corner.x, &facts.corner.y, &child);
+    facts.screenSize = sf::Vector2i(DisplayWidth(display.get(), DefaultScreen(display.get())),
+        DisplayHeight(display.get(), DefaultScreen(display.get())));
 
     XSizeHints hints{};
     long supplied = 0;
@@ -116,6 +124,8 @@ TEST(GameWindow, RunOpensTheWindowCallsTheHooksInOrderAndClosesIt)
     EXPECT_TRUE(game.xWindow.fixedSize);
     EXPECT_EQ(game.xWindow.minWidth, 640);
     EXPECT_EQ(game.xWindow.minHeight, 480);
+    // Centred on the screen, whatever its size, and so whole on any screen at least as large.
+    EXPECT_EQ(game.xWindow.corner, sf::Vector2i((game.xWindow.screenSize.x - 640) / 2, (game.xWindow.screenSize.y - 480) / 2));
 
     EXPECT_EQ(game.log, (std::vector<std::string>{"loadContent", "initialize", "update", "draw", "update", "draw",
                                                   "update", "draw"}));

@@ -63,6 +63,7 @@ public:
             return true;
         }
         log.push_back("|");
+        frames.push_back("|");
         batchOpen = false;
         position = 0;
         if (++batchIndex == batches.size() && onScriptEnd)
@@ -84,6 +85,13 @@ public:
         spend(duration + oversleep);
     }
 
+    void keepFrame() override
+    {
+        frames.push_back("keep");
+        spend(keepCost);
+    }
+    void releaseFrame() override { frames.push_back("release"); }
+
     void spend(sf::Time duration)
     {
         clock += duration;
@@ -94,6 +102,9 @@ public:
     std::function<void()> onScriptEnd;
     sf::Time oversleep; // how late every sleep wakes up
     std::vector<sf::Time> sleeps;
+    sf::Time keepCost;  // time keeping the frame takes
+    // Frames kept and released, with a "|" where each batch of events ends.
+    Log frames;
 
 private:
     std::vector<Batch> batches;
@@ -351,6 +362,66 @@ TEST(GameLoop, UnfocusedIterationsKeepThePace)
     for (const sf::Time length : run.iterationLengths())
         EXPECT_EQ(length, sf::milliseconds(16));
     EXPECT_EQ(run.fps[2], 62.5f);
+}
+
+struct KeptFrameCase {
+    const char* name;
+    std::vector<Batch> batches;
+    Log hooks;
+    Log frames;
+};
+
+void PrintTo(const KeptFrameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GameLoopKeptFrame : public testing::TestWithParam<KeptFrameCase> {};
+
+// The frame presented last is kept as the focus goes, for the window to show
+// while no hook runs, and released as the focus comes back.
+TEST_P(GameLoopKeptFrame, FollowsTheTable)
+{
+    ScriptedRun run(GetParam().batches);
+    run.run();
+    EXPECT_EQ(run.log, GetParam().hooks);
+    EXPECT_EQ(run.platform.frames, GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameLoopKeptFrame,
+    testing::Values(
+        KeptFrameCase{"FocusedAllAlongKeepsNothing",
+                      {{event(E::KeyPressed), event(E::GainedFocus)}, {}},
+                      {"KeyPressed", "GainedFocus", "|", "update", "draw", "|", "update", "draw"},
+                      {"|", "|"}},
+        KeptFrameCase{"KeptAsTheFocusGoesAndReleasedAsItComesBack",
+                      {{event(E::KeyPressed), event(E::LostFocus), event(E::KeyPressed)}, {}, {event(E::GainedFocus)}},
+                      {"KeyPressed", "|", "|", "GainedFocus", "|", "update", "draw"},
+                      {"keep", "|", "|", "release", "|"}},
+        KeptFrameCase{"ASecondLostFocusKeepsNoNewerFrame",
+                      {{event(E::LostFocus)}, {event(E::LostFocus)}, {}},
+                      {"|", "|", "|"},
+                      {"keep", "|", "|", "|"}},
+        KeptFrameCase{"RefocusWithinOneBatch",
+                      {{event(E::LostFocus), event(E::GainedFocus)}},
+                      {"GainedFocus", "|", "update", "draw"},
+                      {"keep", "release", "|"}},
+        KeptFrameCase{"EachLossOfFocusKeepsTheFrameOfItsTime",
+                      {{event(E::LostFocus)}, {event(E::GainedFocus)}, {event(E::LostFocus)}, {}},
+                      {"|", "GainedFocus", "|", "update", "draw", "|", "|"},
+                      {"keep", "|", "release", "|", "keep", "|", "|"}}),
+    [](const testing::TestParamInfo<KeptFrameCase>& info) { return std::string(info.param.name); });
+
+TEST(GameLoop, KeepingTheFrameKeepsThePaceAndTheFigure)
+{
+    ScriptedRun run({{}, {event(E::LostFocus)}, {}, {event(E::GainedFocus)}, {}});
+    run.platform.keepCost = sf::milliseconds(5);
+    run.run();
+    for (const sf::Time length : run.iterationLengths())
+        EXPECT_EQ(length, sf::milliseconds(16));
+    for (std::size_t i = 1; i < run.fps.size(); ++i)
+        EXPECT_EQ(run.fps[i], 62.5f) << "iteration " << i;
 }
 
 class CountingGame : public Game {

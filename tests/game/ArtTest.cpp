@@ -1,3 +1,4 @@
+#include "game/GameIcon.h"
 #include "support/TestHelpers.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -53,6 +54,21 @@ TEST(Art, PlayerPictureIsSixteenSquare)
     sf::Image player;
     ASSERT_TRUE(loadAsset("player.png", player));
     EXPECT_EQ(sf::Vector2u(16, 16), player.getSize());
+}
+
+TEST(Art, IconIsAThirtyTwoSquarePictureAndTheGameCarriesItUnchanged)
+{
+    sf::Image icon;
+    ASSERT_TRUE(loadAsset("icon.png", icon));
+    ASSERT_EQ(sf::Vector2u(32, 32), icon.getSize());
+    EXPECT_EQ(0, icon.getPixel(0, 0).a); // round: a taskbar's background shows in the corners
+    EXPECT_EQ(255, icon.getPixel(16, 16).a);
+
+    const sf::Image carried = GameIcon::image();
+    ASSERT_EQ(icon.getSize(), carried.getSize());
+    for (unsigned y = 0; y < 32; ++y)
+        for (unsigned x = 0; x < 32; ++x)
+            ASSERT_EQ(icon.getPixel(x, y), carried.getPixel(x, y)) << "pixel " << x << "," << y;
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(MyGameTest, WithoutTestTxtTheGameCarriesOnAndControlNGivesAGridToEdit)
     EXPECT_EQ(game.level.height, 0);
 
     handle(keyPress(sf::Keyboard::N, true));
-    input.press(sf::Mouse::Left);
+    pressButton(game, input, sf::Mouse::Left);
     input.moveMouse({40, 40});
     EXPECT_EQ(updateOnce(), "Platform added at: 1,1\n");
     EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
@@ -129,7 +129,7 @@ TEST_F(MyGameTest, ABlockPaintedInAnUpdateStopsThePlayerInThatSameUpdate)
     game.player = Player(sf::Vector2f(100, 110)); // a real player: the default one has no size
     game.player.setVelocity({0, 6});
     input.moveMouse({100, 130}); // cell (3, 4), right under the falling player
-    input.press(sf::Mouse::Left);
+    pressButton(game, input, sf::Mouse::Left);
 
     EXPECT_EQ(updateOnce(), "Platform added at: 3,4\n");
 
@@ -169,6 +169,40 @@ TEST_F(MyGameTest, ControlSWritesTestTxtAndConfirms)
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to Text.txt\n");
     EXPECT_EQ(readFile("Test.txt"), "2,1\nDemo\ntiles.png\nEmpty,0,0,f,f:Block,4,4,t,f:\n");
+}
+
+TEST_F(MyGameTest, AChosenLevelFileIsReadAndSavedThereAndItsTilesetLookedUpBesideIt)
+{
+    std::filesystem::create_directory("levels");
+    writeFile("levels/cave.txt", smallLevelFile);
+    game.files = GameFiles::forLevel("levels/cave.txt", "");
+
+    CaptureStdout();
+    testing::internal::CaptureStderr();
+    game.loadContent();
+    EXPECT_EQ(GetCapturedStdout(), "");
+    // SFML's own message names the place the tileset was looked for.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"levels/tiles.png\""), std::string::npos);
+    ASSERT_EQ(game.level.width, 3);
+
+    game.level.setBlock(0, 0, editorBlock);
+    EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to levels/cave.txt\n");
+    EXPECT_EQ(readFile("levels/cave.txt").rfind("3,2\nInfo\ntiles.png\nBlock,4,4,t,f:Block,4,4,t,f:", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists("Test.txt"));
+}
+
+TEST_F(MyGameTest, AChosenLevelFileThatIsNotThereYetIsMadeByControlS)
+{
+    game.files = GameFiles::forLevel("new.txt", "");
+    CaptureStdout();
+    game.loadContent();
+    EXPECT_EQ(GetCapturedStdout(), "Could not open file 'new.txt'\n");
+
+    handle(keyPress(sf::Keyboard::N, true));
+    EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to new.txt\n");
+    Level saved;
+    ASSERT_TRUE(saved.load("new.txt"));
+    EXPECT_EQ(saved.width, 20);
 }
 
 TEST_F(MyGameTest, AFailedSavePrintsOnlyTheLevelsOwnMessage)
@@ -340,8 +374,8 @@ TEST_F(MyGameTest, ButtonsAndTheBlockUnderTheCursorDecideTheEdit)
         SCOPED_TRACE(c.what);
         game.level.newLevel(20, 15);
         game.level.setBlock(3, 7, c.before);
-        c.left ? input.press(sf::Mouse::Left) : input.release(sf::Mouse::Left);
-        c.right ? input.press(sf::Mouse::Right) : input.release(sf::Mouse::Right);
+        c.left ? pressButton(game, input, sf::Mouse::Left) : input.release(sf::Mouse::Left);
+        c.right ? pressButton(game, input, sf::Mouse::Right) : input.release(sf::Mouse::Right);
 
         EXPECT_EQ(updateOnce(), c.output);
 
@@ -355,12 +389,12 @@ TEST_F(MyGameTest, HoldingLeftRepaintsEveryUpdateWhileHoldingRightRemovesOnce)
     game.level.newLevel(20, 15);
     input.moveMouse({200, 200});
 
-    input.press(sf::Mouse::Left);
+    pressButton(game, input, sf::Mouse::Left);
     EXPECT_EQ(updateOnce() + updateOnce() + updateOnce(),
         "Platform added at: 6,6\nPlatform added at: 6,6\nPlatform added at: 6,6\n");
 
     input.release(sf::Mouse::Left);
-    input.press(sf::Mouse::Right);
+    pressButton(game, input, sf::Mouse::Right);
     EXPECT_EQ(updateOnce() + updateOnce() + updateOnce(), "Block deleted at: 6,6\n");
 }
 
@@ -397,8 +431,8 @@ TEST_F(MyGameTest, OnlyACursorOverACellOfTheGridEditsIt)
         {0, 0, {0, 0}, false, 0, 0},
         {0, 0, {10, 10}, false, 0, 0},
     };
-    input.press(sf::Mouse::Left);
-    input.press(sf::Mouse::Right);
+    pressButton(game, input, sf::Mouse::Left);
+    pressButton(game, input, sf::Mouse::Right);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " grid, cursor " << c.cursor.x << ","
                                           << c.cursor.y);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/MyGame.h"
+#include "doubles/FakeInput.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,14 @@ public:
     using Game::fps;
     using Game::window;
 };
+
+// Presses a mouse button as a user does in the focused window: the window
+// receives the press, and the button stays down until the test releases it.
+inline void pressButton(MyGame& game, FakeInput& input, sf::Mouse::Button button)
+{
+    input.press(button);
+    game.handleEvent(buttonPress(button));
+}
 
 // Runs each test in a fresh folder as the working directory, since the game
 // reads and writes "Test.txt" there.

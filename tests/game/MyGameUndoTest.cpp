@@ -45,7 +45,7 @@ protected:
     // Holds the left button and drags it along the top row, one cell per update, then lets go.
     void paintTopRow(int fromColumn, int toColumn)
     {
-        input.press(sf::Mouse::Left);
+        pressButton(game, input, sf::Mouse::Left);
         CaptureStdout();
         for (int column = fromColumn; column <= toColumn; ++column) {
             input.moveMouse({column * 32 + 5, 10});
@@ -128,7 +128,7 @@ TEST_F(MyGameUndoTest, SavingKeepsTheHistory)
 TEST_F(MyGameUndoTest, AStrokeGoesOnWhileTheCursorLeavesTheGrid)
 {
     CaptureStdout();
-    input.press(sf::Mouse::Left);
+    pressButton(game, input, sf::Mouse::Left);
     input.moveMouse({32 + 5, 10});
     game.update();
     input.moveMouse({-50, 10});

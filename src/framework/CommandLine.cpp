@@ -1,0 +1,77 @@
+#include "framework/CommandLine.h"
+
+#include <utility>
+
+namespace {
+CommandLine misuse(std::string problem)
+{
+    CommandLine command;
+    command.action = CommandLine::Action::Misuse;
+    command.problem = std::move(problem);
+    return command;
+}
+}
+
+CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
+{
+    CommandLine command;
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (isOption && argument == "--") {
+            optionsEnded = true;
+        } else if (isOption && (argument == "--help" || argument == "-h")) {
+            command.action = Action::Help;
+            return command;
+        } else if (isOption && argument == "--version") {
+            command.action = Action::Version;
+            return command;
+        } else if (isOption && argument == "--user-level") {
+            command.userLevel = true;
+        } else if (isOption) {
+            return misuse("unknown option '" + argument + "'");
+        } else if (!command.levelFile.empty()) {
+            return misuse("one level file at a time");
+        } else {
+            command.levelFile = argument;
+        }
+    }
+    if (command.userLevel && !command.levelFile.empty())
+        return misuse("--user-level opens your own level: give no level file with it");
+    return command;
+}
+
+std::string CommandLine::usage()
+{
+    return "usage: quillhop [LEVEL_FILE]\n"
+           "       quillhop --user-level\n"
+           "       quillhop --help | --version\n"
+           "\n"
+           "Plays and edits LEVEL_FILE (Test.txt in the current folder if none is\n"
+           "given; Control+S creates a file that does not exist yet). The tileset it\n"
+           "names is looked up in the level file's folder.\n"
+           "\n"
+           "  --user-level  your own level, $XDG_DATA_HOME/quillhop/Test.txt\n"
+           "                (~/.local/share/quillhop/), copied from the bundled level\n"
+           "                on its first start and never overwritten after\n"
+           "  --help        print this text\n"
+           "  --version     print the version\n"
+           "\n"
+           "Controls:\n"
+           "  Left, Right          run\n"
+           "  Space                jump; once more in the air for an air jump with a spin\n"
+           "  Down                 drop through the one-way platform you stand on\n"
+           "  left mouse button    paint a block in the cell under the cursor (held)\n"
+           "  right mouse button   erase the block under the cursor (held)\n"
+           "  Control+S            save the level\n"
+           "  Control+N            replace the level with an empty 20 x 15 grid\n"
+           "  Control+Z            undo the last edit; Control+Shift+Z redoes it\n"
+           "  R                    put the player back at the start\n"
+           "  Y                    single-step mode on or off; U steps one frame\n"
+           "  F                    print the frame rate\n";
+}
+
+std::string CommandLine::version()
+{
+    return std::string("quillhop ") + QUILLHOP_VERSION + "\n";
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// Where the game reads and writes its files. By default everything is in the
+// current folder, as it always was; a level file given on the command line
+// brings its own folder for its tileset, and an installed game lends its
+// pictures to a folder that lacks them.
+class GameFiles {
+public:
+    // The default: Test.txt and its tileset in the current folder.
+    explicit GameFiles(std::string installedData = "");
+    // A level file of the user's choice; its tileset is looked up beside it.
+    static GameFiles forLevel(const std::string& levelFile, std::string installedData);
+
+    const std::string& level() const { return levelFile; }
+    // What Control+S prints once the level is saved.
+    std::string savedMessage() const;
+    // The tileset a level names: beside the level file, else the installed one.
+    std::string tileset(const std::string& name) const;
+    // The player's picture: in the current folder, else the installed one.
+    std::string playerPicture(const std::string& name) const;
+
+private:
+    std::string levelFile = "Test.txt";
+    bool chosenLevel = false;
+    std::string installedData; // share/quillhop of an install, or empty
+};

@@ -1,0 +1,143 @@
+#include "game/GameFiles.h"
+#include "game/UserLevel.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+// A folder holding a level's own folder and an install's share/quillhop.
+class GameFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(dir.file("levels"));
+        std::filesystem::create_directories(dir.file("share"));
+        previousDir = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+    }
+    void TearDown() override { std::filesystem::current_path(previousDir); }
+
+    TempDir dir;
+    std::filesystem::path previousDir;
+};
+
+TEST_F(GameFilesTest, TheDefaultIsTheCurrentFolderAsAlways)
+{
+    const GameFiles files(dir.file("share"));
+    EXPECT_EQ(files.level(), "Test.txt");
+    EXPECT_EQ(files.savedMessage(), "Saved level to Text.txt");
+    writeFile(dir.file("share/tiles.png"), "x");
+    EXPECT_EQ(files.tileset("tiles.png"), "tiles.png"); // not even the installed one
+    EXPECT_EQ(files.tileset(""), "");
+}
+
+TEST_F(GameFilesTest, AChosenLevelsTilesetIsBesideItElseTheInstalledOne)
+{
+    const GameFiles files = GameFiles::forLevel("levels/cave.txt", dir.file("share"));
+    EXPECT_EQ(files.level(), "levels/cave.txt");
+    EXPECT_EQ(files.savedMessage(), "Saved level to levels/cave.txt");
+    writeFile("tiles.png", "x"); // the current folder's is not the level's
+
+    // Neither there: the level's folder, where a message says it was looked for.
+    EXPECT_EQ(files.tileset("tiles.png"), "levels/tiles.png");
+    writeFile(dir.file("share/tiles.png"), "x");
+    EXPECT_EQ(files.tileset("tiles.png"), dir.file("share") + "/tiles.png");
+    writeFile("levels/tiles.png", "x");
+    EXPECT_EQ(files.tileset("tiles.png"), "levels/tiles.png");
+    EXPECT_EQ(files.tileset("/elsewhere/art.png"), "/elsewhere/art.png");
+    EXPECT_EQ(files.tileset(""), "");
+
+    // A level in the current folder, named without one.
+    EXPECT_EQ(GameFiles::forLevel("mine.txt", "").tileset("tiles.png"), "tiles.png");
+    EXPECT_EQ(GameFiles::forLevel("mine.txt", "").savedMessage(), "Saved level to mine.txt");
+}
+
+TEST_F(GameFilesTest, ThePlayersPictureIsTheCurrentFoldersElseTheInstalledOne)
+{
+    const GameFiles installed(dir.file("share"));
+    EXPECT_EQ(installed.playerPicture("player.png"), "player.png");
+    writeFile(dir.file("share/player.png"), "x");
+    EXPECT_EQ(installed.playerPicture("player.png"), dir.file("share") + "/player.png");
+    EXPECT_EQ(GameFiles::forLevel("levels/cave.txt", dir.file("share")).playerPicture("player.png"),
+        dir.file("share") + "/player.png");
+    writeFile("player.png", "x");
+    EXPECT_EQ(installed.playerPicture("player.png"), "player.png");
+    EXPECT_EQ(GameFiles().playerPicture("player.png"), "player.png");
+}
+
+// Sets an environment variable for the test's lifetime (unset when absent).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name(name)
+    {
+        if (const char* old = std::getenv(name))
+            previous = old;
+        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { previous ? setenv(name, previous->c_str(), 1) : unsetenv(name); }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+TEST(UserLevel, LivesInTheXdgDataFolder)
+{
+    struct Case {
+        std::optional<std::string> dataHome;
+        std::optional<std::string> home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/data", "/home/u", "/data/quillhop"},
+        {std::nullopt, "/home/u", "/home/u/.local/share/quillhop"},
+        {"", "/home/u", "/home/u/.local/share/quillhop"},
+        {"relative/data", "/home/u", "/home/u/.local/share/quillhop"}, // ignored, as the XDG rules say
+        {std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataHome.value_or("(unset)") + " " + c.home.value_or("(unset)"));
+        const ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
+        const ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(UserLevel::folder(), c.folder);
+    }
+}
+
+TEST(UserLevel, TheFirstStartCopiesTheBundledLevelAndNothingOverwritesItAfter)
+{
+    TempDir dir;
+    writeFile(dir.file("bundled.txt"), "2,1\nBundled\ntiles.png\nEmpty,0,0,f,f:Empty,0,0,f,f:\n");
+    const ScopedEnv dataHome("XDG_DATA_HOME", dir.file("data"));
+    const std::string folder = UserLevel::folder();
+    ASSERT_EQ(folder, dir.file("data/quillhop"));
+
+    const std::string level = UserLevel::prepare(folder, dir.file("bundled.txt"));
+    EXPECT_EQ(level, dir.file("data/quillhop/Test.txt"));
+    EXPECT_EQ(readFile(level), readFile(dir.file("bundled.txt")));
+
+    writeFile(level, "the user's own");
+    writeFile(dir.file("bundled.txt"), "a newer bundled level");
+    EXPECT_EQ(UserLevel::prepare(folder, dir.file("bundled.txt")), level);
+    EXPECT_EQ(readFile(level), "the user's own");
+}
+
+TEST(UserLevel, WithoutABundledLevelItSaysSoAndTheLevelIsStillTheUsers)
+{
+    TempDir dir;
+    testing::internal::CaptureStderr();
+    const std::string level = UserLevel::prepare(dir.file("data/quillhop"), dir.file("missing.txt"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(level, dir.file("data/quillhop/Test.txt"));
+    EXPECT_FALSE(std::filesystem::exists(level));
+    EXPECT_EQ(said.rfind("Could not copy the bundled level '" + dir.file("missing.txt") + "' to '" + level + "'", 0),
+        0u)
+        << said;
+}
+
+}

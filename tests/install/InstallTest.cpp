@@ -1,0 +1,216 @@
+// What `cmake --install` gives a user: the files under a fresh prefix, the
+// desktop entry, the command line's exit codes, and the installed game
+// started from an empty folder, on its bundled level, and on the user's own
+// level as the desktop entry starts it (on an X server of its own).
+//
+// QUILLHOP_BUILD_DIR (defined by the build) names the build to install;
+// QUILLHOP_SOURCE_DIR (set by CTest) the project.
+
+#include "harness/ChildProcess.h"
+#include "harness/XClient.h"
+#include "harness/XServer.h"
+#include "support/TestHelpers.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto patience = 20s;
+
+struct Finished {
+    int status = -1; // exit status, or -1 when it did not exit normally
+    std::string output;
+    std::string errors;
+};
+
+Finished runToEnd(const std::vector<std::string>& arguments, const std::string& folder = "",
+    std::vector<std::pair<std::string, std::string>> environment = {})
+{
+    ChildProcess::Options options;
+    options.arguments = arguments;
+    options.workingDirectory = folder;
+    options.environment = std::move(environment);
+    ChildProcess program(options);
+    Finished run;
+    if (const auto status = program.waitForExit(patience))
+        run.status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    run.output = program.output();
+    run.errors = program.errors();
+    return run;
+}
+
+// A fresh prefix with the build installed into it; its name has a space, as a prefix may.
+class Installed : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string build = QUILLHOP_BUILD_DIR;
+        prefix = dir.file("pre fix");
+        const Finished install = runToEnd({"cmake", "--install", build, "--prefix", prefix});
+        ASSERT_EQ(install.status, 0) << install.output << install.errors;
+        game = prefix + "/bin/quillhop";
+        std::filesystem::create_directory(dir.file("empty"));
+    }
+
+    TempDir dir;
+    std::string prefix;
+    std::string game;
+};
+
+class InstallFiles : public Installed {};
+
+TEST_F(InstallFiles, AreInTheConventionalFolders)
+{
+    for (const char* file : {"bin/quillhop", "share/quillhop/tiles.png", "share/quillhop/player.png",
+             "share/quillhop/Test.txt", "share/applications/quillhop.desktop",
+             "share/icons/hicolor/32x32/apps/quillhop.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/" + file)) << file;
+    for (const char* asset : {"tiles.png", "player.png", "Test.txt"})
+        EXPECT_EQ(readFile(prefix + "/share/quillhop/" + asset), readFile(sourceDir() + "/assets/" + asset)) << asset;
+    EXPECT_EQ(readFile(prefix + "/share/icons/hicolor/32x32/apps/quillhop.png"),
+        readFile(sourceDir() + "/assets/icon.png"));
+}
+
+TEST_F(InstallFiles, TheDesktopEntryIsValidAndOpensTheUsersLevel)
+{
+    const std::string entry = prefix + "/share/applications/quillhop.desktop";
+    const Finished validate = runToEnd({"desktop-file-validate", entry});
+    EXPECT_EQ(validate.status, 0) << validate.output << validate.errors;
+    EXPECT_EQ(validate.output + validate.errors, "");
+    const std::string text = readFile(entry);
+    EXPECT_NE(text.find("\nExec=\"" + game + "\" --user-level\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=quillhop\n"), std::string::npos) << text;
+}
+
+TEST_F(InstallFiles, TheCommandLineAnswersWithItsExitCodes)
+{
+    const Finished help = runToEnd({game, "--help"}, dir.file("empty"));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("usage: quillhop [LEVEL_FILE]\n", 0), 0u) << help.output;
+    EXPECT_NE(help.output.find("Control+S"), std::string::npos);
+
+    const Finished version = runToEnd({game, "--version"}, dir.file("empty"));
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("quillhop ", 0), 0u) << version.output;
+
+    for (const std::vector<std::string>& misuse : {std::vector<std::string>{game, "--bogus"}, {game, "a.txt", "b.txt"}}) {
+        const Finished run = runToEnd(misuse, dir.file("empty"));
+        EXPECT_EQ(run.status, 2) << misuse.back();
+        EXPECT_EQ(run.output, "") << misuse.back();
+        EXPECT_NE(run.errors.find("usage: quillhop [LEVEL_FILE]"), std::string::npos) << run.errors;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("empty")));
+}
+
+// The installed game on an X server of its own.
+class InstalledGame : public Installed {
+protected:
+    void start(std::vector<std::string> arguments, std::vector<std::pair<std::string, std::string>> environment = {})
+    {
+        // A second start ends the first game, then its server.
+        process.reset();
+        client.reset();
+        server = nullptr;
+        server = std::make_unique<XServer>(patience);
+        client = std::make_unique<XClient>(server->displayName());
+        ChildProcess::Options options;
+        options.arguments = std::move(arguments);
+        options.arguments.insert(options.arguments.begin(), game);
+        options.workingDirectory = dir.file("empty");
+        options.environment = std::move(environment);
+        options.environment.emplace_back("DISPLAY", server->displayName());
+        process = std::make_unique<ChildProcess>(options);
+        const auto found = client->findWindow("Quillhop", patience);
+        ASSERT_TRUE(found) << process->output() << process->errors();
+        window = *found;
+        ASSERT_TRUE(client->focus(window));
+    }
+
+    // Control+S, and the line it prints.
+    void expectSaveTo(const std::string& path)
+    {
+        const size_t from = process->output().size();
+        client->tapKey(XK_s, {XK_Control_L});
+        EXPECT_TRUE(process->waitForOutput("Saved level to " + path + "\n", patience, from)) << process->output();
+    }
+
+    void TearDown() override
+    {
+        if (process)
+            process->stop(5s);
+    }
+
+    std::unique_ptr<XServer> server;
+    std::unique_ptr<XClient> client;
+    std::unique_ptr<ChildProcess> process;
+    WindowId window = 0;
+};
+
+// One of the hedgehog's quill colours in assets/player.png, never in the sky.
+bool showsThePlayer(const sf::Image& shot)
+{
+    for (unsigned y = 90; y < 160 && y < shot.getSize().y; ++y)
+        for (unsigned x = 95; x < 125 && x < shot.getSize().x; ++x)
+            if (shot.getPixel(x, y) == sf::Color(150, 98, 64))
+                return true;
+    return false;
+}
+
+TEST_F(InstalledGame, FromAnEmptyFolderItStartsWithoutALevelAndShowsTheInstalledPlayer)
+{
+    ASSERT_NO_FATAL_FAILURE(start({}));
+    EXPECT_TRUE(process->waitForOutput("Could not open file 'Test.txt'\n", patience)) << process->output();
+    // No level: the player falls through the window, so R brings it back to be seen.
+    bool seen = false;
+    for (int tries = 0; tries < 50 && !seen; ++tries) {
+        client->tapKey(XK_r);
+        std::this_thread::sleep_for(50ms);
+        seen = showsThePlayer(client->capture(window));
+    }
+    EXPECT_TRUE(seen) << "the installed player's picture does not show";
+    EXPECT_EQ(process->output().find("Could not load file: 'player.png'."), std::string::npos) << process->output();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("empty")));
+}
+
+TEST_F(InstalledGame, OnTheBundledLevelItReadsTheLevelAndItsTileset)
+{
+    const std::string level = prefix + "/share/quillhop/Test.txt";
+    ASSERT_NO_FATAL_FAILURE(start({level}));
+    expectSaveTo(level);
+    EXPECT_EQ(readFile(level), readFile(sourceDir() + "/assets/Test.txt")); // read whole, written back unchanged
+    EXPECT_EQ(process->output().find("Could not"), std::string::npos) << process->output();
+    EXPECT_EQ(process->errors().find("Failed to load image"), std::string::npos) << process->errors();
+}
+
+TEST_F(InstalledGame, TheDesktopEntrysCommandOpensTheUsersOwnCopyOfTheLevel)
+{
+    const std::string data = dir.file("data");
+    const std::string copy = data + "/quillhop/Test.txt";
+    ASSERT_NO_FATAL_FAILURE(start({"--user-level"}, {{"XDG_DATA_HOME", data}}));
+    expectSaveTo(copy);
+    EXPECT_EQ(readFile(copy), readFile(sourceDir() + "/assets/Test.txt"));
+    // The tileset is not beside the copy: the installed one is drawn.
+    EXPECT_EQ(process->errors().find("Failed to load image"), std::string::npos) << process->errors();
+    // Never overwritten after the first start.
+    writeFile(copy, "1,1\nMine\ntiles.png\nEmpty,0,0,f,f:\n");
+    ASSERT_NO_FATAL_FAILURE(start({"--user-level"}, {{"XDG_DATA_HOME", data}}));
+    expectSaveTo(copy);
+    EXPECT_EQ(readFile(copy), "1,1\nMine\ntiles.png\nEmpty,0,0,f,f:\n");
+}
+
+}
