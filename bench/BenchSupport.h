@@ -1,6 +1,7 @@
 #pragma once
 
 #include "level/LevelBlock.h"
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <ostream>
@@ -9,22 +10,9 @@
 // What the benchmark programs share: a scratch folder, the project's folder
 // and the big generated levels.
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::string file(const std::string& name) const { return dir + "/" + name; }
-
-private:
-    std::string dir;
-};
-
-// Folder of the checked-out project: QUILLHOP_SOURCE_DIR, else the working directory.
-std::string sourceDir();
+// The tests' scratch folder and project folder (tests/support/TempDir.h),
+// under the name the benchmarks know it by.
+using ScratchDir = TempDir;
 
 // The block of cell (x, y) in the benchmark levels: a fixed pseudo-random mix
 // of about 60 % "Empty", 25 % "Block" and 15 % "Platform", with pictures
