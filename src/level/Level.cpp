@@ -14,7 +14,10 @@
 std::size_t Level::cellCount(int width, int height)
 {
     const std::int64_t count = static_cast<std::int64_t>(width) * height;
-    if (count < 0 || count > Level::maxCells)
+    // Rows count too, cells or not: each is a line of the saved file, so a
+    // header of no columns and a billion rows would save a gigabyte of
+    // empty lines.
+    if (count < 0 || count > Level::maxCells || height > Level::maxCells)
         throw std::length_error("level size out of range");
     return static_cast<std::size_t>(count);
 }

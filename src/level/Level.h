@@ -33,8 +33,8 @@ public:
     // drawing, collision and the mouse editor all measure cells by it.
     static constexpr int tileSize = 32;
 
-    // Throws std::length_error (count negative or above maxCells) or
-    // std::bad_alloc; on failure the level is unchanged.
+    // Throws std::length_error (count negative or above maxCells, or more
+    // rows than maxCells) or std::bad_alloc; on failure the level is unchanged.
     void newLevel(int width, int height);
 
     // A copy of the cell, or a solid "Boundery" block for any cell outside.
@@ -67,7 +67,8 @@ public:
 
 private:
     // Cells of a width x height grid; std::length_error for a negative count
-    // or one above maxCells. newLevel and read both go through it.
+    // or one above maxCells, or more rows than maxCells. newLevel and read
+    // both go through it.
     static std::size_t cellCount(int width, int height);
     static std::vector<LevelBlock> reservedGrid(std::size_t count);
 };
