@@ -2,30 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <stdexcept>
-
-ScratchDir::ScratchDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillhop-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    dir = pattern;
-}
-
-ScratchDir::~ScratchDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-}
-
-std::string sourceDir()
-{
-    const char* dir = std::getenv("QUILLHOP_SOURCE_DIR");
-    return dir && *dir ? dir : ".";
-}
 
 namespace {
 // A hash rather than a generator with state, so any cell can be asked for in

@@ -1,30 +1,14 @@
 #pragma once
 
 #include "level/LevelBlock.h"
+#include "scratch/TempDir.h"
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 
-// What the benchmark programs share: a scratch folder, the project's folder
-// and the big generated levels.
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::string file(const std::string& name) const { return dir + "/" + name; }
-
-private:
-    std::string dir;
-};
-
-// Folder of the checked-out project: QUILLHOP_SOURCE_DIR, else the working directory.
-std::string sourceDir();
+// What the benchmark programs share: the big generated levels (the scratch
+// folder and the project's folder come from testkit/scratch).
 
 // The block of cell (x, y) in the benchmark levels: a fixed pseudo-random mix
 // of about 60 % "Empty", 25 % "Block" and 15 % "Platform", with pictures

@@ -43,7 +43,7 @@ struct Files {
         savedBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    ScratchDir dir;
+    TempDir dir;
     std::string level = dir.file("level.txt");
     std::string saved = dir.file("saved.txt");
     std::string written = dir.file("written.txt");

@@ -90,7 +90,7 @@ std::map<int, double> threadCpu(pid_t pid, std::map<int, std::string>& names)
     return cpu;
 }
 
-void copyAsset(const std::string& name, const ScratchDir& run)
+void copyAsset(const std::string& name, const TempDir& run)
 {
     std::filesystem::copy_file(sourceDir() + "/assets/" + name, run.file(name));
 }
@@ -118,7 +118,7 @@ void measureRealGame(benchmark::State& state, bool unfocused)
 
     for (auto _ : state) {
         // The game reads its level and pictures from the working directory.
-        ScratchDir run;
+        TempDir run;
         for (const char* name : {"Test.txt", "tiles.png", "player.png"})
             copyAsset(name, run);
         GameSession::Options options;

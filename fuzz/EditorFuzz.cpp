@@ -142,12 +142,6 @@ void checkSameBytes(const std::string& expected, const std::string& actual, cons
         fail(what + "\n-- expected:\n" + expected + "-- got:\n" + actual + "--");
 }
 
-bool sameBlock(const LevelBlock& a, const LevelBlock& b)
-{
-    return a.name == b.name && a.tileX == b.tileX && a.tileY == b.tileY && a.solid == b.solid
-        && a.platform == b.platform;
-}
-
 // The grid alone: cheaper than comparing saves, for the checks of every cell write.
 bool sameCells(const Level& a, const Level& b)
 {

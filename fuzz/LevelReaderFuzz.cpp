@@ -133,8 +133,7 @@ void checkSame(const Level& first, const Level& second, const std::string& when)
     for (std::size_t i = 0; i < first.blocks.size(); ++i) {
         const LevelBlock& a = first.blocks[i];
         const LevelBlock& b = second.blocks[i];
-        if (a.name != b.name || a.tileX != b.tileX || a.tileY != b.tileY || a.solid != b.solid ||
-            a.platform != b.platform)
+        if (!sameBlock(a, b))
             differs("block " + std::to_string(i) + " changed from " + describe(a) + " to " + describe(b));
     }
 }

@@ -42,7 +42,6 @@ namespace {
 constexpr int maxWidth = 12;
 constexpr int maxHeight = 10;
 constexpr int updatesPerInput = 300;
-constexpr float tileSize = 32.f;
 constexpr int margin = 64; // pixels around the grid where the player may start
 
 class Bytes {
@@ -128,7 +127,7 @@ Level makeLevel(Bytes& bytes)
 
 float startCoordinate(std::uint16_t raw, int cells)
 {
-    const int eighths = (cells * static_cast<int>(tileSize) + 2 * margin) * 8;
+    const int eighths = (cells * Level::tileSize + 2 * margin) * 8;
     return static_cast<float>(-margin) + static_cast<float>(raw % eighths) / 8.f;
 }
 
@@ -140,7 +139,7 @@ void forEachSolidCell(const Level& level, Visit visit)
     for (int y = 0; y < level.height; ++y) {
         for (int x = 0; x < level.width; ++x) {
             if (level.getBlock(x, y).solid)
-                visit(sf::FloatRect(x * tileSize, y * tileSize, tileSize, tileSize));
+                visit(sf::FloatRect(level.getTileRect(x, y)));
         }
     }
 }

@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-bool sameBlock(const LevelBlock& a, const LevelBlock& b)
-{
-    return a.name == b.name && a.tileX == b.tileX && a.tileY == b.tileY && a.solid == b.solid
-        && a.platform == b.platform;
-}
-}
-
 void EditHistory::beginStroke()
 {
     if (!stroke)

@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/Rect.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <list>
@@ -11,20 +12,29 @@
 #include <vector>
 
 // The tile grid of the world, with the tileset it is pictured from, and the
-// reader and writer of its text file.
+// reader and writer of its text file (the grid in Level.cpp, the text in
+// LevelFile.cpp).
+
+// The fuzzers build the core with a far smaller cap, so that a header asking
+// for millions of cells fails in microseconds instead of filling a grid of
+// hundreds of megabytes; every other build keeps the default.
+#ifndef QUILLHOP_MAX_CELLS
+#define QUILLHOP_MAX_CELLS (4096 * 4096)
+#endif
+
 class Level {
 public:
     // Largest grid newLevel will make (4096 x 4096 cells). A bigger header in
     // a level file would otherwise allocate gigabytes before the first row is
     // read; beyond it newLevel fails like a size no vector can hold.
-    static constexpr std::int64_t maxCells = 4096 * 4096;
+    static constexpr std::int64_t maxCells = QUILLHOP_MAX_CELLS;
 
     // Pixels along each side of a cell, on the screen and in the tileset alike:
     // drawing, collision and the mouse editor all measure cells by it.
     static constexpr int tileSize = 32;
 
-    // Throws std::length_error (count negative or above maxCells) or
-    // std::bad_alloc; on failure the level is unchanged.
+    // Throws std::length_error (count negative or above maxCells, or more
+    // rows than maxCells) or std::bad_alloc; on failure the level is unchanged.
     void newLevel(int width, int height);
 
     // A copy of the cell, or a solid "Boundery" block for any cell outside.
@@ -54,4 +64,11 @@ public:
     std::string tilesetFileName;
     std::string fileName; // the file the last successful header read came from
     std::string infoLine;
+
+private:
+    // Cells of a width x height grid; std::length_error for a negative count
+    // or one above maxCells, or more rows than maxCells. newLevel and read
+    // both go through it.
+    static std::size_t cellCount(int width, int height);
+    static std::vector<LevelBlock> reservedGrid(std::size_t count);
 };

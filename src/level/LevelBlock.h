@@ -14,3 +14,7 @@ struct LevelBlock {
     bool solid = false;  // stops movement from every side
     bool platform = false; // one-way: stops only what comes down onto its top
 };
+
+// All five fields equal: the editor's history records a change only between
+// blocks that differ, and the tests compare blocks by it.
+bool sameBlock(const LevelBlock& a, const LevelBlock& b);

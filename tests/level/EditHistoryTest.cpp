@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +151,43 @@ TEST_F(EditHistoryTest, ANewEditAfterAnUndoDiscardsWhatCouldHaveBeenRedone)
     EXPECT_EQ(history.redoableSteps(), 0u);
     EXPECT_EQ(history.redo(level), std::nullopt);
     EXPECT_EQ(cells(level), "BEEEEE/EPEEEE/EEEEEE/EESEEB/");
+}
+
+// The undone stroke is gone for good, not merely hidden behind the new one:
+// walking back and forth over what is left never brings it back.
+TEST_F(EditHistoryTest, ANewEditAfterAnUndoLeavesOnlyTheStepsBeforeItAndItself)
+{
+    stroke({{0, 0}}, block);
+    stroke({{1, 0}}, block);
+    history.undo(level);
+    stroke({{5, 3}}, block);
+    EXPECT_EQ(history.undoableSteps(), 2u);
+
+    history.undo(level);
+    history.undo(level);
+    EXPECT_EQ(cells(level), original);
+    history.redo(level);
+    history.redo(level);
+    EXPECT_EQ(history.redo(level), std::nullopt);
+    EXPECT_EQ(cells(level), "BEEEEE/EPEEEE/EEEEEE/EESEEB/");
+}
+
+// A grid that can't be made leaves the level, its size and the history as
+// they were: the old grid is back and matches the size the level claims.
+TEST_F(EditHistoryTest, AFailedNewLevelPutsTheOldGridBack)
+{
+    stroke({{0, 0}}, block);
+    const std::vector<std::pair<int, int>> sizes = {{-1, 5}, {4097, 4096}, {Level::maxCells, 2}};
+    for (auto [width, height] : sizes) {
+        EXPECT_THROW(history.newLevel(level, width, height), std::length_error) << width << " x " << height;
+        EXPECT_EQ(level.width, 6);
+        EXPECT_EQ(level.height, 4);
+        EXPECT_EQ(level.blocks.size(), 6u * 4u);
+        EXPECT_EQ(cells(level), "BEEEEE/EPEEEE/EEEEEE/EESEEE/");
+        EXPECT_EQ(history.undoableSteps(), 1u);
+    }
+    history.undo(level);
+    EXPECT_EQ(cells(level), original);
 }
 
 TEST_F(EditHistoryTest, UndoClosesAStrokeThatIsStillOpen)

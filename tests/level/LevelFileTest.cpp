@@ -236,6 +236,7 @@ TEST(LevelFile, AHeaderThatCannotBeReadOrMadeLeavesTheLevelAsItWasSilently)
         "1,-2147483649\ni\nt\n",      // beyond it on the negative side
         "99999999999999999999,1\n",   // far beyond it
         "10000,10000\ninfo\ntiles.png\n", // more cells than any level may have
+        "0,999999999\ni\nt\n",          // no cells, but more rows than any level may have
         "2147483647,2147483647\n",
         "-5,3\ni\nt\nA,1,1,t,f:\n",   // a negative number of cells
         "5,-3\ni\nt\n",

@@ -139,7 +139,7 @@ TEST(Level, BothSizesNegativeMakeCellsButNoneInside)
 TEST(Level, NewLevelOfAnImpossibleSizeThrowsAndLeavesTheLevelAsItWas)
 {
     for (const auto& [width, height] : {std::pair{-1, 5}, {5, -1}, {4097, 4096}, {1, 4096 * 4096 + 1},
-             {10000, 10000}, {INT_MAX, INT_MAX}, {INT_MIN, 1}}) {
+             {10000, 10000}, {INT_MAX, INT_MAX}, {INT_MIN, 1}, {0, 4096 * 4096 + 1}, {0, INT_MAX}}) {
         Level level = sampleLevel();
         EXPECT_THROW(level.newLevel(width, height), std::length_error) << width << "," << height;
 
