@@ -1,4 +1,5 @@
-// Preloaded into the sanitized runs of the display and end-to-end tests.
+// Preloaded into the sanitized runs of the display and end-to-end tests and
+// the soak, with UntrackedDynamicTls.cpp.
 //
 // At exit Mesa unloads its OpenGL driver before LeakSanitizer looks, and
 // memory that only the driver's data pointed to then reads as leaked, from
