@@ -63,12 +63,15 @@ int tilesetPixel(int tileSize, int tile)
     return static_cast<int>(std::clamp<std::int64_t>(pixel, INT_MIN, INT_MAX));
 }
 
-// One tile as two triangles, corner for corner, coordinate for coordinate and
-// in the order of the triangle strip that a sprite with this texture
-// rectangle, position and scale gives the renderer, so a batch draws the very
-// pixels the sprites drew. A quad would be split along the other diagonal,
-// which moves texels by a pixel where a tile lies at a fractional position.
-void appendTile(sf::VertexArray& vertices, sf::Vector2f position, float scale, const sf::IntRect& picture)
+// One tile as the four corners of the triangle strip that a sprite with this
+// texture rectangle, position and scale gives the renderer, coordinate for
+// coordinate, so a batch draws the very pixels the sprites drew. Tiles are
+// joined by repeating the last corner of one and the first of the next: the
+// triangles in between have no area, and every tile starts at an even place
+// in the strip, so its two triangles are put together as a sprite's are.
+// (Quads or a list of triangles split or order them otherwise, which moves
+// texels by a pixel where a tile lies at a fractional position.)
+void appendTile(sf::VertexArray& strip, sf::Vector2f position, float scale, const sf::IntRect& picture)
 {
     const float width = static_cast<float>(std::abs(picture.width)) * scale;
     const float height = static_cast<float>(std::abs(picture.height)) * scale;
@@ -77,11 +80,14 @@ void appendTile(sf::VertexArray& vertices, sf::Vector2f position, float scale, c
     const float top = static_cast<float>(picture.top);
     const float bottom = top + static_cast<float>(picture.height);
     const sf::Vertex topLeft(position, sf::Vector2f(left, top));
-    const sf::Vertex bottomLeft(sf::Vector2f(position.x, position.y + height), sf::Vector2f(left, bottom));
-    const sf::Vertex topRight(sf::Vector2f(position.x + width, position.y), sf::Vector2f(right, top));
-    const sf::Vertex bottomRight(sf::Vector2f(position.x + width, position.y + height), sf::Vector2f(right, bottom));
-    for (const sf::Vertex& vertex : {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight})
-        vertices.append(vertex);
+    if (strip.getVertexCount() != 0) {
+        strip.append(strip[strip.getVertexCount() - 1]);
+        strip.append(topLeft);
+    }
+    strip.append(topLeft);
+    strip.append(sf::Vertex(sf::Vector2f(position.x, position.y + height), sf::Vector2f(left, bottom)));
+    strip.append(sf::Vertex(sf::Vector2f(position.x + width, position.y), sf::Vector2f(right, top)));
+    strip.append(sf::Vertex(sf::Vector2f(position.x + width, position.y + height), sf::Vector2f(right, bottom)));
 }
 }
 

@@ -44,5 +44,5 @@ private:
     bool playerFellOut() const;
     void moveCamera();
 
-    sf::VertexArray tileVertices{sf::Triangles}; // the visible tiles, one draw; kept to reuse its memory
+    sf::VertexArray tileVertices{sf::TriangleStrip}; // the visible tiles, one draw; kept to reuse its memory
 };
