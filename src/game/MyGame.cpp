@@ -205,8 +205,10 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
     // One draw for all the visible tiles: a zoomed-out view shows thousands.
     tileVertices.clear();
     for (int y = rows.first; y < rows.end; ++y) {
+        // The spans lie inside the grid, so its cells are read in place, not copied.
+        const LevelBlock* const row = level.blocks.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width);
         for (int x = columns.first; x < columns.end; ++x) {
-            const LevelBlock block = level.getBlock(x, y);
+            const LevelBlock& block = row[x];
             // Tileset cell (0, 0) is the "no picture" marker, whatever the flags.
             if (block.tileX == 0 && block.tileY == 0)
                 continue;
