@@ -82,6 +82,23 @@ public:
 
 std::unique_ptr<FrameGame> frameGame;
 
+// Whole frames, the player put back at `start` every so many updates.
+void runFrames(benchmark::State& state, FrameGame& game, sf::Vector2f start)
+{
+    int updates = 0;
+    for (auto _ : state) {
+        game.drainEvents();
+        game.update();
+        game.draw();
+        if (++updates == updatesPerRun) {
+            state.PauseTiming();
+            game.restart(start);
+            updates = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+
 // The largest level a file may ask for, every cell a mixed block.
 std::unique_ptr<Level> largestLevel;
 
@@ -104,18 +121,7 @@ void BM_GameUpdateAndDraw(benchmark::State& state)
         state.SkipWithError("could not load assets/Test.txt (set QUILLHOP_SOURCE_DIR)");
         return;
     }
-    int updates = 0;
-    for (auto _ : state) {
-        game.drainEvents();
-        game.update();
-        game.draw();
-        if (++updates == updatesPerRun) {
-            state.PauseTiming();
-            game.restart();
-            updates = 0;
-            state.ResumeTiming();
-        }
-    }
+    runFrames(state, game, sf::Vector2f(100, 100));
 }
 
 // The same frame on the 4096 x 4096 level, the player running in its middle
@@ -145,21 +151,11 @@ void BM_GameUpdateAndDrawLargest(benchmark::State& state)
     game.camera.setLevelSize(sf::Vector2i(largestSide * Level::tileSize, largestSide * Level::tileSize));
     game.camera.zoomAt(sf::Vector2i(320, 240), static_cast<int>(state.range(0)));
     game.camera.resumeFollowing();
-    int updates = 0;
-    for (auto _ : state) {
-        game.drainEvents();
-        game.update();
-        game.draw();
-        if (++updates == updatesPerRun) {
-            state.PauseTiming();
-            game.restart(start);
-            updates = 0;
-            state.ResumeTiming();
-        }
-    }
+    runFrames(state, game, start);
     // Tiles the view holds, a measure of the work the zoom adds.
     const sf::Vector2f shown = game.camera.view().getSize();
-    const auto tiles = static_cast<std::int64_t>(shown.x / Level::tileSize + 1) * static_cast<std::int64_t>(shown.y / Level::tileSize + 1);
+    const auto tiles = static_cast<std::int64_t>(shown.x / Level::tileSize + 1)
+        * static_cast<std::int64_t>(shown.y / Level::tileSize + 1);
     state.counters["cells_in_view"] = static_cast<double>(tiles);
     std::swap(game.level, *largestLevel);
     game.camera = Camera();

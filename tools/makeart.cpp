@@ -681,7 +681,9 @@ LevelMap runMap()
     constexpr int width = 120, height = 30, groundRow = 22;
     LevelMap map{"Meadow run: cross the fields, climb to the island, reach the flag", {}};
     map.rows.assign(height, std::string(width, '.'));
-    const auto put = [&map](int x, int y, char c) { map.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c; };
+    const auto put = [&map](int x, int y, char c) {
+        map.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
+    };
     const auto field = [&](int from, int to) {
         for (int x = from; x <= to; ++x) {
             put(x, groundRow, 'G');

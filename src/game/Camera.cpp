@@ -164,7 +164,8 @@ void Camera::moveTo(sf::Vector2i newScroll)
 
 sf::Vector2i Camera::clamped(sf::Vector2i wanted) const
 {
-    return sf::Vector2i(clampedAxis(wanted.x, levelSize.x, windowSize.x), clampedAxis(wanted.y, levelSize.y, windowSize.y));
+    return sf::Vector2i(
+        clampedAxis(wanted.x, levelSize.x, windowSize.x), clampedAxis(wanted.y, levelSize.y, windowSize.y));
 }
 
 int Camera::clampedAxis(int wanted, int levelPixels, int windowPixels) const

@@ -206,7 +206,8 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
     tileVertices.clear();
     for (int y = rows.first; y < rows.end; ++y) {
         // The spans lie inside the grid, so its cells are read in place, not copied.
-        const LevelBlock* const row = level.blocks.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width);
+        const LevelBlock* const row
+            = level.blocks.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width);
         for (int x = columns.first; x < columns.end; ++x) {
             const LevelBlock& block = row[x];
             // Tileset cell (0, 0) is the "no picture" marker, whatever the flags.
@@ -276,7 +277,8 @@ void MyGame::moveCamera()
 {
     camera.setLevelSize(sf::Vector2i(level.width * Level::tileSize, level.height * Level::tileSize));
     // The keys that move the player end a pan: the camera goes back to following it.
-    for (const sf::Keyboard::Key key : {sf::Keyboard::Left, sf::Keyboard::Right, sf::Keyboard::Down, sf::Keyboard::Space})
+    for (const sf::Keyboard::Key key :
+        {sf::Keyboard::Left, sf::Keyboard::Right, sf::Keyboard::Down, sf::Keyboard::Space})
         if (Input::isKeyPressed(key))
             camera.resumeFollowing();
     camera.follow(player.getCenter());

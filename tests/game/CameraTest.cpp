@@ -177,15 +177,20 @@ TEST(CameraTest, TheWheelZoomsInStepsOfTwoAroundTheCursor)
         {"away from the user zooms in", 1, {1000, 200}, {320, 240}, 1, sf::Mouse::VerticalWheel, 2, {2320, 640}},
         {"towards the user zooms out", 1, {1000, 200}, {320, 240}, -1, sf::Mouse::VerticalWheel, 0.5f, {340, 0}},
         {"around another cursor", 1, {1000, 200}, {0, 0}, -1, sf::Mouse::VerticalWheel, 0.5f, {500, 0}},
-        {"from 1/2 to 1/4, centred where the level is lower", 0.5f, {500, 0}, {100, 100}, -1, sf::Mouse::VerticalWheel, 0.25f, {200, -120}},
-        {"from 1/2 to 1/4, a half pixel rounds up", 0.5f, {501, 0}, {100, 100}, -1, sf::Mouse::VerticalWheel, 0.25f, {201, -120}},
+        {"from 1/2 to 1/4, centred where the level is lower", 0.5f, {500, 0}, {100, 100}, -1,
+            sf::Mouse::VerticalWheel, 0.25f, {200, -120}},
+        {"from 1/2 to 1/4, a half pixel rounds up", 0.5f, {501, 0}, {100, 100}, -1,
+            sf::Mouse::VerticalWheel, 0.25f, {201, -120}},
         {"from 2 to 1, clamped at the top", 2, {2000, 400}, {640, 480}, -1, sf::Mouse::VerticalWheel, 1, {680, 0}},
         {"nothing closer than 2", 2, {2000, 400}, {300, 300}, 1, sf::Mouse::VerticalWheel, 2, {2000, 400}},
         {"nothing further than 1/4", 0.25f, {300, -120}, {300, 300}, -1, sf::Mouse::VerticalWheel, 0.25f, {300, -120}},
-        {"one step whatever the notch's size", 1, {1000, 200}, {320, 240}, 0.25f, sf::Mouse::VerticalWheel, 2, {2320, 640}},
+        {"one step whatever the notch's size", 1, {1000, 200}, {320, 240}, 0.25f,
+            sf::Mouse::VerticalWheel, 2, {2320, 640}},
         {"no step for no turn", 1, {1000, 200}, {320, 240}, 0, sf::Mouse::VerticalWheel, 1, {1000, 200}},
-        {"the horizontal wheel does nothing", 1, {1000, 200}, {320, 240}, 1, sf::Mouse::HorizontalWheel, 1, {1000, 200}},
-        {"zooming out at the right edge stays inside", 1, {3200, 0}, {0, 0}, -1, sf::Mouse::VerticalWheel, 0.5f, {1280, 0}},
+        {"the horizontal wheel does nothing", 1, {1000, 200}, {320, 240}, 1, sf::Mouse::HorizontalWheel, 1,
+            {1000, 200}},
+        {"zooming out at the right edge stays inside", 1, {3200, 0}, {0, 0}, -1,
+            sf::Mouse::VerticalWheel, 0.5f, {1280, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,7 +300,8 @@ TEST(CameraTest, TheViewShowsTheWindowAtTheZoomFromTheScrollInWholeWindowPixels)
         EXPECT_EQ(view.getSize(), sf::Vector2f(c.shown.width, c.shown.height));
         EXPECT_EQ(view.getViewport(), sf::FloatRect(0, 0, 1, 1));
         EXPECT_EQ(camera.worldPoint({0, 0}), sf::Vector2f(c.shown.left, c.shown.top));
-        EXPECT_EQ(camera.worldPoint({640, 480}), sf::Vector2f(c.shown.left + c.shown.width, c.shown.top + c.shown.height));
+        EXPECT_EQ(camera.worldPoint({640, 480}),
+            sf::Vector2f(c.shown.left + c.shown.width, c.shown.top + c.shown.height));
     }
 }
 

@@ -90,7 +90,10 @@ protected:
     }
 
     // The level as it was drawn before culling: every cell, row-major.
-    void drawEveryCell(int tileSize, sf::Vector2f offset, float scale) { drawEveryCell(everyCell, tileSize, offset, scale); }
+    void drawEveryCell(int tileSize, sf::Vector2f offset, float scale)
+    {
+        drawEveryCell(everyCell, tileSize, offset, scale);
+    }
 
     void drawEveryCell(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale)
     {
@@ -278,8 +281,9 @@ TEST_P(BatchedDrawThroughTheCamera, SamePixelsAsOneSpritePerTile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, BatchedDrawThroughTheCamera,
-    ::testing::Values(CameraPlacement{"zoom 1 at the origin", 0, {0, 0}}, CameraPlacement{"zoom 1, scrolled", 0, {777, 333}},
-        CameraPlacement{"zoom 2, scrolled", 1, {1001, 555}}, CameraPlacement{"zoom 1/2, scrolled", -1, {123, 45}},
+    ::testing::Values(CameraPlacement{"zoom 1 at the origin", 0, {0, 0}},
+        CameraPlacement{"zoom 1, scrolled", 0, {777, 333}}, CameraPlacement{"zoom 2, scrolled", 1, {1001, 555}},
+        CameraPlacement{"zoom 1/2, scrolled", -1, {123, 45}},
         CameraPlacement{"zoom 1/4, the whole level and more", -2, {0, 0}}),
     [](const ::testing::TestParamInfo<CameraPlacement>& info) { return "case" + std::to_string(info.index); });
 

@@ -193,7 +193,8 @@ TEST_F(MyGameCameraTest, TheMouseEditsTheWorldCellUnderTheCursorThroughTheCamera
         const std::string output = updateOnce();
 
         if (c.cell) {
-            EXPECT_EQ(output, "Platform added at: " + std::to_string(c.cell->x) + "," + std::to_string(c.cell->y) + "\n");
+            EXPECT_EQ(output,
+                "Platform added at: " + std::to_string(c.cell->x) + "," + std::to_string(c.cell->y) + "\n");
             EXPECT_EQ(game.level.getBlock(c.cell->x, c.cell->y).name, "Block");
         } else {
             EXPECT_EQ(output, "");

@@ -28,6 +28,16 @@ protected:
         output = testing::internal::GetCapturedStdout();
     }
 
+    // Read without a word, of this size, pictured from the bundled tileset.
+    void expectLoadedQuietly(int width, int height) const
+    {
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ("", output);
+        EXPECT_EQ(width, level.width);
+        EXPECT_EQ(height, level.height);
+        EXPECT_EQ("tiles.png", level.tilesetFileName);
+    }
+
     Level level;
     bool loaded = false;
     std::string output;
@@ -57,11 +67,7 @@ protected:
 
 TEST_F(MeadowLevel, IsLargerThanTheWindowWithAFlagAtTheFarEnd)
 {
-    EXPECT_TRUE(loaded);
-    EXPECT_EQ("", output);
-    EXPECT_EQ(120, level.width);
-    EXPECT_EQ(30, level.height);
-    EXPECT_EQ("tiles.png", level.tilesetFileName);
+    expectLoadedQuietly(120, 30);
     int flagColumn = -1;
     for (int y = 0; y < level.height; ++y)
         for (int x = 0; x < level.width; ++x)
@@ -85,11 +91,7 @@ TEST_F(MeadowLevel, HasAGapDownToTheBottomEdge)
 
 TEST_F(DefaultLevel, LoadsQuietlyAsAFullWindowOfCells)
 {
-    EXPECT_TRUE(loaded);
-    EXPECT_EQ("", output);
-    EXPECT_EQ(20, level.width);
-    EXPECT_EQ(15, level.height);
-    EXPECT_EQ("tiles.png", level.tilesetFileName);
+    expectLoadedQuietly(20, 15);
 }
 
 TEST_P(BundledLevel, PlayerStartsInTheOpenAboveGround)
