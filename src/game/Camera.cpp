@@ -68,12 +68,14 @@ bool Camera::isFollowing() const
 
 void Camera::panBy(sf::Vector2i windowPixels)
 {
-    moveTo(scrollPixels + windowPixels);
+    // In double, so no pan, however far, overflows the sum.
+    moveTo(sf::Vector2i(wholePixel(static_cast<double>(scrollPixels.x) + windowPixels.x),
+        wholePixel(static_cast<double>(scrollPixels.y) + windowPixels.y)));
 }
 
 void Camera::zoomAt(sf::Vector2i cursor, int notches)
 {
-    const int index = std::clamp(zoomIndex - notches, 0, zoomCount - 1);
+    const int index = std::clamp(zoomIndex - std::clamp(notches, -zoomCount, zoomCount), 0, zoomCount - 1);
     if (index == zoomIndex)
         return;
     const double oldZoom = zoom();

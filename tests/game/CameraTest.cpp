@@ -114,6 +114,7 @@ TEST(CameraTest, PanningStopsAtEveryEdgeOfTheLevel)
         {"a fitting level at zoom 1 does not move", {640, 480}, 1, {30, 30}, {0, 0}},
         {"the largest level, its far corner", {131072, 131072}, 2, {INT_MAX / 2, INT_MAX / 2}, {261504, 261664}},
         {"no level", {0, 0}, 1, {10, 10}, {0, 0}},
+        {"the farthest pan there is", largeLevel, 1, {INT_MAX, INT_MIN}, {3200, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,6 +228,10 @@ TEST(CameraTest, ZoomSteps)
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"2", "1", "1/2", "1/4"}));
     EXPECT_EQ(zooms, (std::vector<float>{2, 1, 0.5f, 0.25f}));
+    camera.zoomAt({0, 0}, INT_MAX);
+    EXPECT_EQ(camera.zoom(), 2.0f);
+    camera.zoomAt({0, 0}, INT_MIN);
+    EXPECT_EQ(camera.zoom(), 0.25f);
 }
 
 TEST(CameraTest, AMiddleDragMovesThePictureWithThePointerAndLeavesItThere)
