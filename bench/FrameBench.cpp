@@ -1,9 +1,12 @@
 // The work of one frame on the default level: one player update with Right
 // held, and one whole MyGame::update + draw (presented into its window on the
-// X server, which under Xvfb is off-screen memory). Needs an X display.
+// X server, which under Xvfb is off-screen memory); the same frame on a
+// 4096 x 4096 level with the camera following the player at zoom 1 and 1/4,
+// and the camera's own update. Needs an X display.
 
 #include "BenchSupport.h"
 #include "doubles/FakeInput.h"
+#include "game/Camera.h"
 #include "game/MyGame.h"
 #include "objects/Player.h"
 
@@ -14,9 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -68,14 +73,36 @@ public:
         }
     }
 
-    void restart()
+    void restart(sf::Vector2f start = sf::Vector2f(100, 100))
     {
-        player.setPosition(sf::Vector2f(100, 100));
+        player.setPosition(start);
         player.setVelocity(sf::Vector2f(0, 0));
     }
 };
 
 std::unique_ptr<FrameGame> frameGame;
+
+// Whole frames, the player put back at `start` every so many updates.
+void runFrames(benchmark::State& state, FrameGame& game, sf::Vector2f start)
+{
+    int updates = 0;
+    for (auto _ : state) {
+        game.drainEvents();
+        game.update();
+        game.draw();
+        if (++updates == updatesPerRun) {
+            state.PauseTiming();
+            game.restart(start);
+            updates = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+
+// The largest level a file may ask for, every cell a mixed block.
+std::unique_ptr<Level> largestLevel;
+
+constexpr int largestSide = 4096;
 
 void BM_GameUpdateAndDraw(benchmark::State& state)
 {
@@ -94,22 +121,73 @@ void BM_GameUpdateAndDraw(benchmark::State& state)
         state.SkipWithError("could not load assets/Test.txt (set QUILLHOP_SOURCE_DIR)");
         return;
     }
-    int updates = 0;
+    runFrames(state, game, sf::Vector2f(100, 100));
+}
+
+// The same frame on the 4096 x 4096 level, the player running in its middle
+// and the camera following it at zoom 1 (argument 0) or 1/4 (argument -2, in
+// wheel notches): the level's size must cost little, and a zoomed-out view,
+// 16 times the cells, not much more.
+void BM_GameUpdateAndDrawLargest(benchmark::State& state)
+{
+    if (!frameGame || frameGame->level.width == 0) {
+        state.SkipWithError("the default frame's game did not start");
+        return;
+    }
+    if (!largestLevel) {
+        largestLevel = std::make_unique<Level>();
+        largestLevel->newLevel(largestSide, largestSide);
+        for (int y = 0; y < largestSide; ++y)
+            for (int x = 0; x < largestSide; ++x)
+                largestLevel->setBlock(x, y, mixedBlock(x, y));
+    }
+    FakeInput input;
+    input.press(sf::Keyboard::Right);
+    FrameGame& game = *frameGame;
+    std::swap(game.level, *largestLevel);
+    const sf::Vector2f start(largestSide * 16.f, largestSide * 16.f);
+    game.restart(start);
+    game.camera = Camera();
+    game.camera.setLevelSize(sf::Vector2i(largestSide * Level::tileSize, largestSide * Level::tileSize));
+    game.camera.zoomAt(sf::Vector2i(320, 240), static_cast<int>(state.range(0)));
+    game.camera.resumeFollowing();
+    runFrames(state, game, start);
+    // Tiles the view holds, a measure of the work the zoom adds.
+    const sf::Vector2f shown = game.camera.view().getSize();
+    const auto tiles = static_cast<std::int64_t>(shown.x / Level::tileSize + 1)
+        * static_cast<std::int64_t>(shown.y / Level::tileSize + 1);
+    state.counters["cells_in_view"] = static_cast<double>(tiles);
+    std::swap(game.level, *largestLevel);
+    game.camera = Camera();
+    game.restart();
+}
+
+// The camera's part of an update: the level's size and one step of following
+// a player who runs right through the largest level.
+void BM_CameraUpdate(benchmark::State& state)
+{
+    Camera camera;
+    const sf::Vector2i level(largestSide * Level::tileSize, largestSide * Level::tileSize);
+    sf::Vector2f centre(100, 65536);
     for (auto _ : state) {
-        game.drainEvents();
-        game.update();
-        game.draw();
-        if (++updates == updatesPerRun) {
-            state.PauseTiming();
-            game.restart();
-            updates = 0;
-            state.ResumeTiming();
-        }
+        camera.setLevelSize(level);
+        camera.follow(centre);
+        centre.x += 5;
+        if (centre.x > static_cast<float>(level.x))
+            centre.x = 100;
+        benchmark::DoNotOptimize(camera);
     }
 }
 
 BENCHMARK(BM_PlayerUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GameUpdateAndDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameUpdateAndDrawLargest)
+    ->Arg(0)
+    ->Arg(-2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CameraUpdate)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }
 

@@ -3,9 +3,9 @@
 //
 //   makeart ASSET_FOLDER [PREVIEW_FOLDER]
 //
-// writes tiles.png, player.png, icon.png and Test.txt into ASSET_FOLDER and, when a
-// second folder is given, enlarged views of the pictures and a picture of the
-// level as the game shows it at start-up.
+// writes tiles.png, player.png, icon.png, Test.txt and Meadow.txt into
+// ASSET_FOLDER and, when a second folder is given, enlarged views of the
+// pictures and a picture of the default level as the game shows it at start-up.
 //
 // Only sf::Image is used: nothing here needs a display or a GL context.
 
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -680,8 +681,94 @@ const char* const levelMap[] = {
     "DDDDDDD..DDDDDDDDDDD",
     "DDDDDDDGGDDDDDDDDDDD",
 };
-constexpr int levelWidth = 20;
-constexpr int levelHeight = 15;
+
+// A level drawn in characters, one string per row, all of the same length.
+struct LevelMap {
+    std::string info;
+    std::vector<std::string> rows;
+
+    int width() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
+    int height() const { return static_cast<int>(rows.size()); }
+};
+
+LevelMap defaultMap()
+{
+    return {"Meadow: jump the gap, climb the planks, reach the flag", {std::begin(levelMap), std::end(levelMap)}};
+}
+
+// The second level, 120 x 30 cells, wider and taller than the window: a run
+// from left to right. The player starts in the sky above the first field and
+// lands on it. Gaps down to the bottom edge have to be jumped (a fall into one
+// goes out of the level and back to the start); planks climb to a high
+// island and bridge the widest gap, and the flag stands at the far end.
+LevelMap runMap()
+{
+    constexpr int width = 120, height = 30, groundRow = 22;
+    LevelMap map{"Meadow run: cross the fields, climb to the island, reach the flag", {}};
+    map.rows.assign(height, std::string(width, '.'));
+    const auto put = [&map](int x, int y, char c) {
+        map.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
+    };
+    const auto field = [&](int from, int to) {
+        for (int x = from; x <= to; ++x) {
+            put(x, groundRow, 'G');
+            for (int y = groundRow + 1; y < height; ++y)
+                put(x, y, 'D');
+        }
+    };
+    const auto planks = [&](int from, int to, int y) {
+        for (int x = from; x <= to; ++x)
+            put(x, y, '=');
+    };
+    const auto stone = [&](int x, int top, int bottom) {
+        for (int y = top; y <= bottom; ++y)
+            put(x, y, 'S');
+    };
+
+    field(0, 17);
+    put(2, groundRow - 1, 's');
+    put(6, groundRow - 1, '*');
+    put(9, groundRow - 1, ',');
+    put(13, groundRow - 1, 'b');
+    // A gap of two cells, then the climb: three planks up to a stone wall.
+    field(20, 39);
+    put(22, groundRow - 1, 'p');
+    planks(24, 27, 19);
+    planks(29, 32, 16);
+    planks(34, 37, 13);
+    put(31, groundRow - 1, 'm');
+    stone(40, 12, groundRow - 1);
+    stone(41, 12, groundRow - 1);
+    // The island on top of the wall, then a drop to the next field.
+    for (int x = 42; x <= 55; ++x) {
+        put(x, 12, 'G');
+        put(x, 13, 'D');
+        put(x, 14, 'D');
+    }
+    put(47, 11, ',');
+    put(50, 11, 'g');
+    put(53, 11, '*');
+    field(60, 79);
+    put(66, groundRow - 1, 'X');
+    put(67, groundRow - 1, 'X');
+    put(67, groundRow - 2, 'X');
+    planks(70, 73, 18);
+    put(63, groundRow - 1, 'b');
+    put(76, groundRow - 1, 'p');
+    // The widest gap, bridged by a plank: Down drops through it, and out.
+    planks(79, 84, 20);
+    field(85, 101);
+    stone(89, groundRow - 3, groundRow - 1);
+    stone(95, groundRow - 4, groundRow - 1);
+    put(92, groundRow - 1, ',');
+    put(99, groundRow - 1, 'm');
+    field(104, 119);
+    put(108, groundRow - 1, '*');
+    put(112, groundRow - 1, 'p');
+    put(116, groundRow - 1, 'F');
+    stone(119, 10, groundRow - 1);
+    return map;
+}
 
 struct Block {
     std::string name;
@@ -690,11 +777,11 @@ struct Block {
     bool platform;
 };
 
-char mapAt(int x, int y)
+char mapAt(const LevelMap& map, int x, int y)
 {
-    if (x < 0 || y < 0 || x >= levelWidth || y >= levelHeight)
+    if (x < 0 || y < 0 || x >= map.width() || y >= map.height())
         return '#'; // beyond the edge the world is solid, so nothing there is open
-    return levelMap[y][x];
+    return map.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
 }
 
 bool isTerrain(char c)
@@ -702,10 +789,10 @@ bool isTerrain(char c)
     return c == 'G' || c == 'D' || c == 'S' || c == '#';
 }
 
-Block blockAt(int x, int y)
+Block blockAt(const LevelMap& map, int x, int y)
 {
-    const char c = mapAt(x, y);
-    const bool openLeft = !isTerrain(mapAt(x - 1, y)), openRight = !isTerrain(mapAt(x + 1, y));
+    const char c = mapAt(map, x, y);
+    const bool openLeft = !isTerrain(mapAt(map, x - 1, y)), openRight = !isTerrain(mapAt(map, x + 1, y));
     switch (c) {
     case 'G': {
         const TileCell picture = openLeft && openRight ? tile::grassAlone
@@ -715,7 +802,7 @@ Block blockAt(int x, int y)
         return {"Ground", picture, true, false};
     }
     case 'D': {
-        if (!isTerrain(mapAt(x, y + 1))) {
+        if (!isTerrain(mapAt(map, x, y + 1))) {
             const TileCell picture = openLeft ? tile::dirtBottomLeft
                 : openRight                   ? tile::dirtBottomRight
                                               : tile::dirtBottom;
@@ -728,9 +815,9 @@ Block blockAt(int x, int y)
         return {"Dirt", picture, true, false};
     }
     case 'S':
-        return {"Stone", mapAt(x, y - 1) == 'S' ? tile::bricks : tile::mossyBricks, true, false};
+        return {"Stone", mapAt(map, x, y - 1) == 'S' ? tile::bricks : tile::mossyBricks, true, false};
     case '=': {
-        const bool plankLeft = mapAt(x - 1, y) == '=', plankRight = mapAt(x + 1, y) == '=';
+        const bool plankLeft = mapAt(map, x - 1, y) == '=', plankRight = mapAt(map, x + 1, y) == '=';
         const TileCell picture = !plankLeft && !plankRight ? tile::plankAlone
             : !plankLeft                                   ? tile::plankLeft
             : !plankRight                                  ? tile::plankRight
@@ -750,15 +837,15 @@ Block blockAt(int x, int y)
     }
 }
 
-bool writeLevel(const std::string& path)
+bool writeLevel(const LevelMap& map, const std::string& path)
 {
     std::ofstream out(path);
-    out << levelWidth << "," << levelHeight << "\n";
-    out << "Meadow: jump the gap, climb the planks, reach the flag\n";
+    out << map.width() << "," << map.height() << "\n";
+    out << map.info << "\n";
     out << "tiles.png\n";
-    for (int y = 0; y < levelHeight; ++y) {
-        for (int x = 0; x < levelWidth; ++x) {
-            const Block b = blockAt(x, y);
+    for (int y = 0; y < map.height(); ++y) {
+        for (int x = 0; x < map.width(); ++x) {
+            const Block b = blockAt(map, x, y);
             out << b.name << "," << b.picture.x << "," << b.picture.y << "," << (b.solid ? "t" : "f") << ","
                 << (b.platform ? "t" : "f") << ":";
         }
@@ -793,10 +880,12 @@ void blit(sf::Image& target, const sf::Image& source, int x, int y, TileCell pic
 sf::Image levelPicture(const sf::Image& tileset, const sf::Image& player)
 {
     sf::Image scene;
-    scene.create(levelWidth * tileSize, levelHeight * tileSize, colour::sky);
-    for (int y = 0; y < levelHeight; ++y)
-        for (int x = 0; x < levelWidth; ++x) {
-            const Block b = blockAt(x, y);
+    const LevelMap map = defaultMap();
+    scene.create(static_cast<unsigned>(map.width() * tileSize), static_cast<unsigned>(map.height() * tileSize),
+        colour::sky);
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x) {
+            const Block b = blockAt(map, x, y);
             if (b.picture.x != 0 || b.picture.y != 0)
                 blit(scene, tileset, x * tileSize, y * tileSize, b.picture);
         }
@@ -853,9 +942,11 @@ int main(int argc, char** argv)
 
     bool ok = save(tileset, assets + "/tiles.png") && save(player, assets + "/player.png")
         && save(paintIcon(player), assets + "/icon.png");
-    if (ok && !writeLevel(assets + "/Test.txt")) {
-        std::cerr << "makeart: could not write " << assets << "/Test.txt\n";
-        ok = false;
+    for (const auto& [map, name] : {std::pair{defaultMap(), "Test.txt"}, std::pair{runMap(), "Meadow.txt"}}) {
+        if (ok && !writeLevel(map, assets + "/" + name)) {
+            std::cerr << "makeart: could not write " << assets << "/" << name << "\n";
+            ok = false;
+        }
     }
     if (ok && argc == 3) {
         const std::string previews = argv[2];

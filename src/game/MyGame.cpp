@@ -14,17 +14,18 @@
 
 namespace {
 constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
+constexpr float windowHeight = 480; // how far below the level a player may fall before it is brought back
 const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
 // Tileset column 2, row 0: the picture that slides along the top edge.
 const sf::IntRect slidingTileRect(2 * Level::tileSize, 0, Level::tileSize, Level::tileSize);
 
-// The cell under a cursor coordinate. Rounds toward negative infinity so that
-// a cursor left of or above the window (on the title bar while dragging) is
-// in column or row -1 and edits nothing, rather than landing on cell 0.
-int cellOf(int pixel)
+// The cell under a world coordinate. Rounds toward negative infinity so that
+// a point left of or above the level is in column or row -1 and edits
+// nothing, rather than landing on cell 0.
+int cellOf(float world)
 {
-    return static_cast<int>(std::floor(static_cast<float>(pixel) / static_cast<float>(Level::tileSize)));
+    return static_cast<int>(std::floor(world / static_cast<float>(Level::tileSize)));
 }
 
 // The part of the world that a view shows. A rotated view shows a turned
@@ -61,6 +62,33 @@ int tilesetPixel(int tileSize, int tile)
     const std::int64_t pixel = static_cast<std::int64_t>(tileSize) * tile;
     return static_cast<int>(std::clamp<std::int64_t>(pixel, INT_MIN, INT_MAX));
 }
+
+// One tile as the four corners of the triangle strip that a sprite with this
+// texture rectangle, position and scale gives the renderer, coordinate for
+// coordinate, so a batch draws the very pixels the sprites drew. Tiles are
+// joined by repeating the last corner of one and the first of the next: the
+// triangles in between have no area, and every tile starts at an even place
+// in the strip, so its two triangles are put together as a sprite's are.
+// (Quads or a list of triangles split or order them otherwise, which moves
+// texels by a pixel where a tile lies at a fractional position.)
+void appendTile(sf::VertexArray& strip, sf::Vector2f position, float scale, const sf::IntRect& picture)
+{
+    const float width = static_cast<float>(std::abs(picture.width)) * scale;
+    const float height = static_cast<float>(std::abs(picture.height)) * scale;
+    const float left = static_cast<float>(picture.left);
+    const float right = left + static_cast<float>(picture.width);
+    const float top = static_cast<float>(picture.top);
+    const float bottom = top + static_cast<float>(picture.height);
+    const sf::Vertex topLeft(position, sf::Vector2f(left, top));
+    if (strip.getVertexCount() != 0) {
+        strip.append(strip[strip.getVertexCount() - 1]);
+        strip.append(topLeft);
+    }
+    strip.append(topLeft);
+    strip.append(sf::Vertex(sf::Vector2f(position.x, position.y + height), sf::Vector2f(left, bottom)));
+    strip.append(sf::Vertex(sf::Vector2f(position.x + width, position.y), sf::Vector2f(right, top)));
+    strip.append(sf::Vertex(sf::Vector2f(position.x + width, position.y + height), sf::Vector2f(right, bottom)));
+}
 }
 
 void MyGame::quit()
@@ -95,6 +123,7 @@ void MyGame::handleEvent(sf::Event event)
     Game::handleEvent(event);
     player.handleEvent(event);
     stroke.handleEvent(event);
+    camera.handleEvent(event);
     if (event.type != sf::Event::KeyPressed)
         return;
 
@@ -106,8 +135,7 @@ void MyGame::handleEvent(sf::Event event)
         history.newLevel(level, 20, 15);
         std::cout << "Created new level" << std::endl;
     } else if (key.code == sf::Keyboard::R) {
-        player.setPosition(playerStart);
-        player.setVelocity(sf::Vector2f(0, 0));
+        putPlayerAtStart();
     } else if (key.code == sf::Keyboard::Y) {
         player.stepMode = !player.stepMode;
     } else if (key.code == sf::Keyboard::F) {
@@ -127,6 +155,11 @@ void MyGame::update()
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
     player.update(level);
+    if (playerFellOut()) {
+        putPlayerAtStart();
+        std::cout << "Fell out of the level: back to the start" << std::endl;
+    }
+    moveCamera();
     scrollX += 1;
     if (scrollX + static_cast<float>(Level::tileSize) >= windowWidth)
         scrollX = 0;
@@ -136,8 +169,14 @@ void MyGame::draw()
 {
     Game::draw();
     window.clear(skyColor);
+    // A level that fits the window is drawn through the untouched default view, as it always was.
+    const bool throughCamera = camera.inUse();
+    if (throughCamera)
+        window.setView(camera.view());
     drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
     player.draw(&window);
+    if (throughCamera)
+        window.setView(window.getDefaultView());
 
     sf::Sprite slidingTile(tileset, slidingTileRect);
     slidingTile.setPosition(scrollX, 0);
@@ -163,20 +202,31 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
     const CellSpan rows = area.everything
         ? CellSpan{0, level.height}
         : CellSpan::visible(level.height, tileSize, offset.y, scale, area.top, area.bottom);
+    // Like a sprite, a batch without a texture draws nothing.
+    const sf::Texture* texture = tileSprite.getTexture();
+    if (!texture)
+        return;
+    // One draw for all the visible tiles: a zoomed-out view shows thousands.
+    tileVertices.clear();
     for (int y = rows.first; y < rows.end; ++y) {
+        // The spans lie inside the grid, so its cells are read in place, not copied.
+        const LevelBlock* const row
+            = level.blocks.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width);
         for (int x = columns.first; x < columns.end; ++x) {
-            const LevelBlock block = level.getBlock(x, y);
+            const LevelBlock& block = row[x];
             // Tileset cell (0, 0) is the "no picture" marker, whatever the flags.
             if (block.tileX == 0 && block.tileY == 0)
                 continue;
-            tileSprite.setTextureRect(sf::IntRect(
-                tilesetPixel(tileSize, block.tileX), tilesetPixel(tileSize, block.tileY), tileSize, tileSize));
-            tileSprite.setPosition(CellSpan::tilePosition(x, tileSize, offset.x, scale),
-                CellSpan::tilePosition(y, tileSize, offset.y, scale));
-            tileSprite.setScale(scale, scale);
-            target.draw(tileSprite, sf::RenderStates::Default);
+            appendTile(tileVertices,
+                sf::Vector2f(CellSpan::tilePosition(x, tileSize, offset.x, scale),
+                    CellSpan::tilePosition(y, tileSize, offset.y, scale)),
+                scale,
+                sf::IntRect(tilesetPixel(tileSize, block.tileX), tilesetPixel(tileSize, block.tileY), tileSize,
+                    tileSize));
         }
     }
+    if (tileVertices.getVertexCount() != 0)
+        target.draw(tileVertices, sf::RenderStates(texture));
 }
 
 void MyGame::editWithMouse()
@@ -188,9 +238,13 @@ void MyGame::editWithMouse()
         return;
     }
 
+    // Through the camera's view; a cursor off the window edits nothing it might show.
     const sf::Vector2i cursor = Input::getMousePosition(window);
-    const int cx = cellOf(cursor.x);
-    const int cy = cellOf(cursor.y);
+    if (!camera.inWindow(cursor))
+        return;
+    const sf::Vector2f world = camera.worldPoint(cursor);
+    const int cx = cellOf(world.x);
+    const int cy = cellOf(world.y);
     if (cx < 0 || cx >= level.width || cy < 0 || cy >= level.height)
         return;
 
@@ -209,4 +263,28 @@ void MyGame::editWithMouse()
         history.setBlock(level, cx, cy, LevelBlock("Empty", 0, 0, false, false));
         std::cout << "Block deleted at: " << cx << "," << cy << std::endl;
     }
+}
+
+void MyGame::putPlayerAtStart()
+{
+    player.setPosition(playerStart);
+    player.setVelocity(sf::Vector2f(0, 0));
+    camera.resumeFollowing();
+}
+
+bool MyGame::playerFellOut() const
+{
+    const float levelBottom = static_cast<float>(static_cast<std::int64_t>(level.height) * Level::tileSize);
+    return player.getBounds().top - levelBottom > windowHeight;
+}
+
+void MyGame::moveCamera()
+{
+    camera.setLevelSize(sf::Vector2i(level.width * Level::tileSize, level.height * Level::tileSize));
+    // The keys that move the player end a pan: the camera goes back to following it.
+    for (const sf::Keyboard::Key key :
+        {sf::Keyboard::Left, sf::Keyboard::Right, sf::Keyboard::Down, sf::Keyboard::Space})
+        if (Input::isKeyPressed(key))
+            camera.resumeFollowing();
+    camera.follow(player.getCenter());
 }

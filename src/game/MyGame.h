@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Game.h"
+#include "game/Camera.h"
 #include "game/GameFiles.h"
 #include "game/MouseStroke.h"
 #include "level/EditHistory.h"
@@ -10,6 +11,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 
 // The game: a level to play in and edit, its tileset, and the player.
 class MyGame : public Game {
@@ -34,8 +36,17 @@ public:
     Player player;
     EditHistory history; // the editor's undo and redo
     MouseStroke stroke;  // the buttons the editor acts on
+    Camera camera; // what part of a level larger than the window shows
 
 private:
     // Paints or erases the cell under the cursor while a mouse button is held.
     void editWithMouse();
+
+    // Start, rest and following camera, as R and a fall out of the level give them.
+    void putPlayerAtStart();
+    // Below the level's bottom edge by more than a window height: nothing can bring the player back.
+    bool playerFellOut() const;
+    void moveCamera();
+
+    sf::VertexArray tileVertices{sf::TriangleStrip}; // the visible tiles, one draw; kept to reuse its memory
 };

@@ -2,12 +2,14 @@
 // draw a level larger than the target both ways, through drawLevel and by
 // drawing every cell, and require the same pixels.
 
+#include "game/Camera.h"
 #include "game/MyGame.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/Window/Context.hpp>
+#include <SFML/Window/VideoMode.hpp>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,8 @@ LevelBlock cellBlock(int x, int y)
 
 // Held in an optional, so destroyed as what it is, not through its base.
 class DrawnGame final : public MyGame {
+public:
+    using Game::window;
 };
 
 bool haveDisplay()
@@ -88,6 +92,11 @@ protected:
     // The level as it was drawn before culling: every cell, row-major.
     void drawEveryCell(int tileSize, sf::Vector2f offset, float scale)
     {
+        drawEveryCell(everyCell, tileSize, offset, scale);
+    }
+
+    void drawEveryCell(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale)
+    {
         sf::Sprite sprite(game->tileset);
         for (int y = 0; y < game->level.height; ++y) {
             for (int x = 0; x < game->level.width; ++x) {
@@ -98,7 +107,7 @@ protected:
                 sprite.setPosition(offset
                     + sf::Vector2f(static_cast<float>(x * tileSize) * scale, static_cast<float>(y * tileSize) * scale));
                 sprite.setScale(scale, scale);
-                everyCell.draw(sprite, sf::RenderStates::Default);
+                target.draw(sprite, sf::RenderStates::Default);
             }
         }
     }
@@ -108,12 +117,19 @@ protected:
         culled.clear(sky);
         game->drawLevel(culled, tileSize, offset, scale);
         culled.display();
+        return sameAsEveryCell(culled.getTexture().copyToImage(), tileSize, offset, scale);
+    }
+
+    ::testing::AssertionResult sameAsEveryCell(const sf::Image& a, int tileSize, sf::Vector2f offset, float scale)
+    {
         everyCell.clear(sky);
         drawEveryCell(tileSize, offset, scale);
         everyCell.display();
+        return samePixels(a, everyCell.getTexture().copyToImage());
+    }
 
-        const sf::Image a = culled.getTexture().copyToImage();
-        const sf::Image b = everyCell.getTexture().copyToImage();
+    static ::testing::AssertionResult samePixels(const sf::Image& a, const sf::Image& b)
+    {
         const sf::Uint8* pa = a.getPixelsPtr();
         const sf::Uint8* pb = b.getPixelsPtr();
         if (std::memcmp(pa, pb, std::size_t{targetWidth} * targetHeight * 4) == 0)
@@ -209,6 +225,121 @@ TEST_F(CulledDrawLevelTest, AnEmptyLevelDrawsNothing)
     const sf::Image image = culled.getTexture().copyToImage();
     EXPECT_EQ(image.getPixel(0, 0), sky);
     EXPECT_EQ(image.getPixel(targetWidth - 1, targetHeight - 1), sky);
+}
+
+// The visible tiles go to the target in one batch; it must draw the pixels
+// that one sprite per tile drew, pictures off the tileset on every side
+// included, and through the camera's view at every zoom.
+LevelBlock offTilesetBlock(int x, int y)
+{
+    const unsigned h = (static_cast<unsigned>(x) * 83492791u) ^ (static_cast<unsigned>(y) * 2654435761u);
+    if (h % 5 == 0)
+        return LevelBlock();
+    if (h % 17 == 1)
+        return LevelBlock("Far", 100000, static_cast<int>(h % 7), false, false);
+    return LevelBlock("Tile", static_cast<int>(h / 5 % 13) - 3, static_cast<int>(h / 65 % 13) - 3, false, false);
+}
+
+class BatchedDrawLevelTest : public CulledDrawLevelTest {
+protected:
+    void SetUp() override
+    {
+        CulledDrawLevelTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (int y = 0; y < game->level.height; ++y)
+            for (int x = 0; x < game->level.width; ++x)
+                game->level.setBlock(x, y, offTilesetBlock(x, y));
+    }
+};
+
+struct CameraPlacement {
+    const char* what;
+    int zoomNotches; // around the window's centre
+    sf::Vector2i pan;
+};
+
+void PrintTo(const CameraPlacement& p, std::ostream* out)
+{
+    *out << p.what;
+}
+
+class BatchedDrawThroughTheCamera : public BatchedDrawLevelTest,
+                                    public ::testing::WithParamInterface<CameraPlacement> {
+};
+
+TEST_P(BatchedDrawThroughTheCamera, SamePixelsAsOneSpritePerTile)
+{
+    const CameraPlacement& p = GetParam();
+    Camera camera;
+    camera.setLevelSize({game->level.width * 32, game->level.height * 32});
+    camera.zoomAt({320, 240}, p.zoomNotches);
+    camera.panBy(p.pan);
+    culled.setView(camera.view());
+    everyCell.setView(camera.view());
+    EXPECT_TRUE(samePixels(32, {0, 0}, 1.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, BatchedDrawThroughTheCamera,
+    ::testing::Values(CameraPlacement{"zoom 1 at the origin", 0, {0, 0}},
+        CameraPlacement{"zoom 1, scrolled", 0, {777, 333}}, CameraPlacement{"zoom 2, scrolled", 1, {1001, 555}},
+        CameraPlacement{"zoom 1/2, scrolled", -1, {123, 45}},
+        CameraPlacement{"zoom 1/4, the whole level and more", -2, {0, 0}}),
+    [](const ::testing::TestParamInfo<CameraPlacement>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(BatchedDrawLevelTest, SamePixelsAsOneSpritePerTileAtOffsetsAndScales)
+{
+    for (const Placement& p : {Placement{"as the game draws", 32, {0, 0}, 1.0f},
+             Placement{"by fractions", 32, {-100.5f, -37.25f}, 1.0f}, Placement{"an odd scale", 32, {-77, -51}, 1.37f},
+             Placement{"16-pixel tiles", 16, {-250, -130}, 2.0f}, Placement{"mirrored", 32, {640, 480}, -1.0f}}) {
+        SCOPED_TRACE(p.what);
+        EXPECT_TRUE(samePixels(p.tileSize, p.offset, p.scale));
+    }
+}
+
+// The overload without a target draws into the game's window; the window is
+// the reference's target too, since it rasterizes apart from a texture. The
+// placements are those the game uses: whole pixels at zoom 1, 2 and 1/4. (At
+// a half size every pixel centre falls on the border of two texels, where
+// the window's renderer may pick either one from one way of drawing to the
+// next, so that zoom is checked in the texture above.)
+TEST_F(BatchedDrawLevelTest, IntoTheWindowSamePixelsAsOneSpritePerTile)
+{
+    sf::RenderWindow& window = game->window;
+    window.create(sf::VideoMode(targetWidth, targetHeight, 32), "Quillhop", sf::Style::Close);
+    ASSERT_TRUE(window.isOpen());
+    const auto contents = [&window] {
+        sf::Texture copy;
+        copy.create(targetWidth, targetHeight);
+        copy.update(window);
+        return copy.copyToImage();
+    };
+    for (const Placement& p :
+        {Placement{"as the game draws", 32, {0, 0}, 1.0f}, Placement{"scrolled", 32, {-100, -37}, 1.0f},
+            Placement{"double size", 32, {-100, -37}, 2.0f}}) {
+        SCOPED_TRACE(p.what);
+        window.clear(sky);
+        game->drawLevel(p.tileSize, p.offset, p.scale);
+        const sf::Image batched = contents();
+        window.clear(sky);
+        drawEveryCell(window, p.tileSize, p.offset, p.scale);
+        EXPECT_TRUE(samePixels(batched, contents()));
+    }
+    for (int notches : {1, 0, -2}) {
+        SCOPED_TRACE(notches);
+        Camera camera;
+        camera.setLevelSize({game->level.width * 32, game->level.height * 32});
+        camera.zoomAt({320, 240}, notches);
+        camera.panBy({101, 37});
+        window.setView(camera.view());
+        window.clear(sky);
+        game->drawLevel(32, {0, 0}, 1);
+        const sf::Image batched = contents();
+        window.clear(sky);
+        drawEveryCell(window, 32, {0, 0}, 1);
+        EXPECT_TRUE(samePixels(batched, contents()));
+    }
+    window.close();
 }
 
 }

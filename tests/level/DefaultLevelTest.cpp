@@ -16,13 +16,26 @@ std::string assetPath(const std::string& name)
     return sourceDir() + "/assets/" + name;
 }
 
-class DefaultLevel : public testing::Test {
+// A level of assets/, loaded before each test.
+class BundledLevelTest : public testing::Test {
 protected:
+    virtual std::string fileName() const = 0;
+
     void SetUp() override
     {
         testing::internal::CaptureStdout();
-        loaded = level.load(assetPath("Test.txt"));
+        loaded = level.load(assetPath(fileName()));
         output = testing::internal::GetCapturedStdout();
+    }
+
+    // Read without a word, of this size, pictured from the bundled tileset.
+    void expectLoadedQuietly(int width, int height) const
+    {
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ("", output);
+        EXPECT_EQ(width, level.width);
+        EXPECT_EQ(height, level.height);
+        EXPECT_EQ("tiles.png", level.tilesetFileName);
     }
 
     Level level;
@@ -30,16 +43,58 @@ protected:
     std::string output;
 };
 
-TEST_F(DefaultLevel, LoadsQuietlyAsAFullWindowOfCells)
+class DefaultLevel : public BundledLevelTest {
+protected:
+    std::string fileName() const override { return "Test.txt"; }
+};
+
+// What holds for every bundled level: the default one and "Meadow.txt", larger than the window.
+class BundledLevel : public BundledLevelTest, public testing::WithParamInterface<const char*> {
+protected:
+    std::string fileName() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Assets, BundledLevel, testing::Values("Test.txt", "Meadow.txt"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        const std::string name = info.param;
+        return name.substr(0, name.find('.'));
+    });
+
+class MeadowLevel : public BundledLevelTest {
+protected:
+    std::string fileName() const override { return "Meadow.txt"; }
+};
+
+TEST_F(MeadowLevel, IsLargerThanTheWindowWithAFlagAtTheFarEnd)
 {
-    EXPECT_TRUE(loaded);
-    EXPECT_EQ("", output);
-    EXPECT_EQ(20, level.width);
-    EXPECT_EQ(15, level.height);
-    EXPECT_EQ("tiles.png", level.tilesetFileName);
+    expectLoadedQuietly(120, 30);
+    int flagColumn = -1;
+    for (int y = 0; y < level.height; ++y)
+        for (int x = 0; x < level.width; ++x)
+            if (level.getBlock(x, y).name == "Flag")
+                flagColumn = x;
+    EXPECT_GE(flagColumn, level.width - 10);
 }
 
-TEST_F(DefaultLevel, PlayerStartsInTheOpenAboveGround)
+// A gap open down to the bottom edge, where a fall goes out of the level.
+TEST_F(MeadowLevel, HasAGapDownToTheBottomEdge)
+{
+    int openColumns = 0;
+    for (int x = 0; x < level.width; ++x) {
+        bool open = true;
+        for (int y = 0; y < level.height; ++y)
+            open = open && !level.getBlock(x, y).solid;
+        openColumns += open;
+    }
+    EXPECT_GT(openColumns, 0);
+}
+
+TEST_F(DefaultLevel, LoadsQuietlyAsAFullWindowOfCells)
+{
+    expectLoadedQuietly(20, 15);
+}
+
+TEST_P(BundledLevel, PlayerStartsInTheOpenAboveGround)
 {
     // The player's 16 x 16 box at (100, 100) lies wholly in column 3, row 3.
     const int column = 100 / tileSize, row = 100 / tileSize;
@@ -55,7 +110,7 @@ TEST_F(DefaultLevel, PlayerStartsInTheOpenAboveGround)
     EXPECT_LT(ground, level.height) << "nothing to land on below the start";
 }
 
-TEST_F(DefaultLevel, EveryPictureIsPaintedInTheTileset)
+TEST_P(BundledLevel, EveryPictureIsPaintedInTheTileset)
 {
     sf::Image tileset;
     ASSERT_TRUE(tileset.loadFromFile(assetPath(level.tilesetFileName)));
@@ -80,7 +135,7 @@ TEST_F(DefaultLevel, EveryPictureIsPaintedInTheTileset)
         }
 }
 
-TEST_F(DefaultLevel, PlatformsAreOneWayAndNamedForTheEditor)
+TEST_P(BundledLevel, PlatformsAreOneWayAndNamedForTheEditor)
 {
     // The editor paints over anything but a block named "Platform", so a
     // one-way platform under another name would be overwritten by a click.
@@ -97,13 +152,13 @@ TEST_F(DefaultLevel, PlatformsAreOneWayAndNamedForTheEditor)
     EXPECT_GT(platforms, 0);
 }
 
-TEST_F(DefaultLevel, SavesBackToTheSameBytes)
+TEST_P(BundledLevel, SavesBackToTheSameBytes)
 {
     TempDir dir;
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(level.save(dir.file("Test.txt")));
+    ASSERT_TRUE(level.save(dir.file(fileName())));
     EXPECT_EQ("", testing::internal::GetCapturedStdout());
-    EXPECT_EQ(readFile(assetPath("Test.txt")), readFile(dir.file("Test.txt")));
+    EXPECT_EQ(readFile(assetPath(fileName())), readFile(dir.file(fileName())));
 }
 
 } // namespace

@@ -619,7 +619,7 @@ private:
     Tally linesByKind(const std::string& output)
     {
         static const char* const kinds[] = {"Platform added at: ", "Block deleted at: ", "Saved level to Text.txt",
-            "Created new level", "Undo: ", "Redo: ", "Running at "};
+            "Created new level", "Undo: ", "Redo: ", "Running at ", "Fell out of the level: back to the start"};
         Tally lines;
         std::istringstream text(output);
         std::string line;

@@ -1,0 +1,183 @@
+#include "game/Camera.h"
+
+#include <SFML/Window/Mouse.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+constexpr int zoomCount = static_cast<int>(std::size(Camera::zooms));
+constexpr int defaultZoomIndex = 1;
+
+// A window pixel from an arithmetic result, kept far inside the int range
+// (a level is at most 4096 cells of 32 pixels, times the largest zoom).
+int wholePixel(double value)
+{
+    constexpr double limit = 1 << 24;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -limit, limit));
+}
+}
+
+Camera::Camera(sf::Vector2i windowSize)
+    : windowSize(windowSize)
+{
+}
+
+void Camera::setLevelSize(sf::Vector2i pixels)
+{
+    levelSize = pixels;
+    scrollPixels = clamped(scrollPixels);
+}
+
+bool Camera::inUse() const
+{
+    return moved || levelSize.x > windowSize.x || levelSize.y > windowSize.y;
+}
+
+void Camera::follow(sf::Vector2f playerCentre)
+{
+    if (!following)
+        return;
+    // The dead zone: the middle third of the window along each axis.
+    const auto axis = [this](float centre, int scroll, int window) {
+        const double onWindow = static_cast<double>(centre) * zoom() - scroll;
+        const int low = window / 3;
+        const int high = window - window / 3;
+        if (onWindow < low)
+            return wholePixel(std::floor(static_cast<double>(centre) * zoom() - low));
+        if (onWindow > high)
+            return wholePixel(std::ceil(static_cast<double>(centre) * zoom() - high));
+        return scroll;
+    };
+    scrollPixels = clamped(sf::Vector2i(
+        axis(playerCentre.x, scrollPixels.x, windowSize.x), axis(playerCentre.y, scrollPixels.y, windowSize.y)));
+}
+
+void Camera::resumeFollowing()
+{
+    following = true;
+}
+
+bool Camera::isFollowing() const
+{
+    return following;
+}
+
+void Camera::panBy(sf::Vector2i windowPixels)
+{
+    // In double, so no pan, however far, overflows the sum.
+    moveTo(sf::Vector2i(wholePixel(static_cast<double>(scrollPixels.x) + windowPixels.x),
+        wholePixel(static_cast<double>(scrollPixels.y) + windowPixels.y)));
+}
+
+void Camera::zoomAt(sf::Vector2i cursor, int notches)
+{
+    const int index = std::clamp(zoomIndex - std::clamp(notches, -zoomCount, zoomCount), 0, zoomCount - 1);
+    if (index == zoomIndex)
+        return;
+    const double oldZoom = zoom();
+    zoomIndex = index;
+    const auto axis = [&](int scroll, int at) {
+        const double world = (static_cast<double>(scroll) + at) / oldZoom;
+        return wholePixel(std::floor(world * zoom() - at + 0.5));
+    };
+    moveTo(sf::Vector2i(axis(scrollPixels.x, cursor.x), axis(scrollPixels.y, cursor.y)));
+    // A drag going on carries on from here, at the new zoom.
+    if (drag)
+        drag = Drag{cursor, scrollPixels};
+}
+
+void Camera::handleEvent(const sf::Event& event)
+{
+    switch (event.type) {
+    case sf::Event::MouseButtonPressed:
+        if (event.mouseButton.button == sf::Mouse::Middle)
+            drag = Drag{sf::Vector2i(event.mouseButton.x, event.mouseButton.y), scrollPixels};
+        break;
+    case sf::Event::MouseButtonReleased:
+        if (event.mouseButton.button == sf::Mouse::Middle)
+            drag.reset();
+        break;
+    case sf::Event::MouseMoved:
+        if (drag) {
+            const sf::Vector2i cursor(event.mouseMove.x, event.mouseMove.y);
+            if (cursor != drag->startCursor || scrollPixels != drag->startScroll)
+                moveTo(drag->startScroll + drag->startCursor - cursor);
+        }
+        break;
+    case sf::Event::MouseWheelScrolled:
+        if (event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel && event.mouseWheelScroll.delta != 0) {
+            zoomAt(sf::Vector2i(event.mouseWheelScroll.x, event.mouseWheelScroll.y),
+                event.mouseWheelScroll.delta > 0 ? 1 : -1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+float Camera::zoom() const
+{
+    return zooms[zoomIndex];
+}
+
+std::string Camera::zoomText() const
+{
+    static const char* const texts[] = {"2", "1", "1/2", "1/4"};
+    static_assert(std::size(texts) == zoomCount);
+    return texts[zoomIndex];
+}
+
+sf::Vector2i Camera::scroll() const
+{
+    return scrollPixels;
+}
+
+sf::View Camera::view() const
+{
+    const float z = zoom();
+    return sf::View(sf::FloatRect(static_cast<float>(scrollPixels.x) / z, static_cast<float>(scrollPixels.y) / z,
+        static_cast<float>(windowSize.x) / z, static_cast<float>(windowSize.y) / z));
+}
+
+sf::Vector2f Camera::worldPoint(sf::Vector2i windowPixel) const
+{
+    // In double, so a cursor far off the window cannot overflow the sum; at
+    // the defaults this is the pixel itself.
+    const double z = zoom();
+    return sf::Vector2f(static_cast<float>((static_cast<double>(scrollPixels.x) + windowPixel.x) / z),
+        static_cast<float>((static_cast<double>(scrollPixels.y) + windowPixel.y) / z));
+}
+
+bool Camera::inWindow(sf::Vector2i windowPixel) const
+{
+    return windowPixel.x >= 0 && windowPixel.x < windowSize.x && windowPixel.y >= 0 && windowPixel.y < windowSize.y;
+}
+
+void Camera::moveTo(sf::Vector2i newScroll)
+{
+    following = false;
+    moved = true;
+    scrollPixels = clamped(newScroll);
+}
+
+sf::Vector2i Camera::clamped(sf::Vector2i wanted) const
+{
+    return sf::Vector2i(
+        clampedAxis(wanted.x, levelSize.x, windowSize.x), clampedAxis(wanted.y, levelSize.y, windowSize.y));
+}
+
+int Camera::clampedAxis(int wanted, int levelPixels, int windowPixels) const
+{
+    const int scaledLevel = wholePixel(static_cast<double>(levelPixels) * zoom());
+    if (scaledLevel >= windowPixels)
+        return std::clamp(wanted, 0, scaledLevel - windowPixels);
+    // Along an axis where the level fits, zoom 1 keeps it where it always
+    // was, at the window's top-left; other zooms centre it.
+    if (zoomIndex == defaultZoomIndex)
+        return 0;
+    return -((windowPixels - scaledLevel) / 2);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <optional>
+#include <string>
+
+// Which part of the level the window shows. It follows the player through a
+// dead zone in the middle of the window, lets the editor pan (a middle-button
+// drag, or panBy) and zoom (the wheel, around the cursor), and never shows
+// anything outside the level's rectangle. Its position is kept in whole
+// window pixels at the current zoom, so tiles stay sharp.
+class Camera {
+public:
+    // The zooms the wheel steps through, closest first; 1 is the default.
+    static constexpr float zooms[] = {2.0f, 1.0f, 0.5f, 0.25f};
+
+    explicit Camera(sf::Vector2i windowSize = sf::Vector2i(640, 480));
+
+    // The level's size in world pixels; the view is moved back inside it.
+    void setLevelSize(sf::Vector2i pixels);
+
+    // Whether the world is to be drawn through view(): for a level larger
+    // than the window, or once the user has panned or zoomed. Otherwise the
+    // window's default view shows the level exactly as it always did.
+    bool inUse() const;
+
+    // Keeps `playerCentre` (world pixels) inside the dead zone, unless the
+    // user has panned or zoomed since following last resumed.
+    void follow(sf::Vector2f playerCentre);
+    void resumeFollowing();
+    bool isFollowing() const;
+
+    // Moves what the window shows by `windowPixels`: positive x shows more
+    // of the level's right, positive y more of its bottom. Stops following.
+    void panBy(sf::Vector2i windowPixels);
+
+    // Steps the zoom by `notches` (positive zooms in), keeping the world
+    // point under `cursor` (window pixels) where it is. Stops following.
+    void zoomAt(sf::Vector2i cursor, int notches);
+
+    // A middle-button drag pans, the picture following the pointer as if
+    // grabbed; the wheel zooms around the pointer. Other events are ignored.
+    void handleEvent(const sf::Event& event);
+
+    float zoom() const;
+    // The zoom as the status line shows it: "2", "1", "1/2" or "1/4".
+    std::string zoomText() const;
+
+    // The scaled world's pixel at the window's top-left corner.
+    sf::Vector2i scroll() const;
+    sf::View view() const;
+
+    // The world point under a window pixel, as view() maps it.
+    sf::Vector2f worldPoint(sf::Vector2i windowPixel) const;
+    bool inWindow(sf::Vector2i windowPixel) const;
+
+private:
+    struct Drag {
+        sf::Vector2i startCursor;
+        sf::Vector2i startScroll;
+    };
+
+    void moveTo(sf::Vector2i newScroll);
+    sf::Vector2i clamped(sf::Vector2i wanted) const;
+    int clampedAxis(int wanted, int levelPixels, int windowPixels) const;
+
+    sf::Vector2i windowSize;
+    sf::Vector2i levelSize;
+    sf::Vector2i scrollPixels;
+    int zoomIndex = 1;
+    bool following = true;
+    bool moved = false; // panned or zoomed at least once
+    std::optional<Drag> drag;
+};

@@ -1,0 +1,205 @@
+// The game's use of the camera on levels larger than the window, and the way
+// back for a player who falls out of a level.
+
+#include "game/MyGameTestSupport.h"
+#include "doubles/FakeInput.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+const char* const fellOutLine = "Fell out of the level: back to the start\n";
+
+sf::Event keyPress(sf::Keyboard::Key code)
+{
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key = sf::Event::KeyEvent{code, false, false, false, false};
+    return event;
+}
+
+class MyGameCameraTest : public GameInTempDir {
+protected:
+    std::string updateOnce()
+    {
+        CaptureStdout();
+        game.update();
+        return GetCapturedStdout();
+    }
+
+    // A 120 x 30 level, wider and taller than the window.
+    void makeLargeLevel()
+    {
+        game.level.newLevel(120, 30);
+        game.camera.setLevelSize({120 * 32, 30 * 32});
+    }
+
+    FakeInput input;
+};
+
+TEST_F(MyGameCameraTest, APlayerWhollyMoreThanAWindowHeightBelowTheLevelGoesBackToTheStartAsWithR)
+{
+    struct Case {
+        int rows;
+        float top; // of the player's box
+        bool back;
+    };
+    const std::vector<Case> cases = {
+        {15, 900, false},
+        {15, 960, false}, // 480 below the bottom edge at 480: not more
+        {15, 960.5f, true},
+        {15, 5000, true},
+        {30, 1400, false},
+        {30, 1441, true},
+        {0, 480, false}, // no level: its bottom edge is at 0
+        {0, 481, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows, top at " << c.top);
+        game.level.newLevel(20, c.rows);
+        game.player = Player(sf::Vector2f(-300, c.top)); // beside the level, too: only the height counts
+        game.player.stepMode = true; // holds it where it is put
+        game.player.setVelocity({4, 9});
+        game.player.facingLeft = true;
+        game.camera.panBy({1, 1});
+
+        EXPECT_EQ(updateOnce(), c.back ? fellOutLine : "");
+
+        EXPECT_EQ(game.player.getPosition(), c.back ? sf::Vector2f(100, 100) : sf::Vector2f(-300, c.top));
+        EXPECT_EQ(game.player.getVelocity(), c.back ? sf::Vector2f(0, 0) : sf::Vector2f(4, 9));
+        EXPECT_TRUE(game.player.stepMode); // as R leaves them
+        EXPECT_TRUE(game.player.facingLeft);
+        EXPECT_EQ(game.camera.isFollowing(), c.back);
+    }
+}
+
+TEST_F(MyGameCameraTest, APlayerFallingThroughAnEmptyLevelComesBackOnceItIsFarEnoughBelow)
+{
+    game.level.newLevel(20, 15);
+    game.player = Player(sf::Vector2f(100, 100));
+    const auto updatesUntilBack = [this] {
+        std::string output;
+        int updates = 0;
+        while (output.empty() && updates < 1000) {
+            output = updateOnce();
+            ++updates;
+        }
+        EXPECT_EQ(output, fellOutLine);
+        return updates;
+    };
+    const int firstFall = updatesUntilBack();
+    EXPECT_EQ(game.player.getPosition(), sf::Vector2f(100, 100));
+    EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(0, 0));
+    // Top at 960 is not yet out; the fall from 100 takes many updates.
+    EXPECT_GT(firstFall, 20);
+
+    // Put back at rest, it falls again just as it did from the start.
+    EXPECT_EQ(updatesUntilBack(), firstFall);
+}
+
+TEST_F(MyGameCameraTest, TheKeysThatMoveThePlayerAndRMakeTheCameraFollowAgain)
+{
+    struct Case {
+        sf::Keyboard::Key key;
+        bool follows;
+    };
+    const std::vector<Case> cases = {
+        {sf::Keyboard::Left, true},
+        {sf::Keyboard::Right, true},
+        {sf::Keyboard::Down, true},
+        {sf::Keyboard::Space, true},
+        {sf::Keyboard::Up, false},
+        {sf::Keyboard::U, false},
+        {sf::Keyboard::LControl, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        game.camera = Camera();
+        makeLargeLevel();
+        game.player = Player(sf::Vector2f(100, 100));
+        game.camera.panBy({2000, 300});
+        input.press(c.key);
+        updateOnce();
+        input.release(c.key);
+        EXPECT_EQ(game.camera.isFollowing(), c.follows);
+        EXPECT_EQ(game.camera.scroll(), c.follows ? sf::Vector2i(0, 0) : sf::Vector2i(2000, 300));
+    }
+
+    game.camera.panBy({2000, 300});
+    CaptureStdout();
+    game.handleEvent(keyPress(sf::Keyboard::R));
+    GetCapturedStdout();
+    EXPECT_TRUE(game.camera.isFollowing());
+}
+
+TEST_F(MyGameCameraTest, OnALargeLevelTheCameraFollowsThePlayerEveryUpdate)
+{
+    makeLargeLevel();
+    game.player = Player(sf::Vector2f(1000, 700)); // centre (1008, 708)
+    game.player.stepMode = true;
+    updateOnce();
+    EXPECT_EQ(game.camera.scroll(), sf::Vector2i(581, 388));
+    EXPECT_TRUE(game.camera.inUse());
+}
+
+TEST_F(MyGameCameraTest, ALevelThatFitsTheWindowLeavesTheCameraUnused)
+{
+    game.level.newLevel(20, 15);
+    game.player = Player(sf::Vector2f(100, 100));
+    input.press(sf::Keyboard::Right);
+    for (int update = 0; update < 200; ++update)
+        updateOnce();
+    EXPECT_FALSE(game.camera.inUse());
+    EXPECT_EQ(game.camera.scroll(), sf::Vector2i(0, 0));
+}
+
+TEST_F(MyGameCameraTest, TheMouseEditsTheWorldCellUnderTheCursorThroughTheCamera)
+{
+    struct Case {
+        const char* what;
+        int zoomNotches; // at the window's corner, before the pan
+        sf::Vector2i pan;
+        sf::Vector2i cursor;
+        std::optional<sf::Vector2i> cell;
+    };
+    const std::vector<Case> cases = {
+        {"scrolled right", 0, {100, 0}, {10, 10}, sf::Vector2i(3, 0)},
+        {"scrolled right and down, the window's last pixel", 0, {100, 50}, {639, 479}, sf::Vector2i(23, 16)},
+        {"scrolled by a cell exactly", 0, {32, 32}, {0, 0}, sf::Vector2i(1, 1)},
+        {"zoom 1/2", -1, {0, 0}, {100, 100}, sf::Vector2i(6, 6)},
+        {"zoom 2, scrolled", 1, {2000, 400}, {1, 1}, sf::Vector2i(31, 6)},
+        {"right of the window, over the level", 0, {0, 0}, {640, 10}, std::nullopt},
+        {"left of the window, over the level", 0, {100, 0}, {-1, 10}, std::nullopt},
+        {"below the window, over the level", 0, {0, 0}, {10, 480}, std::nullopt},
+        {"in the window, above the level at zoom 1/4", -2, {0, 0}, {10, 100}, std::nullopt},
+    };
+    pressButton(game, input, sf::Mouse::Left);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeLargeLevel();
+        game.camera = Camera();
+        game.camera.setLevelSize({120 * 32, 30 * 32});
+        game.camera.zoomAt({0, 0}, c.zoomNotches);
+        game.camera.panBy(c.pan);
+        input.moveMouse(c.cursor);
+
+        const std::string output = updateOnce();
+
+        if (c.cell) {
+            EXPECT_EQ(output,
+                "Platform added at: " + std::to_string(c.cell->x) + "," + std::to_string(c.cell->y) + "\n");
+            EXPECT_EQ(game.level.getBlock(c.cell->x, c.cell->y).name, "Block");
+        } else {
+            EXPECT_EQ(output, "");
+        }
+    }
+}
+
+}
