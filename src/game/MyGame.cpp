@@ -14,6 +14,7 @@
 namespace {
 constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
 const char* const levelFileName = "Test.txt";
+const char* const fontFileName = "font.png";
 const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
 // Tileset column 2, row 0: the picture that slides along the top edge.
@@ -76,6 +77,7 @@ void MyGame::loadContent()
     level.load(levelFileName);
     tileset.loadFromFile(level.tilesetFileName, sf::IntRect());
     tileSprite = sf::Sprite(tileset);
+    font.load(fontFileName);
 }
 
 void MyGame::initialize()
@@ -90,11 +92,17 @@ void MyGame::initialize()
 void MyGame::handleEvent(sf::Event event)
 {
     Game::handleEvent(event);
-    player.handleEvent(event);
+    // While the palette is open the player stands still and a click picks a picture.
+    if (!paletteOpen)
+        player.handleEvent(event);
+    else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left)
+        palette().pick({event.mouseButton.x, event.mouseButton.y}, brush);
     if (event.type != sf::Event::KeyPressed)
         return;
 
     const sf::Event::KeyEvent& key = event.key;
+    if (handleEditorKey(key))
+        return;
     if (key.code == sf::Keyboard::S && key.control) {
         if (level.save(levelFileName))
             std::cout << "Saved level to Text.txt" << std::endl;
@@ -120,6 +128,11 @@ void MyGame::handleEvent(sf::Event event)
 void MyGame::update()
 {
     Game::update();
+    // The palette stops the game: no painting, no movement, no sliding tile.
+    if (paletteOpen) {
+        history.endStroke();
+        return;
+    }
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
     player.update(level);
@@ -139,7 +152,48 @@ void MyGame::draw()
     slidingTile.setPosition(scrollX, 0);
     window.draw(slidingTile, sf::RenderStates::Default);
 
+    if (paletteOpen)
+        palette().draw(window, tileset, font, brush, level.width, level.height);
+    statusLine().draw(window, font);
     window.display();
+}
+
+Palette MyGame::palette() const
+{
+    return Palette(window.getSize(), tileset.getSize());
+}
+
+StatusLine MyGame::statusLine() const
+{
+    // Zoom 1 until the camera gives the view's zoom.
+    return StatusLine{paletteOpen, brush, player.stepMode, 1};
+}
+
+bool MyGame::handleEditorKey(const sf::Event::KeyEvent& key)
+{
+    if (const auto kind = Brush::kindForKey(key.code)) {
+        brush.kind = *kind;
+        return true;
+    }
+    if (key.code == sf::Keyboard::Tab || (key.code == sf::Keyboard::Escape && paletteOpen)) {
+        paletteOpen = key.code == sf::Keyboard::Tab && !paletteOpen;
+        return true;
+    }
+    const sf::Vector2i direction = Palette::arrowDirection(key.code);
+    if (!paletteOpen || direction == sf::Vector2i(0, 0))
+        return false;
+    if (!key.control) {
+        panView(direction);
+    } else if (const auto refusal = history.resize(level, direction.x, direction.y)) {
+        std::cout << "Cannot resize the level: " << *refusal << std::endl;
+    } else {
+        std::cout << "Resized level to " << level.width << " x " << level.height << std::endl;
+    }
+    return true;
+}
+
+void MyGame::panView(sf::Vector2i)
+{
 }
 
 void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)
@@ -191,10 +245,12 @@ void MyGame::editWithMouse()
 
     // Only the name guards the add, so holding the button repaints the cell on
     // every update; a block read from a file named "Platform" is kept.
-    if (Input::isButtonPressed(sf::Mouse::Left) && level.getBlock(cx, cy).name != "Platform") {
-        history.setBlock(level, cx, cy, LevelBlock("Block", 4, 4, true, false));
-        std::cout << "Platform added at: " << cx << "," << cy << std::endl;
-        return;
+    if (Input::isButtonPressed(sf::Mouse::Left)) {
+        const std::string painted = brush.paint(level, history, cx, cy);
+        if (!painted.empty()) {
+            std::cout << painted << std::endl;
+            return;
+        }
     }
 
     if (!Input::isButtonPressed(sf::Mouse::Right))

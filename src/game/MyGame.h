@@ -1,6 +1,10 @@
 #pragma once
 
 #include "framework/Game.h"
+#include "game/BitmapText.h"
+#include "game/Brush.h"
+#include "game/Palette.h"
+#include "game/StatusLine.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "objects/Player.h"
@@ -30,8 +34,21 @@ public:
     sf::Sprite tileSprite;
     Player player;
     EditHistory history; // the editor's undo and redo
+    Brush brush;         // what the left button paints
+    bool paletteOpen = false;
+    BitmapText font;     // the palette's and the status line's text
+
+    // The palette's layout in the window, and what the status line says now.
+    Palette palette() const;
+    StatusLine statusLine() const;
 
 private:
+    // Tab, Escape, 1 to 4 and, in the palette, the arrows; false for any other key.
+    bool handleEditorKey(const sf::Event::KeyEvent& key);
+    // Moves the view by whole cells (arrows in the palette); the camera does
+    // it once there is one, until then the view stays put.
+    void panView(sf::Vector2i cells);
+
     // Paints or erases the cell under the cursor while a mouse button is held.
     void editWithMouse();
 };

@@ -1,6 +1,7 @@
 #include "level/EditHistory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -32,13 +33,13 @@ void EditHistory::endStroke()
         commit(std::move(step));
 }
 
-void EditHistory::setBlock(Level& level, int x, int y, const LevelBlock& block)
+bool EditHistory::setBlock(Level& level, int x, int y, const LevelBlock& block)
 {
     if (x < 0 || y < 0 || x >= level.width || y >= level.height)
-        return;
+        return false;
     const LevelBlock before = level.getBlock(x, y);
     if (sameBlock(before, block))
-        return;
+        return false;
     level.setBlock(x, y, block);
     beginStroke();
     auto& cells = stroke->cells;
@@ -49,6 +50,7 @@ void EditHistory::setBlock(Level& level, int x, int y, const LevelBlock& block)
         seen->after = block;
     else
         cells.push_back(CellChange{x, y, before, block});
+    return true;
 }
 
 void EditHistory::newLevel(Level& level, int width, int height)
@@ -67,6 +69,52 @@ void EditHistory::newLevel(Level& level, int width, int height)
     commit(std::move(step));
 }
 
+std::optional<std::string> EditHistory::resize(Level& level, int addColumns, int addRows)
+{
+    const std::int64_t width = static_cast<std::int64_t>(level.width) + addColumns;
+    const std::int64_t height = static_cast<std::int64_t>(level.height) + addRows;
+    if ((addColumns < 0 && width < 1) || (addRows < 0 && height < 1))
+        return std::string("a level keeps at least 1 x 1 cells");
+    if (width * height > Level::maxCells)
+        return "a level holds at most " + std::to_string(Level::maxCells) + " cells (4096 x 4096)";
+    endStroke();
+    Resize step{level.width, level.height, static_cast<int>(width), static_cast<int>(height), {}};
+    step.removed = reshape(level, step.toWidth, step.toHeight, {});
+    // What a grow removed is nothing; what a shrink removed, undo puts back.
+    Step done;
+    done.resize = std::move(step);
+    commit(std::move(done));
+    return std::nullopt;
+}
+
+std::vector<LevelBlock> EditHistory::reshape(Level& level, int width, int height, std::vector<LevelBlock> fill)
+{
+    // Built beside the old grid and swapped in, so a failed allocation leaves the level whole.
+    std::vector<LevelBlock> blocks;
+    blocks.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<LevelBlock> lost;
+    std::size_t nextFill = 0;
+    const auto fillBlock = [&]() { return nextFill < fill.size() ? std::move(fill[nextFill++]) : LevelBlock(); };
+    const int rows = std::max(height, level.height);
+    const int columns = std::max(width, level.width);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const bool inOld = x < level.width && y < level.height;
+            const bool inNew = x < width && y < height;
+            if (inOld && inNew)
+                blocks.push_back(std::move(level.blocks[static_cast<std::size_t>(y) * level.width + x]));
+            else if (inNew)
+                blocks.push_back(fillBlock());
+            else if (inOld)
+                lost.push_back(std::move(level.blocks[static_cast<std::size_t>(y) * level.width + x]));
+        }
+    }
+    level.blocks = std::move(blocks);
+    level.width = width;
+    level.height = height;
+    return lost;
+}
+
 std::optional<std::size_t> EditHistory::undo(Level& level)
 {
     endStroke();
@@ -76,6 +124,12 @@ std::optional<std::size_t> EditHistory::undo(Level& level)
     Step& step = steps[steps.size() - undoneSteps];
     if (step.otherGrid)
         return swapGrid(level, *step.otherGrid);
+    if (step.resize) {
+        Resize& resize = *step.resize;
+        const std::size_t restored = resize.removed.size();
+        resize.removed = reshape(level, resize.fromWidth, resize.fromHeight, std::move(resize.removed));
+        return restored + resize.removed.size();
+    }
     for (auto change = step.cells.rbegin(); change != step.cells.rend(); ++change)
         level.setBlock(change->x, change->y, change->before);
     return step.cells.size();
@@ -90,6 +144,12 @@ std::optional<std::size_t> EditHistory::redo(Level& level)
     --undoneSteps;
     if (step.otherGrid)
         return swapGrid(level, *step.otherGrid);
+    if (step.resize) {
+        Resize& resize = *step.resize;
+        const std::size_t restored = resize.removed.size();
+        resize.removed = reshape(level, resize.toWidth, resize.toHeight, std::move(resize.removed));
+        return restored + resize.removed.size();
+    }
     for (const CellChange& change : step.cells)
         level.setBlock(change.x, change.y, change.after);
     return step.cells.size();
@@ -109,7 +169,8 @@ std::size_t EditHistory::storedBlocks() const
 {
     std::size_t count = 0;
     for (const Step& step : steps)
-        count += step.cells.size() * 2 + (step.otherGrid ? step.otherGrid->blocks.size() : 0);
+        count += step.cells.size() * 2 + (step.otherGrid ? step.otherGrid->blocks.size() : 0)
+            + (step.resize ? step.resize->removed.size() : 0);
     return count;
 }
 
