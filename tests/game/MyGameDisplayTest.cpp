@@ -117,13 +117,7 @@ protected:
 TEST_F(MyGameFrameTest, AFrameShowsSkyLevelAndTheSlidingTile)
 {
     ASSERT_TRUE(makeTileset().saveToFile("tiles.png"));
-    std::string levelText = "20,15\nFrame test\ntiles.png\n";
-    for (int y = 0; y < 15; ++y) {
-        for (int x = 0; x < 20; ++x)
-            levelText += (x == 5 && y == 5) ? "Block,4,4,t,f:" : "Empty,0,0,f,f:";
-        levelText += "\n";
-    }
-    writeFile("Test.txt", levelText);
+    writeFile("Test.txt", oneCrateLevel("Frame test", 5, 5));
 
     game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
     ASSERT_TRUE(game.window.isOpen());

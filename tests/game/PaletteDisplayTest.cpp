@@ -50,13 +50,7 @@ protected:
         GameInTempDir::SetUp();
         ASSERT_TRUE(makeTileset().saveToFile("tiles.png"));
         std::filesystem::copy_file(sourceDir() + "/assets/font.png", "font.png");
-        std::string levelText = "20,15\nPalette test\ntiles.png\n";
-        for (int y = 0; y < 15; ++y) {
-            for (int x = 0; x < 20; ++x)
-                levelText += (x == 19 && y == 5) ? "Block,4,4,t,f:" : "Empty,0,0,f,f:";
-            levelText += "\n";
-        }
-        writeFile("Test.txt", levelText);
+        writeFile("Test.txt", oneCrateLevel("Palette test", 19, 5));
 
         game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
         ASSERT_TRUE(game.window.isOpen());

@@ -27,6 +27,17 @@ sf::Image makeTileset()
     return image;
 }
 
+std::string oneCrateLevel(const std::string& infoLine, int crateX, int crateY)
+{
+    std::string text = "20,15\n" + infoLine + "\ntiles.png\n";
+    for (int y = 0; y < 15; ++y) {
+        for (int x = 0; x < 20; ++x)
+            text += (x == crateX && y == crateY) ? "Block,4,4,t,f:" : "Empty,0,0,f,f:";
+        text += "\n";
+    }
+    return text;
+}
+
 ::testing::AssertionResult pixelIs(const sf::Image& image, unsigned x, unsigned y, sf::Color expected)
 {
     const sf::Color actual = image.getPixel(x, y);
