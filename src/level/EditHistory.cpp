@@ -89,27 +89,50 @@ std::optional<std::string> EditHistory::resize(Level& level, int addColumns, int
 
 std::vector<LevelBlock> EditHistory::reshape(Level& level, int width, int height, std::vector<LevelBlock> fill)
 {
-    // Built beside the old grid and swapped in, so a failed allocation leaves the level whole.
-    std::vector<LevelBlock> blocks;
-    blocks.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // The grid is rearranged in place, row by row, so removing a column or a
+    // row of a large level needs no second grid; only growing past the
+    // vector's room moves it once. Everything that can fail to allocate
+    // happens before the first cell moves, so a failure leaves the level whole.
+    std::vector<LevelBlock>& blocks = level.blocks;
+    const std::size_t oldWidth = static_cast<std::size_t>(level.width);
+    const std::size_t oldHeight = static_cast<std::size_t>(level.height);
+    const std::size_t newWidth = static_cast<std::size_t>(width);
+    const std::size_t newHeight = static_cast<std::size_t>(height);
+    const std::size_t keptWidth = std::min(oldWidth, newWidth);
+    const std::size_t keptHeight = std::min(oldHeight, newHeight);
+    const std::size_t total = newWidth * newHeight;
+
     std::vector<LevelBlock> lost;
-    std::size_t nextFill = 0;
-    const auto fillBlock = [&]() { return nextFill < fill.size() ? std::move(fill[nextFill++]) : LevelBlock(); };
-    const int rows = std::max(height, level.height);
-    const int columns = std::max(width, level.width);
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) {
-            const bool inOld = x < level.width && y < level.height;
-            const bool inNew = x < width && y < height;
-            if (inOld && inNew)
-                blocks.push_back(std::move(level.blocks[static_cast<std::size_t>(y) * level.width + x]));
-            else if (inNew)
-                blocks.push_back(fillBlock());
-            else if (inOld)
-                lost.push_back(std::move(level.blocks[static_cast<std::size_t>(y) * level.width + x]));
-        }
+    lost.reserve(oldWidth * oldHeight - keptWidth * keptHeight);
+    if (total > blocks.size()) {
+        blocks.reserve(total);
+        blocks.resize(total);
     }
-    level.blocks = std::move(blocks);
+
+    for (std::size_t y = 0; y < oldHeight; ++y)
+        for (std::size_t x = 0; x < oldWidth; ++x)
+            if (x >= keptWidth || y >= keptHeight)
+                lost.push_back(std::move(blocks[y * oldWidth + x]));
+    // A narrower grid moves each kept cell towards the front, a wider one
+    // towards the back: walked in that order, no cell is overwritten before it moves.
+    // A cell that stays at its index (the first row) is not moved onto itself:
+    // that would empty its name.
+    if (newWidth < oldWidth) {
+        for (std::size_t y = 1; y < keptHeight; ++y)
+            for (std::size_t x = 0; x < keptWidth; ++x)
+                blocks[y * newWidth + x] = std::move(blocks[y * oldWidth + x]);
+    } else if (newWidth > oldWidth) {
+        for (std::size_t y = keptHeight; y-- > 1;)
+            for (std::size_t x = keptWidth; x-- > 0;)
+                blocks[y * newWidth + x] = std::move(blocks[y * oldWidth + x]);
+    }
+    blocks.resize(total);
+
+    std::size_t nextFill = 0;
+    for (std::size_t y = 0; y < newHeight; ++y)
+        for (std::size_t x = 0; x < newWidth; ++x)
+            if (x >= keptWidth || y >= keptHeight)
+                blocks[y * newWidth + x] = nextFill < fill.size() ? std::move(fill[nextFill++]) : LevelBlock();
     level.width = width;
     level.height = height;
     return lost;

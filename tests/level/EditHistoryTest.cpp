@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -293,6 +295,36 @@ TEST_F(EditHistoryTest, AResizeClosesTheOpenStrokeAndIsAStepOfItsOwn)
     EXPECT_EQ(cells(level), "EEEEEB/EPEEEE/EEEEEE/EESEEE/");
     history.undo(level);
     EXPECT_EQ(cells(level), original);
+}
+
+TEST_F(EditHistoryTest, ARunOfResizesOnALevelOfDistinctCellsMovesNoCellAndUndoesBackToTheStart)
+{
+    Level distinct;
+    distinct.newLevel(9, 7);
+    for (int y = 0; y < distinct.height; ++y)
+        for (int x = 0; x < distinct.width; ++x)
+            distinct.setBlock(x, y, LevelBlock(std::to_string(x) + "," + std::to_string(y), x, y, x % 2 == 0, y % 3 == 0));
+    const Level start = distinct;
+    const std::vector<std::pair<int, int>> presses = {
+        {1, 0}, {1, 0}, {0, 1}, {-1, 0}, {-1, 0}, {-1, 0}, {0, -1}, {0, -1}, {1, 0}, {0, 1}};
+    std::vector<Level> states{start};
+    for (const auto& [columns, rows] : presses) {
+        ASSERT_EQ(history.resize(distinct, columns, rows), std::nullopt);
+        // Every cell inside both sizes is the one that was there.
+        const Level& previous = states.back();
+        for (int y = 0; y < std::min(previous.height, distinct.height); ++y)
+            for (int x = 0; x < std::min(previous.width, distinct.width); ++x)
+                ASSERT_TRUE(sameBlock(distinct.getBlock(x, y), previous.getBlock(x, y))) << x << "," << y;
+        states.push_back(distinct);
+    }
+    for (std::size_t step = states.size() - 1; step-- > 0;) {
+        history.undo(distinct);
+        ASSERT_TRUE(sameGrid(distinct, states[step])) << "undo to state " << step;
+    }
+    for (std::size_t step = 1; step < states.size(); ++step) {
+        history.redo(distinct);
+        ASSERT_TRUE(sameGrid(distinct, states[step])) << "redo to state " << step;
+    }
 }
 
 TEST_F(EditHistoryTest, AResizePastTheLimitsIsRefusedWithTheReasonAndChangesNothing)
