@@ -64,13 +64,14 @@ void EditHistory::newLevel(Level& level, int width, int height)
         level.blocks = std::move(old.blocks);
         throw;
     }
-    Step step;
-    step.otherGrid = std::move(old);
-    commit(std::move(step));
+    commit(Step{{}, std::move(old)});
 }
 
 std::optional<std::string> EditHistory::resize(Level& level, int addColumns, int addRows)
 {
+    // A header with a negative size reads as a grid with no cell; there is no edge to move.
+    if (level.width < 0 || level.height < 0)
+        return std::string("the level has no grid (Control+N makes one)");
     const std::int64_t width = static_cast<std::int64_t>(level.width) + addColumns;
     const std::int64_t height = static_cast<std::int64_t>(level.height) + addRows;
     if ((addColumns < 0 && width < 1) || (addRows < 0 && height < 1))
@@ -81,10 +82,16 @@ std::optional<std::string> EditHistory::resize(Level& level, int addColumns, int
     Resize step{level.width, level.height, static_cast<int>(width), static_cast<int>(height), {}};
     step.removed = reshape(level, step.toWidth, step.toHeight, {});
     // What a grow removed is nothing; what a shrink removed, undo puts back.
-    Step done;
-    done.resize = std::move(step);
-    commit(std::move(done));
+    commit(Step{{}, std::move(step)});
     return std::nullopt;
+}
+
+std::size_t EditHistory::resizeTo(Level& level, Resize& resize, bool after)
+{
+    const std::size_t restored = resize.removed.size();
+    resize.removed = after ? reshape(level, resize.toWidth, resize.toHeight, std::move(resize.removed))
+                           : reshape(level, resize.fromWidth, resize.fromHeight, std::move(resize.removed));
+    return restored + resize.removed.size();
 }
 
 std::vector<LevelBlock> EditHistory::reshape(Level& level, int width, int height, std::vector<LevelBlock> fill)
@@ -145,14 +152,10 @@ std::optional<std::size_t> EditHistory::undo(Level& level)
         return std::nullopt;
     ++undoneSteps;
     Step& step = steps[steps.size() - undoneSteps];
-    if (step.otherGrid)
-        return swapGrid(level, *step.otherGrid);
-    if (step.resize) {
-        Resize& resize = *step.resize;
-        const std::size_t restored = resize.removed.size();
-        resize.removed = reshape(level, resize.fromWidth, resize.fromHeight, std::move(resize.removed));
-        return restored + resize.removed.size();
-    }
+    if (auto* grid = std::get_if<Grid>(&step.whole))
+        return swapGrid(level, *grid);
+    if (auto* resize = std::get_if<Resize>(&step.whole))
+        return resizeTo(level, *resize, false);
     for (auto change = step.cells.rbegin(); change != step.cells.rend(); ++change)
         level.setBlock(change->x, change->y, change->before);
     return step.cells.size();
@@ -165,14 +168,10 @@ std::optional<std::size_t> EditHistory::redo(Level& level)
         return std::nullopt;
     Step& step = steps[steps.size() - undoneSteps];
     --undoneSteps;
-    if (step.otherGrid)
-        return swapGrid(level, *step.otherGrid);
-    if (step.resize) {
-        Resize& resize = *step.resize;
-        const std::size_t restored = resize.removed.size();
-        resize.removed = reshape(level, resize.toWidth, resize.toHeight, std::move(resize.removed));
-        return restored + resize.removed.size();
-    }
+    if (auto* grid = std::get_if<Grid>(&step.whole))
+        return swapGrid(level, *grid);
+    if (auto* resize = std::get_if<Resize>(&step.whole))
+        return resizeTo(level, *resize, true);
     for (const CellChange& change : step.cells)
         level.setBlock(change.x, change.y, change.after);
     return step.cells.size();
@@ -191,9 +190,13 @@ std::size_t EditHistory::redoableSteps() const
 std::size_t EditHistory::storedBlocks() const
 {
     std::size_t count = 0;
-    for (const Step& step : steps)
-        count += step.cells.size() * 2 + (step.otherGrid ? step.otherGrid->blocks.size() : 0)
-            + (step.resize ? step.resize->removed.size() : 0);
+    for (const Step& step : steps) {
+        count += step.cells.size() * 2;
+        if (const auto* grid = std::get_if<Grid>(&step.whole))
+            count += grid->blocks.size();
+        if (const auto* resize = std::get_if<Resize>(&step.whole))
+            count += resize->removed.size();
+    }
     return count;
 }
 

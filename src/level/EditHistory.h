@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 // Undo and redo for the editor. One step is one mouse stroke (every cell it
@@ -34,7 +35,8 @@ public:
     // Adds (a positive count) or removes (a negative one) columns at the right
     // and rows at the bottom, as one step. New cells are "Empty"; every other
     // cell keeps its place. A size below 1 x 1 or above Level::maxCells cells
-    // is refused: the level stays as it was and the reason is returned.
+    // is refused, as is any resize of a grid of negative size (read from a
+    // header): the level stays as it was and the reason is returned.
     // Nothing is returned when the resize was made.
     std::optional<std::string> resize(Level& level, int addColumns, int addRows);
 
@@ -72,14 +74,17 @@ private:
     };
     struct Step {
         std::vector<CellChange> cells;
-        std::optional<Resize> resize;
         // Only for a grid replacement: the grid that is not in the level now
         // (the old one while the step is done, the new one while it is undone).
-        std::optional<Grid> otherGrid;
+        // Only for a resize: the two sizes.
+        std::variant<std::monostate, Grid, Resize> whole;
     };
 
     void commit(Step step);
     static std::size_t swapGrid(Level& level, Grid& grid);
+    // Takes the level to the resize's size before (undo) or after it (redo),
+    // returning the cells added and removed.
+    static std::size_t resizeTo(Level& level, Resize& resize, bool after);
     // Gives the level the new size; cells it gains come from `fill` in
     // row-major order ("Empty" once it runs out). Returns the cells it lost,
     // in row-major order.

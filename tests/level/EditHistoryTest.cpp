@@ -347,6 +347,8 @@ TEST_F(EditHistoryTest, AResizePastTheLimitsIsRefusedWithTheReasonAndChangesNoth
         {"a row beyond the cap", 4096, 4096, 0, 1, tooBig},
         {"a row of a wide level beyond the cap", 8192, 2048, 0, 1, tooBig},
         {"a column of a 1-wide level at the cap", 1, 16777216, 1, 0, tooBig},
+        {"a grid of negative size", -3, -2, 1, 0, "the level has no grid (Control+N makes one)"},
+        {"a grid of negative width", -3, 2, 0, 1, "the level has no grid (Control+N makes one)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
