@@ -124,13 +124,6 @@ float Camera::zoom() const
     return zooms[zoomIndex];
 }
 
-std::string Camera::zoomText() const
-{
-    static const char* const texts[] = {"2", "1", "1/2", "1/4"};
-    static_assert(std::size(texts) == zoomCount);
-    return texts[zoomIndex];
-}
-
 sf::Vector2i Camera::scroll() const
 {
     return scrollPixels;

@@ -5,7 +5,6 @@
 #include <SFML/Window/Event.hpp>
 
 #include <optional>
-#include <string>
 
 // Which part of the level the window shows. It follows the player through a
 // dead zone in the middle of the window, lets the editor pan (a middle-button
@@ -46,8 +45,6 @@ public:
     void handleEvent(const sf::Event& event);
 
     float zoom() const;
-    // The zoom as the status line shows it: "2", "1", "1/2" or "1/4".
-    std::string zoomText() const;
 
     // The scaled world's pixel at the window's top-left corner.
     sf::Vector2i scroll() const;

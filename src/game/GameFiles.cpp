@@ -47,7 +47,7 @@ std::string GameFiles::tileset(const std::string& name) const
     return firstThere(std::filesystem::path(levelFile).parent_path() / name, installedData, name);
 }
 
-std::string GameFiles::playerPicture(const std::string& name) const
+std::string GameFiles::picture(const std::string& name) const
 {
     return firstThere(name, installedData, name);
 }

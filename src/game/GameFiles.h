@@ -18,8 +18,9 @@ public:
     std::string savedMessage() const;
     // The tileset a level names: beside the level file, else the installed one.
     std::string tileset(const std::string& name) const;
-    // The player's picture: in the current folder, else the installed one.
-    std::string playerPicture(const std::string& name) const;
+    // One of the game's own pictures (the player, the font): in the current
+    // folder, else the installed one.
+    std::string picture(const std::string& name) const;
 
 private:
     std::string levelFile = "Test.txt";

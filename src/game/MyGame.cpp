@@ -15,6 +15,7 @@
 namespace {
 constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
 constexpr float windowHeight = 480; // how far below the level a player may fall before it is brought back
+const char* const fontFileName = "font.png";
 const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
 // Tileset column 2, row 0: the picture that slides along the top edge.
@@ -106,13 +107,14 @@ void MyGame::loadContent()
     level.load(files.level());
     tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
+    font.load(files.picture(fontFileName));
 }
 
 void MyGame::initialize()
 {
     Game::initialize();
     player = Player(playerStart);
-    player.setTextureFileName(files.playerPicture(player.getTextureFileName()));
+    player.setTextureFileName(files.picture(player.getTextureFileName()));
     // Loaded on the member, after the assignment, so its sprite shows its own texture.
     player.loadTexture();
     scrollX = 0;
@@ -121,13 +123,21 @@ void MyGame::initialize()
 void MyGame::handleEvent(sf::Event event)
 {
     Game::handleEvent(event);
-    player.handleEvent(event);
-    stroke.handleEvent(event);
+    // While the palette is open the player stands still and a click picks a
+    // picture; that click is no press for the editor to paint with.
+    if (!paletteOpen) {
+        player.handleEvent(event);
+        stroke.handleEvent(event);
+    } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
+        palette().pick({event.mouseButton.x, event.mouseButton.y}, brush);
+    }
     camera.handleEvent(event);
     if (event.type != sf::Event::KeyPressed)
         return;
 
     const sf::Event::KeyEvent& key = event.key;
+    if (handleEditorKey(key))
+        return;
     if (key.code == sf::Keyboard::S && key.control) {
         if (level.save(files.level()))
             std::cout << files.savedMessage() << std::endl;
@@ -152,6 +162,11 @@ void MyGame::handleEvent(sf::Event event)
 void MyGame::update()
 {
     Game::update();
+    // The palette stops the game: no painting, no movement, no sliding tile.
+    if (paletteOpen) {
+        history.endStroke();
+        return;
+    }
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
     player.update(level);
@@ -182,7 +197,48 @@ void MyGame::draw()
     slidingTile.setPosition(scrollX, 0);
     window.draw(slidingTile, sf::RenderStates::Default);
 
+    if (paletteOpen)
+        palette().draw(window, tileset, font, brush, level.width, level.height);
+    statusLine().draw(window, font);
     window.display();
+}
+
+Palette MyGame::palette() const
+{
+    return Palette(window.getSize(), tileset.getSize());
+}
+
+StatusLine MyGame::statusLine() const
+{
+    return StatusLine{paletteOpen, brush, player.stepMode, camera.zoom()};
+}
+
+bool MyGame::handleEditorKey(const sf::Event::KeyEvent& key)
+{
+    if (const auto kind = Brush::kindForKey(key.code)) {
+        brush.kind = *kind;
+        return true;
+    }
+    if (key.code == sf::Keyboard::Tab || (key.code == sf::Keyboard::Escape && paletteOpen)) {
+        paletteOpen = key.code == sf::Keyboard::Tab && !paletteOpen;
+        return true;
+    }
+    const sf::Vector2i direction = Palette::arrowDirection(key.code);
+    if (!paletteOpen || direction == sf::Vector2i(0, 0))
+        return false;
+    if (!key.control) {
+        panView(direction);
+    } else if (const auto refusal = history.resize(level, direction.x, direction.y)) {
+        std::cout << "Cannot resize the level: " << *refusal << std::endl;
+    } else {
+        std::cout << "Resized level to " << level.width << " x " << level.height << std::endl;
+    }
+    return true;
+}
+
+void MyGame::panView(sf::Vector2i cells)
+{
+    camera.panBy(cells * Level::tileSize);
 }
 
 void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)
@@ -250,10 +306,12 @@ void MyGame::editWithMouse()
 
     // Only the name guards the add, so holding the button repaints the cell on
     // every update; a block read from a file named "Platform" is kept.
-    if (stroke.isHeld(sf::Mouse::Left) && level.getBlock(cx, cy).name != "Platform") {
-        history.setBlock(level, cx, cy, LevelBlock("Block", 4, 4, true, false));
-        std::cout << "Platform added at: " << cx << "," << cy << std::endl;
-        return;
+    if (stroke.isHeld(sf::Mouse::Left)) {
+        const std::string painted = brush.paint(level, history, cx, cy);
+        if (!painted.empty()) {
+            std::cout << painted << std::endl;
+            return;
+        }
     }
 
     if (!stroke.isHeld(sf::Mouse::Right))

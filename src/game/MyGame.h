@@ -1,9 +1,13 @@
 #pragma once
 
 #include "framework/Game.h"
+#include "game/BitmapText.h"
+#include "game/Brush.h"
 #include "game/Camera.h"
 #include "game/GameFiles.h"
 #include "game/MouseStroke.h"
+#include "game/Palette.h"
+#include "game/StatusLine.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "objects/Player.h"
@@ -37,8 +41,20 @@ public:
     EditHistory history; // the editor's undo and redo
     MouseStroke stroke;  // the buttons the editor acts on
     Camera camera; // what part of a level larger than the window shows
+    Brush brush;         // what the left button paints
+    bool paletteOpen = false;
+    BitmapText font;     // the palette's and the status line's text
+
+    // The palette's layout in the window, and what the status line says now.
+    Palette palette() const;
+    StatusLine statusLine() const;
 
 private:
+    // Tab, Escape, 1 to 4 and, in the palette, the arrows; false for any other key.
+    bool handleEditorKey(const sf::Event::KeyEvent& key);
+    // Moves the view by whole cells (arrows in the palette).
+    void panView(sf::Vector2i cells);
+
     // Paints or erases the cell under the cursor while a mouse button is held.
     void editWithMouse();
 

@@ -1,6 +1,7 @@
 #include "level/EditHistory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 void EditHistory::beginStroke()
@@ -24,13 +25,13 @@ void EditHistory::endStroke()
         commit(std::move(step));
 }
 
-void EditHistory::setBlock(Level& level, int x, int y, const LevelBlock& block)
+bool EditHistory::setBlock(Level& level, int x, int y, const LevelBlock& block)
 {
     if (x < 0 || y < 0 || x >= level.width || y >= level.height)
-        return;
+        return false;
     const LevelBlock before = level.getBlock(x, y);
     if (sameBlock(before, block))
-        return;
+        return false;
     level.setBlock(x, y, block);
     beginStroke();
     auto& cells = stroke->cells;
@@ -41,6 +42,7 @@ void EditHistory::setBlock(Level& level, int x, int y, const LevelBlock& block)
         seen->after = block;
     else
         cells.push_back(CellChange{x, y, before, block});
+    return true;
 }
 
 void EditHistory::newLevel(Level& level, int width, int height)
@@ -54,9 +56,85 @@ void EditHistory::newLevel(Level& level, int width, int height)
         level.blocks = std::move(old.blocks);
         throw;
     }
-    Step step;
-    step.otherGrid = std::move(old);
-    commit(std::move(step));
+    commit(Step{{}, std::move(old)});
+}
+
+std::optional<std::string> EditHistory::resize(Level& level, int addColumns, int addRows)
+{
+    // A header with a negative size reads as a grid with no cell; there is no edge to move.
+    if (level.width < 0 || level.height < 0)
+        return std::string("the level has no grid (Control+N makes one)");
+    const std::int64_t width = static_cast<std::int64_t>(level.width) + addColumns;
+    const std::int64_t height = static_cast<std::int64_t>(level.height) + addRows;
+    if ((addColumns < 0 && width < 1) || (addRows < 0 && height < 1))
+        return std::string("a level keeps at least 1 x 1 cells");
+    if (width * height > Level::maxCells)
+        return "a level holds at most " + std::to_string(Level::maxCells) + " cells (4096 x 4096)";
+    endStroke();
+    Resize step{level.width, level.height, static_cast<int>(width), static_cast<int>(height), {}};
+    step.removed = reshape(level, step.toWidth, step.toHeight, {});
+    // What a grow removed is nothing; what a shrink removed, undo puts back.
+    commit(Step{{}, std::move(step)});
+    return std::nullopt;
+}
+
+std::size_t EditHistory::resizeTo(Level& level, Resize& resize, bool after)
+{
+    const std::size_t restored = resize.removed.size();
+    resize.removed = after ? reshape(level, resize.toWidth, resize.toHeight, std::move(resize.removed))
+                           : reshape(level, resize.fromWidth, resize.fromHeight, std::move(resize.removed));
+    return restored + resize.removed.size();
+}
+
+std::vector<LevelBlock> EditHistory::reshape(Level& level, int width, int height, std::vector<LevelBlock> fill)
+{
+    // The grid is rearranged in place, row by row, so removing a column or a
+    // row of a large level needs no second grid; only growing past the
+    // vector's room moves it once. Everything that can fail to allocate
+    // happens before the first cell moves, so a failure leaves the level whole.
+    std::vector<LevelBlock>& blocks = level.blocks;
+    const std::size_t oldWidth = static_cast<std::size_t>(level.width);
+    const std::size_t oldHeight = static_cast<std::size_t>(level.height);
+    const std::size_t newWidth = static_cast<std::size_t>(width);
+    const std::size_t newHeight = static_cast<std::size_t>(height);
+    const std::size_t keptWidth = std::min(oldWidth, newWidth);
+    const std::size_t keptHeight = std::min(oldHeight, newHeight);
+    const std::size_t total = newWidth * newHeight;
+
+    std::vector<LevelBlock> lost;
+    lost.reserve(oldWidth * oldHeight - keptWidth * keptHeight);
+    if (total > blocks.size()) {
+        blocks.reserve(total);
+        blocks.resize(total);
+    }
+
+    for (std::size_t y = 0; y < oldHeight; ++y)
+        for (std::size_t x = 0; x < oldWidth; ++x)
+            if (x >= keptWidth || y >= keptHeight)
+                lost.push_back(std::move(blocks[y * oldWidth + x]));
+    // A narrower grid moves each kept cell towards the front, a wider one
+    // towards the back: walked in that order, no cell is overwritten before it moves.
+    // A cell that stays at its index (the first row) is not moved onto itself:
+    // that would empty its name.
+    if (newWidth < oldWidth) {
+        for (std::size_t y = 1; y < keptHeight; ++y)
+            for (std::size_t x = 0; x < keptWidth; ++x)
+                blocks[y * newWidth + x] = std::move(blocks[y * oldWidth + x]);
+    } else if (newWidth > oldWidth) {
+        for (std::size_t y = keptHeight; y-- > 1;)
+            for (std::size_t x = keptWidth; x-- > 0;)
+                blocks[y * newWidth + x] = std::move(blocks[y * oldWidth + x]);
+    }
+    blocks.resize(total);
+
+    std::size_t nextFill = 0;
+    for (std::size_t y = 0; y < newHeight; ++y)
+        for (std::size_t x = 0; x < newWidth; ++x)
+            if (x >= keptWidth || y >= keptHeight)
+                blocks[y * newWidth + x] = nextFill < fill.size() ? std::move(fill[nextFill++]) : LevelBlock();
+    level.width = width;
+    level.height = height;
+    return lost;
 }
 
 std::optional<std::size_t> EditHistory::undo(Level& level)
@@ -66,8 +144,10 @@ std::optional<std::size_t> EditHistory::undo(Level& level)
         return std::nullopt;
     ++undoneSteps;
     Step& step = steps[steps.size() - undoneSteps];
-    if (step.otherGrid)
-        return swapGrid(level, *step.otherGrid);
+    if (auto* grid = std::get_if<Grid>(&step.whole))
+        return swapGrid(level, *grid);
+    if (auto* resize = std::get_if<Resize>(&step.whole))
+        return resizeTo(level, *resize, false);
     for (auto change = step.cells.rbegin(); change != step.cells.rend(); ++change)
         level.setBlock(change->x, change->y, change->before);
     return step.cells.size();
@@ -80,8 +160,10 @@ std::optional<std::size_t> EditHistory::redo(Level& level)
         return std::nullopt;
     Step& step = steps[steps.size() - undoneSteps];
     --undoneSteps;
-    if (step.otherGrid)
-        return swapGrid(level, *step.otherGrid);
+    if (auto* grid = std::get_if<Grid>(&step.whole))
+        return swapGrid(level, *grid);
+    if (auto* resize = std::get_if<Resize>(&step.whole))
+        return resizeTo(level, *resize, true);
     for (const CellChange& change : step.cells)
         level.setBlock(change.x, change.y, change.after);
     return step.cells.size();
@@ -100,8 +182,13 @@ std::size_t EditHistory::redoableSteps() const
 std::size_t EditHistory::storedBlocks() const
 {
     std::size_t count = 0;
-    for (const Step& step : steps)
-        count += step.cells.size() * 2 + (step.otherGrid ? step.otherGrid->blocks.size() : 0);
+    for (const Step& step : steps) {
+        count += step.cells.size() * 2;
+        if (const auto* grid = std::get_if<Grid>(&step.whole))
+            count += grid->blocks.size();
+        if (const auto* resize = std::get_if<Resize>(&step.whole))
+            count += resize->removed.size();
+    }
     return count;
 }
 

@@ -71,4 +71,30 @@ TEST(Art, IconIsAThirtyTwoSquarePictureAndTheGameCarriesItUnchanged)
             ASSERT_EQ(icon.getPixel(x, y), carried.getPixel(x, y)) << "pixel " << x << "," << y;
 }
 
+TEST(Art, FontHasAGlyphForEveryPrintableCharacterInItsCell)
+{
+    sf::Image font;
+    ASSERT_TRUE(loadAsset("font.png", font));
+    ASSERT_EQ(sf::Vector2u(16 * 6, 6 * 8), font.getSize());
+    for (char c = ' '; c <= '~'; ++c) {
+        SCOPED_TRACE(std::string(1, c));
+        const int index = c - ' ';
+        const unsigned left = static_cast<unsigned>(index % 16 * 6);
+        const unsigned top = static_cast<unsigned>(index / 16 * 8);
+        unsigned lit = 0;
+        for (unsigned y = 0; y < 8; ++y)
+            for (unsigned x = 0; x < 6; ++x) {
+                const sf::Color pixel = font.getPixel(left + x, top + y);
+                // White or clear only, so the game's tint gives exact colours;
+                // the sixth column is the gap between letters.
+                EXPECT_TRUE(pixel == sf::Color(255, 255, 255) || pixel.a == 0);
+                if (x == 5) {
+                    EXPECT_EQ(pixel.a, 0) << "row " << y;
+                }
+                lit += pixel.a != 0;
+            }
+        EXPECT_EQ(lit == 0, c == ' ');
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "game/Camera.h"
+#include "game/StatusLine.h"
 
 #include <SFML/Window/Event.hpp>
 
@@ -211,7 +212,7 @@ TEST(CameraTest, ZoomingKeepsTheWorldPointUnderTheCursor)
     const sf::Vector2f before = camera.worldPoint(cursor);
     for (const int notches : {1, -1, -1, -1, 1, 1, 1}) {
         camera.zoomAt(cursor, notches);
-        EXPECT_EQ(camera.worldPoint(cursor), before) << "at zoom " << camera.zoomText();
+        EXPECT_EQ(camera.worldPoint(cursor), before) << "at zoom " << StatusLine::zoomText(camera.zoom());
     }
 }
 
@@ -222,7 +223,7 @@ TEST(CameraTest, ZoomSteps)
     std::vector<float> zooms;
     camera.zoomAt({0, 0}, 1);
     for (int step = 0; step < 4; ++step) {
-        texts.push_back(camera.zoomText());
+        texts.push_back(StatusLine::zoomText(camera.zoom()));
         zooms.push_back(camera.zoom());
         camera.zoomAt({0, 0}, -1);
     }

@@ -61,14 +61,14 @@ TEST_F(GameFilesTest, AChosenLevelsTilesetIsBesideItElseTheInstalledOne)
 TEST_F(GameFilesTest, ThePlayersPictureIsTheCurrentFoldersElseTheInstalledOne)
 {
     const GameFiles installed(dir.file("share"));
-    EXPECT_EQ(installed.playerPicture("player.png"), "player.png");
+    EXPECT_EQ(installed.picture("player.png"), "player.png");
     writeFile(dir.file("share/player.png"), "x");
-    EXPECT_EQ(installed.playerPicture("player.png"), dir.file("share") + "/player.png");
-    EXPECT_EQ(GameFiles::forLevel("levels/cave.txt", dir.file("share")).playerPicture("player.png"),
+    EXPECT_EQ(installed.picture("player.png"), dir.file("share") + "/player.png");
+    EXPECT_EQ(GameFiles::forLevel("levels/cave.txt", dir.file("share")).picture("player.png"),
         dir.file("share") + "/player.png");
     writeFile("player.png", "x");
-    EXPECT_EQ(installed.playerPicture("player.png"), "player.png");
-    EXPECT_EQ(GameFiles().playerPicture("player.png"), "player.png");
+    EXPECT_EQ(installed.picture("player.png"), "player.png");
+    EXPECT_EQ(GameFiles().picture("player.png"), "player.png");
 }
 
 // Sets an environment variable for the test's lifetime (unset when absent).

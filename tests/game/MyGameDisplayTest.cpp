@@ -1,5 +1,6 @@
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
+#include "support/PixelChecks.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -16,58 +17,8 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
-constexpr int tilesAcross = 5; // the tileset holds tiles (0..4, 0..4)
 const sf::Color background(255, 0, 255);
 const sf::Color sky(101, 156, 239);
-
-// Every tile of the test tileset is one flat colour of its own, so a pixel
-// tells which tile, if any, was drawn there.
-sf::Color tileColor(int tileX, int tileY)
-{
-    return sf::Color(static_cast<sf::Uint8>(20 + 40 * tileX), static_cast<sf::Uint8>(20 + 40 * tileY), 90);
-}
-
-sf::Image makeTileset()
-{
-    sf::Image image;
-    image.create(32 * tilesAcross, 32 * tilesAcross);
-    for (unsigned y = 0; y < image.getSize().y; ++y)
-        for (unsigned x = 0; x < image.getSize().x; ++x)
-            image.setPixel(x, y, tileColor(static_cast<int>(x / 32), static_cast<int>(y / 32)));
-    return image;
-}
-
-void PrintColor(const sf::Color& c, std::ostream* out)
-{
-    *out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-
-::testing::AssertionResult pixelIs(const sf::Image& image, unsigned x, unsigned y, sf::Color expected)
-{
-    const sf::Color actual = image.getPixel(x, y);
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure();
-    std::ostringstream text;
-    text << "pixel " << x << "," << y << " is ";
-    PrintColor(actual, &text);
-    text << ", expected ";
-    PrintColor(expected, &text);
-    return failure << text.str();
-}
-
-// The cell's first pixel, its last pixel and its centre all show `expected`.
-::testing::AssertionResult cellIs(const sf::Image& image, int cellX, int cellY, sf::Color expected)
-{
-    const unsigned left = static_cast<unsigned>(cellX * 32);
-    const unsigned top = static_cast<unsigned>(cellY * 32);
-    for (const auto& [x, y] : {std::pair{left, top}, {left + 31, top + 31}, {left + 16, top + 16}}) {
-        auto result = pixelIs(image, x, y, expected);
-        if (!result)
-            return result << " in cell " << cellX << "," << cellY;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 class DrawLevelTest : public GameInTempDir {
 protected:
@@ -158,14 +109,6 @@ TEST_F(DrawLevelTest, OffsetAndScaleMoveAndStretchEveryTile)
 
 // --- a frame in the real window -------------------------------------------
 
-sf::Image windowContents(sf::RenderWindow& window)
-{
-    sf::Texture copy;
-    copy.create(window.getSize().x, window.getSize().y);
-    copy.update(window);
-    return copy.copyToImage();
-}
-
 class MyGameFrameTest : public GameInTempDir {
 protected:
     FakeInput input; // keeps the real cursor, wherever it is, out of the editor
@@ -174,13 +117,7 @@ protected:
 TEST_F(MyGameFrameTest, AFrameShowsSkyLevelAndTheSlidingTile)
 {
     ASSERT_TRUE(makeTileset().saveToFile("tiles.png"));
-    std::string levelText = "20,15\nFrame test\ntiles.png\n";
-    for (int y = 0; y < 15; ++y) {
-        for (int x = 0; x < 20; ++x)
-            levelText += (x == 5 && y == 5) ? "Block,4,4,t,f:" : "Empty,0,0,f,f:";
-        levelText += "\n";
-    }
-    writeFile("Test.txt", levelText);
+    writeFile("Test.txt", oneCrateLevel("Frame test", 5, 5));
 
     game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
     ASSERT_TRUE(game.window.isOpen());

@@ -1,7 +1,10 @@
 #include "level/EditHistory.h"
 
+#include "support/TestHelpers.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -238,6 +241,175 @@ TEST_F(EditHistoryTest, EditsOutsideTheGridAreIgnoredSilently)
     stroke({{-1, 0}, {6, 0}, {0, 4}}, block);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(history.undoableSteps(), 0u);
+}
+
+// --- resizing ---------------------------------------------------------------
+
+// Every block of the two levels equal in all its fields, and the sizes too.
+::testing::AssertionResult sameGrid(const Level& actual, const Level& expected)
+{
+    if (actual.width != expected.width || actual.height != expected.height)
+        return ::testing::AssertionFailure() << "size " << actual.width << " x " << actual.height << ", expected "
+                                             << expected.width << " x " << expected.height;
+    if (actual.blocks.size() != static_cast<std::size_t>(actual.width) * static_cast<std::size_t>(actual.height))
+        return ::testing::AssertionFailure() << actual.blocks.size() << " blocks for the size";
+    for (int y = 0; y < actual.height; ++y)
+        for (int x = 0; x < actual.width; ++x)
+            if (!sameBlock(actual.getBlock(x, y), expected.getBlock(x, y)))
+                return ::testing::AssertionFailure() << "cell " << x << "," << y << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(EditHistoryTest, ResizeByAColumnOrARowKeepsEveryCellInPlaceAndUndoesExactly)
+{
+    // A block of its own in the last column and in the last row, with every
+    // field different, so a cell lost or moved shows.
+    level.setBlock(5, 0, LevelBlock("Gem", 0, 4, false, false));
+    level.setBlock(5, 2, LevelBlock("Ledge", 1, 3, true, true));
+    level.setBlock(0, 3, LevelBlock("Flag", 5, 2, false, false));
+    const Level before = level;
+    struct Case {
+        const char* what;
+        int addColumns;
+        int addRows;
+        std::string after;
+        std::size_t cellsChanged;
+    };
+    const std::vector<Case> cases = {
+        {"a column added at the right", 1, 0, "EEEEEGE/EPEEEEE/EEEEELE/FESEEEE/", 4},
+        {"the rightmost column removed", -1, 0, "EEEEE/EPEEE/EEEEE/FESEE/", 4},
+        {"a row added at the bottom", 0, 1, "EEEEEG/EPEEEE/EEEEEL/FESEEE/EEEEEE/", 6},
+        {"the bottom row removed", 0, -1, "EEEEEG/EPEEEE/EEEEEL/", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level = before;
+        EditHistory resizes;
+
+        EXPECT_EQ(resizes.resize(level, c.addColumns, c.addRows), std::nullopt);
+        EXPECT_EQ(cells(level), c.after);
+        EXPECT_EQ(level.width, before.width + c.addColumns);
+        EXPECT_EQ(level.height, before.height + c.addRows);
+        const Level resized = level;
+        ASSERT_EQ(resizes.undoableSteps(), 1u);
+
+        EXPECT_EQ(resizes.undo(level), c.cellsChanged);
+        EXPECT_TRUE(sameGrid(level, before));
+        EXPECT_EQ(resizes.redo(level), c.cellsChanged);
+        EXPECT_TRUE(sameGrid(level, resized));
+        // And once more round: what the redo removed comes back again.
+        resizes.undo(level);
+        EXPECT_TRUE(sameGrid(level, before));
+    }
+}
+
+TEST_F(EditHistoryTest, PaintsInAnAddedColumnUndoBeforeTheColumnGoes)
+{
+    const Level before = level;
+    history.resize(level, 1, 0);
+    history.resize(level, 0, 1);
+    stroke({{6, 0}, {6, 4}, {0, 4}}, block);
+    history.resize(level, -1, 0); // takes two painted cells with it
+    EXPECT_EQ(cells(level), "EEEEEE/EPEEEE/EEEEEE/EESEEE/BEEEEE/");
+
+    const std::size_t undone[] = {5, 3, 7, 4};
+    for (const std::size_t count : undone)
+        EXPECT_EQ(history.undo(level), count);
+    EXPECT_TRUE(sameGrid(level, before));
+    while (history.redo(level)) {
+    }
+    EXPECT_EQ(cells(level), "EEEEEE/EPEEEE/EEEEEE/EESEEE/BEEEEE/");
+    EXPECT_EQ(history.storedBlocks(), 6u + 5u); // the stroke's three cells twice, the removed column
+}
+
+TEST_F(EditHistoryTest, AResizeClosesTheOpenStrokeAndIsAStepOfItsOwn)
+{
+    history.beginStroke();
+    history.setBlock(level, 5, 0, block);
+    history.resize(level, -1, 0);
+    EXPECT_EQ(history.undoableSteps(), 2u);
+    history.undo(level);
+    EXPECT_EQ(cells(level), "EEEEEB/EPEEEE/EEEEEE/EESEEE/");
+    history.undo(level);
+    EXPECT_EQ(cells(level), original);
+}
+
+TEST_F(EditHistoryTest, ARunOfResizesOnALevelOfDistinctCellsMovesNoCellAndUndoesBackToTheStart)
+{
+    Level distinct;
+    distinct.newLevel(9, 7);
+    for (int y = 0; y < distinct.height; ++y)
+        for (int x = 0; x < distinct.width; ++x)
+            distinct.setBlock(x, y, LevelBlock(std::to_string(x) + "," + std::to_string(y), x, y, x % 2 == 0, y % 3 == 0));
+    const Level start = distinct;
+    const std::vector<std::pair<int, int>> presses = {
+        {1, 0}, {1, 0}, {0, 1}, {-1, 0}, {-1, 0}, {-1, 0}, {0, -1}, {0, -1}, {1, 0}, {0, 1}};
+    std::vector<Level> states{start};
+    for (const auto& [columns, rows] : presses) {
+        ASSERT_EQ(history.resize(distinct, columns, rows), std::nullopt);
+        // Every cell inside both sizes is the one that was there.
+        const Level& previous = states.back();
+        for (int y = 0; y < std::min(previous.height, distinct.height); ++y)
+            for (int x = 0; x < std::min(previous.width, distinct.width); ++x)
+                ASSERT_TRUE(sameBlock(distinct.getBlock(x, y), previous.getBlock(x, y))) << x << "," << y;
+        states.push_back(distinct);
+    }
+    for (std::size_t step = states.size() - 1; step-- > 0;) {
+        history.undo(distinct);
+        ASSERT_TRUE(sameGrid(distinct, states[step])) << "undo to state " << step;
+    }
+    for (std::size_t step = 1; step < states.size(); ++step) {
+        history.redo(distinct);
+        ASSERT_TRUE(sameGrid(distinct, states[step])) << "redo to state " << step;
+    }
+}
+
+TEST_F(EditHistoryTest, AResizePastTheLimitsIsRefusedWithTheReasonAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        int addColumns;
+        int addRows;
+        const char* reason;
+    };
+    const char* const tooSmall = "a level keeps at least 1 x 1 cells";
+    const char* const tooBig = "a level holds at most 16777216 cells (4096 x 4096)";
+    const std::vector<Case> cases = {
+        {"the last column", 1, 5, -1, 0, tooSmall},
+        {"the last row", 5, 1, 0, -1, tooSmall},
+        {"the last cell", 1, 1, 0, -1, tooSmall},
+        {"a column beyond the cap", 4096, 4096, 1, 0, tooBig},
+        {"a row beyond the cap", 4096, 4096, 0, 1, tooBig},
+        {"a row of a wide level beyond the cap", 8192, 2048, 0, 1, tooBig},
+        {"a column of a 1-wide level at the cap", 1, 16777216, 1, 0, tooBig},
+        {"a grid of negative size", -3, -2, 1, 0, "the level has no grid (Control+N makes one)"},
+        {"a grid of negative width", -3, 2, 0, 1, "the level has no grid (Control+N makes one)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The limits are checked before any cell is touched, so a level at
+        // the cap need not be built: only its size is read.
+        Level sized;
+        sized.width = c.width;
+        sized.height = c.height;
+        EditHistory resizes;
+        EXPECT_EQ(resizes.resize(sized, c.addColumns, c.addRows), c.reason);
+        EXPECT_EQ(sized.width, c.width);
+        EXPECT_EQ(sized.height, c.height);
+        EXPECT_TRUE(sized.blocks.empty());
+        EXPECT_EQ(resizes.undoableSteps(), 0u);
+    }
+
+    // Down to 1 x 1 and back up is allowed.
+    Level single;
+    single.newLevel(2, 2);
+    EXPECT_EQ(history.resize(single, -1, 0), std::nullopt);
+    EXPECT_EQ(history.resize(single, 0, -1), std::nullopt);
+    EXPECT_EQ(cells(single), "E/");
+    EXPECT_EQ(history.resize(single, 1, 0), std::nullopt);
+    EXPECT_EQ(cells(single), "EE/");
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+#include "game/Palette.h"
+
+#include "level/Level.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/View.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const sf::Color panelColor(20, 16, 28, 200);
+const sf::Color textColor(255, 255, 255);
+const sf::Color chosenColor(255, 210, 70);
+constexpr float frameThickness = 2;
+constexpr int lineHeight = (BitmapText::glyphHeight + 4) * Palette::textScale;
+
+sf::RectangleShape frame(sf::FloatRect area, sf::Color color)
+{
+    // Drawn just outside the area, so the framed picture stays whole.
+    sf::RectangleShape shape({area.width, area.height});
+    shape.setPosition(area.left, area.top);
+    shape.setFillColor(sf::Color::Transparent);
+    shape.setOutlineColor(color);
+    shape.setOutlineThickness(frameThickness);
+    return shape;
+}
+}
+
+Palette::Palette(sf::Vector2u windowSize, sf::Vector2u tilesetSize)
+    : tileCount(static_cast<int>(tilesetSize.x) / Level::tileSize, static_cast<int>(tilesetSize.y) / Level::tileSize)
+{
+    const float sideWidth = static_cast<float>(sideColumns * BitmapText::glyphWidth * textScale + margin);
+    const float roomX = static_cast<float>(windowSize.x) - 2 * margin - sideWidth;
+    const float roomY = static_cast<float>(windowSize.y) - margin - statusRoom;
+    const float pixelsX = static_cast<float>(tileCount.x * Level::tileSize);
+    const float pixelsY = static_cast<float>(tileCount.y * Level::tileSize);
+    if (pixelsX > 0 && pixelsY > 0 && roomX > 0 && roomY > 0) {
+        const float fit = std::min(roomX / pixelsX, roomY / pixelsY);
+        tileScale = fit >= 1 ? std::floor(fit) : fit;
+    }
+    tilesOrigin = sf::Vector2f(margin, margin);
+}
+
+std::optional<sf::Vector2i> Palette::tileAt(sf::Vector2i pixel) const
+{
+    const float tilePixels = static_cast<float>(Level::tileSize) * tileScale;
+    const float x = std::floor((static_cast<float>(pixel.x) - tilesOrigin.x) / tilePixels);
+    const float y = std::floor((static_cast<float>(pixel.y) - tilesOrigin.y) / tilePixels);
+    if (x < 0 || y < 0 || x >= static_cast<float>(tileCount.x) || y >= static_cast<float>(tileCount.y))
+        return std::nullopt;
+    return sf::Vector2i(static_cast<int>(x), static_cast<int>(y));
+}
+
+void Palette::pick(sf::Vector2i pixel, Brush& brush) const
+{
+    if (const auto tile = tileAt(pixel)) {
+        brush.tileX = tile->x;
+        brush.tileY = tile->y;
+    }
+}
+
+sf::FloatRect Palette::tileArea(int tileX, int tileY) const
+{
+    const float tilePixels = static_cast<float>(Level::tileSize) * tileScale;
+    return sf::FloatRect(tilesOrigin.x + static_cast<float>(tileX) * tilePixels,
+        tilesOrigin.y + static_cast<float>(tileY) * tilePixels, tilePixels, tilePixels);
+}
+
+sf::Vector2f Palette::lineOrigin(int row) const
+{
+    const float left = tilesOrigin.x + static_cast<float>(tileCount.x * Level::tileSize) * tileScale + margin;
+    return sf::Vector2f(left, tilesOrigin.y + static_cast<float>(row * lineHeight));
+}
+
+sf::Vector2i Palette::arrowDirection(sf::Keyboard::Key key)
+{
+    switch (key) {
+    case sf::Keyboard::Right: return {1, 0};
+    case sf::Keyboard::Left: return {-1, 0};
+    case sf::Keyboard::Down: return {0, 1};
+    case sf::Keyboard::Up: return {0, -1};
+    default: return {0, 0};
+    }
+}
+
+std::string Palette::kindLine(Brush::Kind kind)
+{
+    return std::to_string(static_cast<int>(kind) + 1) + " " + Brush::kindName(kind);
+}
+
+std::string Palette::sizeLine(int width, int height)
+{
+    return "level " + std::to_string(width) + " x " + std::to_string(height);
+}
+
+void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const BitmapText& font, const Brush& brush,
+    int levelWidth, int levelHeight) const
+{
+    const sf::View previous = target.getView();
+    target.setView(target.getDefaultView());
+
+    // A dark panel under the tiles and the list; the level shows around it.
+    const sf::Vector2f end(lineOrigin(0).x + static_cast<float>(sideColumns * BitmapText::glyphWidth * textScale),
+        std::max(tileArea(0, tileCount.y).top, lineOrigin(6).y));
+    const sf::Vector2f border(margin / 2, margin / 2);
+    sf::RectangleShape panel(end - tilesOrigin + 2.f * border);
+    panel.setPosition(tilesOrigin - border);
+    panel.setFillColor(panelColor);
+    target.draw(panel);
+
+    sf::Sprite tiles(tileset, sf::IntRect(0, 0, tileCount.x * Level::tileSize, tileCount.y * Level::tileSize));
+    tiles.setPosition(tilesOrigin);
+    tiles.setScale(tileScale, tileScale);
+    target.draw(tiles);
+    target.draw(frame(tileArea(brush.tileX, brush.tileY), chosenColor));
+
+    for (const Brush::Kind kind :
+        {Brush::Kind::Block, Brush::Kind::Platform, Brush::Kind::Decoration, Brush::Kind::Eraser}) {
+        const int row = static_cast<int>(kind);
+        const std::string line = kindLine(kind);
+        const bool chosen = kind == brush.kind;
+        font.draw(target, line, lineOrigin(row), textScale, chosen ? chosenColor : textColor);
+        if (chosen) {
+            const sf::Vector2i size = BitmapText::size(line, textScale);
+            const sf::Vector2f at = lineOrigin(row);
+            target.draw(frame({at.x - 2, at.y - 2, static_cast<float>(size.x) + 4, static_cast<float>(size.y) + 4},
+                chosenColor));
+        }
+    }
+    font.draw(target, sizeLine(levelWidth, levelHeight), lineOrigin(5), textScale, textColor);
+    target.setView(previous);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "game/BitmapText.h"
+#include "game/Brush.h"
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <optional>
+#include <string>
+
+// Where the palette puts the tileset in the window, and which tile a click
+// picks. The tileset is shown whole, scaled to fit the window's left part
+// (by a whole factor when it fits at 1 or more, so its pixels stay square
+// and sharp); the kinds of brush and the level's size are listed beside it.
+class Palette {
+public:
+    static constexpr int margin = 16;       // window pixels around the panel's parts
+    static constexpr int textScale = 2;     // the font's scale for the panel's lines
+    static constexpr int sideColumns = 17;  // characters the list beside the tileset holds ("level 4096 x 4096")
+    static constexpr int statusRoom = 40;   // left free at the bottom for the status line
+
+    Palette(sf::Vector2u windowSize, sf::Vector2u tilesetSize);
+
+    // Window pixels per tileset pixel.
+    float scale() const { return tileScale; }
+    // The window pixel where the tileset's top-left corner is drawn.
+    sf::Vector2f origin() const { return tilesOrigin; }
+    // Whole tiles across and down the tileset; a partial tile at an edge is left out.
+    sf::Vector2i tiles() const { return tileCount; }
+
+    // The tile under a window pixel, or nothing outside the tiles.
+    std::optional<sf::Vector2i> tileAt(sf::Vector2i pixel) const;
+    // Makes the tile under a click the brush's picture; a click elsewhere changes nothing.
+    void pick(sf::Vector2i pixel, Brush& brush) const;
+    // The window rectangle that shows tile (x, y).
+    sf::FloatRect tileArea(int tileX, int tileY) const;
+    // Where line `row` of the list beside the tileset starts (0 to 3 the
+    // kinds, 5 the level's size).
+    sf::Vector2f lineOrigin(int row) const;
+
+    // Right (1, 0), Left (-1, 0), Down (0, 1), Up (0, -1); (0, 0) for any other key.
+    static sf::Vector2i arrowDirection(sf::Keyboard::Key key);
+    static std::string kindLine(Brush::Kind kind);
+    static std::string sizeLine(int width, int height);
+
+    // The panel over whatever is drawn already, in the target's default view.
+    void draw(sf::RenderTarget& target, const sf::Texture& tileset, const BitmapText& font, const Brush& brush,
+        int levelWidth, int levelHeight) const;
+
+private:
+    float tileScale = 1;
+    sf::Vector2f tilesOrigin;
+    sf::Vector2i tileCount;
+};

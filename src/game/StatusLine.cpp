@@ -1,0 +1,69 @@
+#include "game/StatusLine.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr int margin = 4; // around the text, in font pixels
+const sf::Color stripColor(20, 16, 28, 200);
+const sf::Color textColor(255, 255, 255);
+}
+
+std::string StatusLine::text() const
+{
+    std::vector<std::string> parts;
+    if (paletteOpen)
+        parts.push_back("palette");
+    if (stepMode)
+        parts.push_back("step mode");
+    if (!brush.isDefault()) {
+        std::string part = std::string("brush: ") + Brush::kindName(brush.kind);
+        if (brush.kind != Brush::Kind::Eraser)
+            part += " (" + std::to_string(brush.tileX) + "," + std::to_string(brush.tileY) + ")";
+        parts.push_back(part);
+    }
+    if (zoom != 1)
+        parts.push_back("zoom " + zoomText(zoom));
+
+    std::string line;
+    for (const std::string& part : parts)
+        line += (line.empty() ? "" : "  |  ") + part;
+    return line;
+}
+
+std::string StatusLine::zoomText(float zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return "?";
+    if (zoom >= 1)
+        return std::to_string(static_cast<long>(std::lround(zoom)));
+    return "1/" + std::to_string(static_cast<long>(std::lround(1 / zoom)));
+}
+
+int StatusLine::scaleFor(const std::string& text, int windowWidth)
+{
+    const int wide = 2;
+    return BitmapText::size(text, wide).x + 2 * margin * wide <= windowWidth ? wide : 1;
+}
+
+void StatusLine::draw(sf::RenderTarget& target, const BitmapText& font) const
+{
+    const std::string line = text();
+    if (line.empty())
+        return;
+    const sf::Vector2f windowSize = target.getDefaultView().getSize();
+    const int scale = scaleFor(line, static_cast<int>(windowSize.x));
+    const float stripHeight = static_cast<float>((BitmapText::glyphHeight + 2 * margin) * scale);
+
+    const sf::View previous = target.getView();
+    target.setView(target.getDefaultView());
+    sf::RectangleShape strip({windowSize.x, stripHeight});
+    strip.setPosition(0, windowSize.y - stripHeight);
+    strip.setFillColor(stripColor);
+    target.draw(strip);
+    const float inset = static_cast<float>(margin * scale);
+    font.draw(target, line, {inset, windowSize.y - stripHeight + inset}, scale, textColor);
+    target.setView(previous);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/BitmapText.h"
+#include "game/Brush.h"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include <string>
+
+// The line of text at the bottom of the window that says what differs from
+// the defaults: the palette, the brush, step mode, the zoom. At the defaults
+// it says nothing and draws nothing, so the picture stays as it always was.
+struct StatusLine {
+    // "" at the defaults; otherwise the differences, in a fixed order, joined by "  |  ".
+    std::string text() const;
+    // "1/2" for a zoom of 0.5, "2" for 2: on-screen pixels per world pixel.
+    static std::string zoomText(float zoom);
+    // The largest of the font's scales 2 and 1 at which the line fits the width.
+    static int scaleFor(const std::string& text, int windowWidth);
+
+    // A dark strip along the bottom of the target's default view with the
+    // text on it; nothing at the defaults.
+    void draw(sf::RenderTarget& target, const BitmapText& font) const;
+
+    bool paletteOpen = false;
+    Brush brush;
+    bool stepMode = false;
+    float zoom = 1;
+};

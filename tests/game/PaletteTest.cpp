@@ -1,0 +1,114 @@
+#include "game/Palette.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+const sf::Vector2u window(640, 480);
+
+TEST(Palette, TheTilesetIsScaledToFitByAWholeFactorWhenItCan)
+{
+    struct Case {
+        sf::Vector2u tileset;
+        float scale;
+        sf::Vector2i tiles;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{192, 192}, 2, {6, 6}},         // the game's tileset: 384 pixels of 388 x 424
+             {{64, 64}, 6, {2, 2}},           // 388 / 64 is 6.06
+             {{32, 424}, 1, {1, 13}},         // 13 tiles are 416 pixels: exactly 1
+             {{200, 100}, 2, {6, 3}},         // partial tiles at the edges are left out
+             {{512, 256}, 388.f / 512, {16, 8}}, // too big: shrunk to the width
+             {{96, 848}, 424.f / 832, {3, 26}},  // too big: shrunk to the height
+         }) {
+        SCOPED_TRACE(testing::Message() << c.tileset.x << " x " << c.tileset.y);
+        const Palette palette(window, c.tileset);
+        EXPECT_EQ(palette.scale(), c.scale);
+        EXPECT_EQ(palette.tiles(), c.tiles);
+        EXPECT_EQ(palette.origin(), sf::Vector2f(16, 16));
+    }
+}
+
+TEST(Palette, AClickPicksTheTileUnderItAtItsScale)
+{
+    struct Case {
+        sf::Vector2u tileset;
+        sf::Vector2i click;
+        std::optional<sf::Vector2i> tile;
+    };
+    const std::vector<Case> cases = {
+        // Scale 2: tile (x, y) covers 64 x 64 pixels from (16 + 64 x, 16 + 64 y).
+        {{192, 192}, {16, 16}, sf::Vector2i(0, 0)},
+        {{192, 192}, {79, 79}, sf::Vector2i(0, 0)},
+        {{192, 192}, {80, 79}, sf::Vector2i(1, 0)},
+        {{192, 192}, {79, 80}, sf::Vector2i(0, 1)},
+        {{192, 192}, {16 + 4 * 64 + 10, 16 + 4 * 64 + 63}, sf::Vector2i(4, 4)},
+        {{192, 192}, {399, 399}, sf::Vector2i(5, 5)},
+        // Outside the tiles: the margin, the list beside them, below them, off the window.
+        {{192, 192}, {15, 100}, std::nullopt},
+        {{192, 192}, {100, 15}, std::nullopt},
+        {{192, 192}, {400, 100}, std::nullopt},
+        {{192, 192}, {100, 400}, std::nullopt},
+        {{192, 192}, {500, 30}, std::nullopt},
+        {{192, 192}, {-40, -40}, std::nullopt},
+        // Scale 6: tiles of 192 pixels.
+        {{64, 64}, {16 + 191, 16 + 192}, sf::Vector2i(0, 1)},
+        {{64, 64}, {16 + 384, 20}, std::nullopt},
+        // A partial tile at the edge cannot be picked.
+        {{200, 100}, {16 + 6 * 64 + 2, 20}, std::nullopt},
+        {{200, 100}, {16 + 6 * 64 - 1, 20}, sf::Vector2i(5, 0)},
+        // Shrunk by 388 / 512: a tile is 24.25 pixels.
+        {{512, 256}, {16 + 24, 16}, sf::Vector2i(0, 0)},
+        {{512, 256}, {16 + 25, 16}, sf::Vector2i(1, 0)},
+        {{512, 256}, {16 + 387, 16 + 193}, sf::Vector2i(15, 7)},
+        {{512, 256}, {16 + 388, 16}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tileset.x << " x " << c.tileset.y << " at " << c.click.x << ","
+                                        << c.click.y);
+        const Palette palette(window, c.tileset);
+        EXPECT_EQ(palette.tileAt(c.click), c.tile);
+
+        // Picking sets the picture only, and only for a click on a tile.
+        Brush brush;
+        brush.kind = Brush::Kind::Decoration;
+        palette.pick(c.click, brush);
+        EXPECT_EQ(brush.kind, Brush::Kind::Decoration);
+        EXPECT_EQ(sf::Vector2i(brush.tileX, brush.tileY), c.tile.value_or(sf::Vector2i(4, 4)));
+    }
+}
+
+TEST(Palette, EveryTileAreaPicksItsOwnTile)
+{
+    const Palette palette(window, {192, 192});
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const sf::FloatRect area = palette.tileArea(x, y);
+            EXPECT_EQ(area.width, 64.f);
+            const sf::Vector2i first(static_cast<int>(area.left), static_cast<int>(area.top));
+            const sf::Vector2i last = first + sf::Vector2i(63, 63);
+            EXPECT_EQ(palette.tileAt(first), sf::Vector2i(x, y));
+            EXPECT_EQ(palette.tileAt(last), sf::Vector2i(x, y));
+        }
+}
+
+TEST(Palette, WithoutATilesetNothingCanBePicked)
+{
+    const Palette palette(window, {0, 0});
+    EXPECT_EQ(palette.tiles(), sf::Vector2i(0, 0));
+    EXPECT_EQ(palette.tileAt({16, 16}), std::nullopt);
+}
+
+TEST(Palette, TheListNamesTheKindsByTheirKeysAndTheLevelsSize)
+{
+    EXPECT_EQ(Palette::kindLine(Brush::Kind::Block), "1 block");
+    EXPECT_EQ(Palette::kindLine(Brush::Kind::Platform), "2 platform");
+    EXPECT_EQ(Palette::kindLine(Brush::Kind::Decoration), "3 decoration");
+    EXPECT_EQ(Palette::kindLine(Brush::Kind::Eraser), "4 eraser");
+    EXPECT_EQ(Palette::sizeLine(4096, 1), "level 4096 x 1");
+}
+
+} // namespace
