@@ -40,3 +40,12 @@ inline sf::Event buttonPress(sf::Mouse::Button button)
     event.mouseButton = sf::Event::MouseButtonEvent{button, 0, 0};
     return event;
 }
+
+// The event a window receives when a key goes down, with the modifiers held.
+inline sf::Event keyPress(sf::Keyboard::Key code, bool control = false, bool shift = false, bool alt = false)
+{
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key = sf::Event::KeyEvent{code, alt, control, shift, false};
+    return event;
+}

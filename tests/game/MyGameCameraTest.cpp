@@ -17,14 +17,6 @@ namespace {
 
 const char* const fellOutLine = "Fell out of the level: back to the start\n";
 
-sf::Event keyPress(sf::Keyboard::Key code)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key = sf::Event::KeyEvent{code, false, false, false, false};
-    return event;
-}
-
 class MyGameCameraTest : public GameInTempDir {
 protected:
     std::string updateOnce()

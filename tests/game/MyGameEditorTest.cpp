@@ -11,14 +11,6 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
-sf::Event keyPress(sf::Keyboard::Key code, bool control = false, bool shift = false)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key = sf::Event::KeyEvent{code, false, control, shift, false};
-    return event;
-}
-
 // The game with a player at the start, a 20 x 15 grid to edit and the fake input in place.
 class MyGameEditorTest : public GameInTempDir {
 protected:

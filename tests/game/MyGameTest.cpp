@@ -15,14 +15,6 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
-sf::Event keyPress(sf::Keyboard::Key code, bool control = false, bool shift = false, bool alt = false)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key = sf::Event::KeyEvent{code, alt, control, shift, false};
-    return event;
-}
-
 sf::Event keyRelease(sf::Keyboard::Key code, bool control = false)
 {
     sf::Event event = keyPress(code, control);

@@ -10,14 +10,6 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
-sf::Event keyPress(sf::Keyboard::Key code, bool control, bool shift = false)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key = sf::Event::KeyEvent{code, false, control, shift, false};
-    return event;
-}
-
 const char* const levelFile = "4,2\n"
                               "Info\n"
                               "tiles.png\n"

@@ -18,14 +18,6 @@ const sf::Color sky(101, 156, 239);
 const sf::Color chosen(255, 210, 70); // the palette's frames and the chosen kind
 const sf::Color white(255, 255, 255);
 
-sf::Event keyPress(sf::Keyboard::Key code)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key = sf::Event::KeyEvent{code, false, false, false, false};
-    return event;
-}
-
 sf::Event click(sf::Vector2i at, sf::Mouse::Button button = sf::Mouse::Left)
 {
     sf::Event event;
