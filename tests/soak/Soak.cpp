@@ -16,6 +16,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -82,6 +83,8 @@ const std::vector<Key> gameKeys = {
     {"Left", XK_Left, 6}, {"Right", XK_Right, 6}, {"Down", XK_Down, 3}, {"Space", XK_space, 5},
     {"U", XK_u, 2}, {"R", XK_r, 1}, {"Y", XK_y, 1}, {"F", XK_f, 1},
     {"S", XK_s, 2}, {"N", XK_n, 1}, {"Z", XK_z, 3},
+    // The editor's palette and brushes; the arrows resize the grid in the palette with Control.
+    {"Tab", XK_Tab, 1}, {"Escape", XK_Escape, 1}, {"1", XK_1, 1}, {"2", XK_2, 1}, {"3", XK_3, 1}, {"4", XK_4, 1},
 };
 
 struct Modifiers {
@@ -220,10 +223,18 @@ private:
         ++events["pointer move"];
     }
 
-    // 1 is the left button (paint), 3 the right one (erase).
+    // 1 is the left button (paint), 3 the right one (erase), 2 the middle one
+    // (pan); 4 and 5 are the wheel's notches (zoom), pressed and let go at once.
     void toggleButton()
     {
-        const unsigned button = uniform(0, 1) == 0 ? 1 : 3;
+        const unsigned buttons[] = {1, 3, 1, 3, 2, 4, 5};
+        const unsigned button = buttons[uniform(0, static_cast<int>(std::size(buttons)) - 1)];
+        if (button >= 4) {
+            client.pressButton(button);
+            client.releaseButton(button);
+            ++events["wheel notch"];
+            return;
+        }
         const auto held = std::find(heldButtons.begin(), heldButtons.end(), button);
         if (held != heldButtons.end()) {
             client.releaseButton(button);
@@ -619,7 +630,9 @@ private:
     Tally linesByKind(const std::string& output)
     {
         static const char* const kinds[] = {"Platform added at: ", "Block deleted at: ", "Saved level to Text.txt",
-            "Created new level", "Undo: ", "Redo: ", "Running at ", "Fell out of the level: back to the start"};
+            "Created new level", "Undo: ", "Redo: ", "Running at ", "Fell out of the level: back to the start",
+            "One-way platform added at: ", "Decoration added at: ", "Erased at: ", "Resized level to ",
+            "Cannot resize the level: "};
         Tally lines;
         std::istringstream text(output);
         std::string line;
