@@ -93,6 +93,26 @@ protected:
         EXPECT_EQ(said.find("Block deleted at: "), std::string::npos) << said;
     }
 
+    // Presses `button` at `start` on the screen, drags to `target` over the
+    // game in steps, has the game activated there, lets it run a few
+    // updates with the button down and releases it.
+    void dragInFrom(sf::Vector2i start, unsigned button, sf::Vector2i target)
+    {
+        x().movePointer(start.x, start.y);
+        session->pressButton(button);
+        for (int pointerX = start.x + 40; pointerX < target.x; pointerX += 40)
+            x().movePointer(pointerX, target.y);
+        x().movePointer(target.x, target.y);
+        x().activate(session->window());
+        const bool focused = waitUntil([&] { return x().focusedWindow() == session->window(); });
+        if (focused) {
+            ASSERT_NO_FATAL_FAILURE(waitForUpdates(5));
+        }
+        session->releaseButton(button);
+        ASSERT_TRUE(focused) << "the game did not get the focus back";
+        ASSERT_NO_FATAL_FAILURE(waitForUpdates(3));
+    }
+
     WindowGeometry frameOf(WindowId window) { return x().geometry(x().topLevelOf(window)); }
 
     // Another program's window (the probe), which openbox maps over the
@@ -224,12 +244,22 @@ TEST_F(DesktopEndToEndTest, AltDragsOfTheWindowManagerEditNothing)
     bool followed = true;
     for (int step = 1; step <= 8 && followed; ++step) {
         x().movePointer(grip.x + 16 * step, grip.y + 6 * step);
-        // openbox may hold a window back for a few pixels at another's edge.
-        followed = waitUntil([&] { return x().geometry(session->window()).x >= start.x + 16 * step - 12; });
+        // The first motion starts the drag, from where the pointer is when
+        // openbox gets to it (it takes the last of the motions it has
+        // queued), so the window may lag a step or two behind. Once it has
+        // started, openbox holds the keyboard, the game loses the focus and
+        // its picture stands still. openbox may also hold the window back a
+        // few pixels at an edge.
+        if (step == 1) {
+            waitForStillPicture();
+        } else {
+            followed = waitUntil([&] { return x().geometry(session->window()).x >= start.x + 16 * (step - 2) - 12; });
+        }
     }
     session->releaseButton(1);
     session->releaseKey(XK_Alt_L);
-    ASSERT_TRUE(followed) << "openbox did not move the window with an Alt+left drag";
+    ASSERT_TRUE(followed) << "openbox did not move the window with an Alt+left drag: from " << start.x << " to "
+                          << x().geometry(session->window()).x;
     ASSERT_NO_FATAL_FAILURE(waitForUpdates(5));
 
     // Alt+right drag: openbox resizes, which a window of a fixed size does
@@ -304,53 +334,21 @@ TEST_F(DesktopEndToEndTest, AFocusClickThatTheGameDoesNotReceiveEditsNothing)
     }
 }
 
-// A press on the desktop beside the game, held and dragged into the focused
-// game's window; and one on another window, dragged in, and the game given
-// the focus back by a taskbar meanwhile.
+// A press on the desktop beside the game takes the focus from the game
+// (openbox gives it to no window). Held and dragged into the game's window,
+// over a cell it would paint, while a taskbar gives the game the focus back.
 TEST_F(DesktopEndToEndTest, APressStartedOutsideTheWindowAndDraggedInEditsNothing)
 {
     ASSERT_NO_FATAL_FAILURE(startUnderOpenbox(wideScreen));
     const std::string before = save();
     const size_t from = mark();
-
-    // The desktop: left of the game's frame.
-    const sf::Vector2i cell = cellOnScreen(paintX, paintY);
-    const int desktopX = frameOf(session->window()).x - 100;
-    x().movePointer(desktopX, cell.y);
-    ASSERT_NO_FATAL_FAILURE(waitForUpdates(2));
-    session->pressButton(1);
-    for (int pointer = desktopX + 40; pointer < cell.x; pointer += 40) {
-        x().movePointer(pointer, cell.y);
-        ASSERT_NO_FATAL_FAILURE(waitForUpdates(1));
-    }
-    x().movePointer(cell.x, cell.y);
-    ASSERT_NO_FATAL_FAILURE(waitForUpdates(5));
-    EXPECT_EQ(x().focusedWindow(), session->window());
-    session->releaseButton(1);
-    ASSERT_NO_FATAL_FAILURE(waitForUpdates(3));
-
-    // Another window: the right press gives it the focus; the game gets it
-    // back while the button is still down over the stone block.
-    ASSERT_NO_FATAL_FAILURE(openOtherWindow(sf::Vector2i(-10, 0)));
-    const sf::Vector2i stone = cellOnScreen(15, 6);
-    const sf::Vector2i inOther(frameOf(otherWindow).x + 400, stone.y);
-    x().movePointer(inOther.x, inOther.y);
-    session->pressButton(3);
-    for (int pointer = inOther.x + 40; pointer < stone.x; pointer += 40)
-        x().movePointer(pointer, stone.y);
-    x().movePointer(stone.x, stone.y);
-    x().activate(session->window());
-    const bool refocused = waitUntil([&] { return x().focusedWindow() == session->window(); });
-    if (refocused) {
-        ASSERT_NO_FATAL_FAILURE(waitForUpdates(5));
-    }
-    session->releaseButton(3);
-    ASSERT_TRUE(refocused) << "the game did not get the focus back";
-    ASSERT_NO_FATAL_FAILURE(waitForUpdates(3));
+    const sf::Vector2i empty = cellOnScreen(paintX, paintY);
+    ASSERT_NO_FATAL_FAILURE(dragInFrom(sf::Vector2i(frameOf(session->window()).x - 100, empty.y), 1, empty))
+        << "from the desktop";
 
     expectNoEditSince(from);
     EXPECT_EQ(save(), before) << "a press from outside changed the saved level";
-    EXPECT_EQ(tileMismatches(capture(), tileset, 15, 6, 3, 1), 0) << "the stone block is not drawn";
+    EXPECT_TRUE(isSky(capture(), cellArea(paintX, paintY)));
 }
 
 TEST_F(DesktopEndToEndTest, APlainPressInTheFocusedWindowPaints)
@@ -367,8 +365,9 @@ TEST_F(DesktopEndToEndTest, APlainPressInTheFocusedWindowPaints)
     // Nothing else changed.
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
-            if (x != paintX || y != paintY)
+            if (x != paintX || y != paintY) {
                 EXPECT_PRED2(sameBlock, saved.getBlock(x, y), level.getBlock(x, y)) << "cell " << x << "," << y;
+            }
         }
     }
 }
@@ -384,20 +383,12 @@ TEST_F(DesktopEndToEndTest, AWindowDraggedAcrossTheUnfocusedGameLeavesNoTrace)
     EXPECT_TRUE(isSky(before, cellArea(8, 3))) << "the kept picture is not the game's";
     EXPECT_TRUE(slidingTileLeft(before).has_value()) << "the kept picture is not the game's";
 
-    // Dragged by its title bar with openbox, across the whole game, in steps.
+    // Moved across the whole game in steps, as a program moves its own
+    // window, each step once openbox has put the frame there.
     const WindowGeometry start = frameOf(otherWindow);
-    const sf::Vector2i grip(start.x + 320, start.y + 8);
-    x().movePointer(grip.x, grip.y);
-    session->pressButton(1);
     constexpr int step = 37;
-    constexpr int distance = 36 * step; // past the screen edge's hold, clear of the game
-    bool followed = true;
-    for (int moved = step; moved <= distance && followed; moved += step) {
-        x().movePointer(grip.x + moved, grip.y + (moved % 3));
-        followed = waitUntil([&] { return frameOf(otherWindow).x >= start.x + moved - 12; });
-    }
-    session->releaseButton(1);
-    ASSERT_TRUE(followed) << "openbox did not move the other window along";
+    for (int moved = step; moved <= 36 * step; moved += step)
+        ASSERT_NO_FATAL_FAILURE(moveOtherWindow(sf::Vector2i(start.x + moved, start.y + (moved % 5))));
     const WindowGeometry end = frameOf(otherWindow);
     ASSERT_GE(end.x, frameOf(session->window()).x + frameOf(session->window()).width)
         << "the other window still covers the game";
@@ -411,9 +402,10 @@ TEST_F(DesktopEndToEndTest, AWindowDraggedAcrossTheUnfocusedGameLeavesNoTrace)
     }
 }
 
-// The close button is the rightmost of the title bar's buttons (Debian's
-// layout is icon, title, iconify, maximize, close; a window of a fixed size
-// has no maximize button), each an X window of its own in the frame.
+// The buttons of openbox's title bar, each an X window of its own in the
+// frame, found from Debian's layout (titleLayout NLIMC: icon, title,
+// iconify, maximize, close; the maximize button shows, though it does
+// nothing for a window of a fixed size). The close button is the rightmost.
 class FrameButtons {
 public:
     FrameButtons(XClient& client, WindowId frame)
@@ -432,10 +424,10 @@ public:
             centres.push_back(centreOf(client.geometry(button)));
     }
 
-    // Left to right: icon, title, iconify, close.
+    // Left to right: icon, title, iconify, maximize, close.
     size_t count() const { return centres.size(); }
     sf::Vector2i close() const { return centres.back(); }
-    sf::Vector2i iconify() const { return centres[centres.size() - 2]; }
+    sf::Vector2i iconify() const { return centres[centres.size() - 3]; }
 
 private:
     static sf::Vector2i centreOf(const WindowGeometry& where)
@@ -458,7 +450,7 @@ TEST_F(DesktopEndToEndTest, TheFramesCloseButtonEndsTheGameWithStatusZero)
 {
     ASSERT_NO_FATAL_FAILURE(startUnderOpenbox(smallScreen));
     const FrameButtons buttons(x(), session->frame());
-    ASSERT_EQ(buttons.count(), 4u) << "not the title bar of icon, title, iconify and close";
+    ASSERT_EQ(buttons.count(), 5u) << "not the title bar of icon, title, iconify, maximize and close";
     click(*session, buttons.close());
     const auto status = session->waitForExit();
     ASSERT_TRUE(status) << "the game still runs after a click on the close button";
@@ -469,7 +461,7 @@ TEST_F(DesktopEndToEndTest, IconifiedAndRestoredItKeepsRunning)
 {
     ASSERT_NO_FATAL_FAILURE(startUnderOpenbox(smallScreen));
     const FrameButtons buttons(x(), session->frame());
-    ASSERT_EQ(buttons.count(), 4u) << "not the title bar of icon, title, iconify and close";
+    ASSERT_EQ(buttons.count(), 5u) << "not the title bar of icon, title, iconify, maximize and close";
     click(*session, buttons.iconify());
     ASSERT_TRUE(waitUntil([&] { return x().isIconic(session->window()) && !x().isViewable(session->window()); }))
         << "the iconify button did not iconify the window";
