@@ -241,6 +241,8 @@ TEST_F(DesktopEndToEndTest, AltDragsOfTheWindowManagerEditNothing)
     const sf::Vector2i grip = cellOnScreen(paintX, paintY);
     session->pressKey(XK_Alt_L);
     session->pressButton(1);
+    // Held a moment before the drag begins, as a hand does.
+    ASSERT_NO_FATAL_FAILURE(waitForUpdates(5));
     bool followed = true;
     for (int step = 1; step <= 8 && followed; ++step) {
         x().movePointer(grip.x + 16 * step, grip.y + 6 * step);
@@ -268,6 +270,7 @@ TEST_F(DesktopEndToEndTest, AltDragsOfTheWindowManagerEditNothing)
     const sf::Vector2i stone = cellOnScreen(15, 6);
     session->pressKey(XK_Alt_L);
     session->pressButton(3);
+    ASSERT_NO_FATAL_FAILURE(waitForUpdates(5));
     for (int step = 1; step <= 6; ++step) {
         x().movePointer(stone.x - cellSize * step, stone.y);
         ASSERT_NO_FATAL_FAILURE(waitForUpdates(2));
