@@ -94,6 +94,20 @@ std::optional<Window> searchTree(XClient& client, Display* display, Window windo
     return std::nullopt;
 }
 
+// A message about `window` of the given type, its first item `first`, its
+// second the time of the request.
+XEvent clientMessage(Display* display, Window window, const char* type, long first)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = CurrentTime;
+    return event;
+}
+
 // Bit position and width of a colour channel in a pixel value.
 struct Channel {
     int shift = 0;
@@ -331,26 +345,16 @@ void XClient::releaseButton(unsigned button)
 
 void XClient::activate(WindowId window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2; // from a pager: the user asked for it
-    event.xclient.data.l[1] = CurrentTime;
+    // 2: from a pager, so the user asked for it.
+    XEvent event = clientMessage(display, window, "_NET_ACTIVE_WINDOW", 2);
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display, False);
 }
 
 void XClient::requestClose(WindowId window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    XEvent event
+        = clientMessage(display, window, "WM_PROTOCOLS", static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)));
     // With no event mask the message goes to the client that made the window.
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);

@@ -211,21 +211,8 @@ TEST_F(DesktopEndToEndTest, ItHasTheFocusAtTheStartSoTheArrowsMoveThePlayer)
     ASSERT_NO_FATAL_FAILURE(startUnderOpenbox(smallScreen));
     EXPECT_EQ(x().focusedWindow(), session->window());
     ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
-    session->pressKey(XK_Right);
-    const bool ranRight = waitForPicture([](const sf::Image& shot) {
-        const auto player = findPlayer(shot);
-        return player && player->left >= playerOnGroundPicture.left + 40;
-    });
-    session->releaseKey(XK_Right);
-    ASSERT_TRUE(ranRight) << "Right did not run the player 40 pixels to the right";
-    const int reached = findPlayer(lastShot)->left;
-    session->pressKey(XK_Left);
-    const bool ranLeft = waitForPicture([&](const sf::Image& shot) {
-        const auto player = findPlayer(shot);
-        return player && player->left <= reached - 40;
-    });
-    session->releaseKey(XK_Left);
-    EXPECT_TRUE(ranLeft) << "Left did not run the player 40 pixels back";
+    ASSERT_TRUE(runPlayer(XK_Right, 40)) << "Right did not run the player 40 pixels to the right";
+    EXPECT_TRUE(runPlayer(XK_Left, -40)) << "Left did not run the player 40 pixels back";
 }
 
 TEST_F(DesktopEndToEndTest, AltDragsOfTheWindowManagerEditNothing)
@@ -478,13 +465,7 @@ TEST_F(DesktopEndToEndTest, IconifiedAndRestoredItKeepsRunning)
         << "the restored window did not get the focus";
     ASSERT_NO_FATAL_FAILURE(waitForUpdates(20));
     ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
-    session->pressKey(XK_Right);
-    const bool ran = waitForPicture([](const sf::Image& shot) {
-        const auto player = findPlayer(shot);
-        return player && player->left >= playerOnGroundPicture.left + 40;
-    });
-    session->releaseKey(XK_Right);
-    EXPECT_TRUE(ran) << "the restored game does not answer the arrows";
+    EXPECT_TRUE(runPlayer(XK_Right, 40)) << "the restored game does not answer the arrows";
     EXPECT_TRUE(session->game().isRunning());
 }
 
