@@ -1,5 +1,6 @@
 #include "framework/Game.h"
 
+#include "framework/WindowAnchor.h"
 #include "framework/WindowBackdrop.h"
 #include "framework/WindowPlacement.h"
 
@@ -106,6 +107,8 @@ void Game::run(sf::VideoMode mode, std::string title)
     settings.antialiasingLevel = 8;
     window.create(mode, sf::String(title, std::locale()), sf::Style::Close, settings);
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    // The centred position is meant for the picture, not for a frame around it.
+    WindowAnchor::anchorInside(window.getSystemHandle());
     window.setPosition(WindowPlacement::centred(sf::Vector2u(desktop.width, desktop.height), window.getSize()));
 
     loadContent();

@@ -79,6 +79,10 @@ void GameSession::startWindowManager(const Options& options)
 {
     ChildProcess::Options start;
     start.arguments = {"openbox"};
+    if (!options.windowManagerConfig.empty()) {
+        writeInto(file(".openbox-rc.xml"), options.windowManagerConfig);
+        start.arguments.insert(start.arguments.end(), {"--config-file", file(".openbox-rc.xml")});
+    }
     // Its configuration is Debian's, not that of whoever runs the checks.
     start.environment = {{"DISPLAY", xServer->displayName()}, {"XDG_CONFIG_HOME", file(".no-config")}};
     windowManager = std::make_unique<ChildProcess>(start);

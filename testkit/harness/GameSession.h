@@ -39,6 +39,8 @@ public:
         // focuses the game's window; the session waits for that instead of
         // placing and focusing the window itself.
         bool windowManager = false;
+        // openbox's rc.xml; empty: Debian's own (/etc/xdg/openbox/rc.xml).
+        std::string windowManagerConfig;
         std::string title = "Quillhop";     // of the window to wait for
         std::chrono::milliseconds patience = defaultPatience; // for the server and the window to show up
     };
@@ -55,6 +57,8 @@ public:
     ChildProcess& game() { return *process; }
     // The game's own window (inside its frame under a window manager).
     WindowId window() const { return gameWindow; }
+    // The frame around it under a window manager; the window itself on a bare server.
+    WindowId frame() { return xClient->topLevelOf(gameWindow); }
     ScreenSize screen() const { return xServer->screen(); }
     // The top-left corner of the window's inside on the screen, where the
     // session or the window manager put it.

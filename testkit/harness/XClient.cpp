@@ -8,8 +8,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +52,25 @@ bool isViewable(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// The 32-bit items of a window property, as Xlib hands them out (in longs).
+std::vector<long> cardinals(Display* display, Window window, const char* property, Atom wantedType)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, wantedType, &type,
+            &format, &count, &remaining, &data)
+        != Success)
+        return {};
+    const std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    if (type != wantedType || format != 32 || !data)
+        return {};
+    const long* items = reinterpret_cast<const long*>(data);
+    return std::vector<long>(items, items + count);
+}
+
 std::vector<Window> childrenOf(Display* display, Window window)
 {
     Window root = 0;
@@ -71,6 +92,20 @@ std::optional<Window> searchTree(XClient& client, Display* display, Window windo
             return found;
     }
     return std::nullopt;
+}
+
+// A message about `window` of the given type, its first item `first`, its
+// second the time of the request.
+XEvent clientMessage(Display* display, Window window, const char* type, long first)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = CurrentTime;
+    return event;
 }
 
 // Bit position and width of a colour channel in a pixel value.
@@ -179,6 +214,44 @@ WindowGeometry XClient::geometry(WindowId window)
     return result;
 }
 
+bool XClient::isViewable(WindowId window)
+{
+    return ::isViewable(display, window);
+}
+
+std::vector<WindowId> XClient::viewableChildren(WindowId window)
+{
+    std::vector<std::pair<int, WindowId>> found;
+    for (const Window child : childrenOf(display, window))
+        if (::isViewable(display, child))
+            found.emplace_back(geometry(child).x, child);
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<WindowId> children;
+    for (const auto& [x, child] : found)
+        children.push_back(child);
+    return children;
+}
+
+std::optional<FrameExtents> XClient::frameExtents(WindowId window)
+{
+    const std::vector<long> items = cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (items.size() != 4)
+        return std::nullopt;
+    FrameExtents extents;
+    extents.left = static_cast<int>(items[0]);
+    extents.right = static_cast<int>(items[1]);
+    extents.top = static_cast<int>(items[2]);
+    extents.bottom = static_cast<int>(items[3]);
+    return extents;
+}
+
+bool XClient::isIconic(WindowId window)
+{
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const std::vector<long> state = cardinals(display, window, "WM_STATE", wmState);
+    return !state.empty() && state[0] == IconicState;
+}
+
 bool XClient::place(WindowId window, int x, int y)
 {
     XMoveWindow(display, window, x, y);
@@ -187,6 +260,12 @@ bool XClient::place(WindowId window, int x, int y)
         const WindowGeometry where = geometry(window);
         return where.x == x && where.y == y;
     }, defaultPatience);
+}
+
+void XClient::requestMove(WindowId window, int x, int y)
+{
+    XMoveWindow(display, window, x, y);
+    XSync(display, False);
 }
 
 bool XClient::focus(WindowId window)
@@ -264,15 +343,18 @@ void XClient::releaseButton(unsigned button)
     XSync(display, False);
 }
 
+void XClient::activate(WindowId window)
+{
+    // 2: from a pager, so the user asked for it.
+    XEvent event = clientMessage(display, window, "_NET_ACTIVE_WINDOW", 2);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+}
+
 void XClient::requestClose(WindowId window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    XEvent event
+        = clientMessage(display, window, "WM_PROTOCOLS", static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)));
     // With no event mask the message goes to the client that made the window.
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Xlib's own header defines macros (None, Bool, Status...) that clash with
 // other libraries, so it stays out of this header: an X window is an XID.
@@ -19,6 +20,15 @@ struct WindowGeometry {
     int y = 0;
     int width = 0;
     int height = 0;
+};
+
+// The widths of the frame a window manager put around a window, as it
+// announces them in _NET_FRAME_EXTENTS.
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
 };
 
 // Our own connection to an X server: finds a window by its title, gives it the
@@ -44,11 +54,22 @@ public:
     bool windowManagerRuns();
     std::string title(WindowId window);
     WindowGeometry geometry(WindowId window);
+    bool isViewable(WindowId window);
+    // The viewable windows right inside `window`, left to right (by their x):
+    // the parts of a frame, the buttons of a title bar.
+    std::vector<WindowId> viewableChildren(WindowId window);
+    // What the window manager announced for the window; none before it framed it.
+    std::optional<FrameExtents> frameExtents(WindowId window);
+    // True while the window manager keeps the window iconified (WM_STATE).
+    bool isIconic(WindowId window);
 
     // Moves the window so that its top-left corner is at (x, y) on the root
     // window; true when it got there. Only for a bare server: a window
     // manager would place the frame, not the window.
     bool place(WindowId window, int x, int y);
+    // Under a window manager: asks it to move the window, as a program moving
+    // its own window does (where the frame goes depends on the window's gravity).
+    void requestMove(WindowId window, int x, int y);
 
     // No window manager runs to hand out the keyboard. SFML gives a window it
     // maps the focus itself (its first events are a lost and a gained focus);
@@ -70,6 +91,10 @@ public:
     // 1 is the left button, 3 the right one.
     void pressButton(unsigned button);
     void releaseButton(unsigned button);
+
+    // What a pager or a taskbar sends to bring a window to the front with the
+    // focus, iconified or not: a _NET_ACTIVE_WINDOW request to the window manager.
+    void activate(WindowId window);
 
     // A WM_DELETE_WINDOW request, what the close button of a window manager sends.
     void requestClose(WindowId window);

@@ -26,6 +26,11 @@ sf::Image makePlayerPicture()
     return picture;
 }
 
+std::optional<int> leftOf(const std::optional<sf::IntRect>& box)
+{
+    return box ? std::optional<int>(box->left) : std::nullopt;
+}
+
 }
 
 sf::Color tileColour(int tileX, int tileY)
@@ -150,6 +155,20 @@ void GameFixture::waitForPlayerAt(const sf::IntRect& where)
 {
     ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) { return findPlayer(shot) == where; }))
         << "the player's picture is not at (" << where.left << ", " << where.top << ")";
+}
+
+bool GameFixture::runPlayer(unsigned long keysym, int pixels)
+{
+    std::optional<int> from;
+    if (!waitForPicture([&](const sf::Image& shot) { return (from = leftOf(findPlayer(shot))).has_value(); }))
+        return false;
+    session->pressKey(keysym);
+    const bool ran = waitForPicture([&](const sf::Image& shot) {
+        const auto left = leftOf(findPlayer(shot));
+        return left && (pixels >= 0 ? *left >= *from + pixels : *left <= *from + pixels);
+    });
+    session->releaseKey(keysym);
+    return ran;
 }
 
 void GameFixture::expectLine(const std::string& line, size_t from)

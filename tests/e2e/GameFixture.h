@@ -109,6 +109,10 @@ protected:
     void syncWithGame();
 
     void waitForPlayerAt(const sf::IntRect& where);
+    // Holds the key until the player's picture has run `pixels` from where it
+    // is (to the left when negative), then releases it; false when it never
+    // got there. `lastShot` shows it there.
+    bool runPlayer(unsigned long keysym, int pixels);
 
     // Where the game's next output will start.
     size_t mark() { return session->mark(); }

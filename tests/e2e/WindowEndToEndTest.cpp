@@ -75,13 +75,7 @@ TEST_F(GameEndToEndTest, TheSlidingTileMovesRightAlongTheTopRow)
 TEST_F(GameEndToEndTest, HoldingRightRunsThePlayerToTheRight)
 {
     ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
-    session->pressKey(XK_Right);
-    const bool ran = waitForPicture([](const sf::Image& shot) {
-        const auto player = findPlayer(shot);
-        return player && player->left >= playerOnGroundPicture.left + 40;
-    });
-    session->releaseKey(XK_Right);
-    ASSERT_TRUE(ran) << "the player did not run 40 pixels to the right";
+    ASSERT_TRUE(runPlayer(XK_Right, 40)) << "the player did not run 40 pixels to the right";
     // Released, it slides to a stop on the ground, further right still.
     const int reached = findPlayer(lastShot)->left;
     std::optional<sf::IntRect> previous;

@@ -161,6 +161,43 @@ protected:
     WindowId window = 0;
 };
 
+// The Exec line of a desktop entry as a launcher splits it: words apart at
+// spaces, a double-quoted word whole (with \" \` \$ \\ escaped), field codes
+// such as %f left out.
+std::vector<std::string> execArguments(const std::string& entry)
+{
+    const std::string key = "\nExec=";
+    const size_t at = entry.find(key);
+    if (at == std::string::npos)
+        return {};
+    const size_t begin = at + key.size();
+    const std::string line = entry.substr(begin, entry.find('\n', begin) - begin);
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '\\' && i + 1 < line.size()) {
+            word += line[++i];
+        } else if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == ' ' && !quoted) {
+            if (inWord && word.rfind('%', 0) != 0)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord && word.rfind('%', 0) != 0)
+        words.push_back(word);
+    return words;
+}
+
 // One of the hedgehog's quill colours in assets/player.png, never in the sky.
 bool showsThePlayer(const sf::Image& shot)
 {
@@ -211,6 +248,21 @@ TEST_F(InstalledGame, TheDesktopEntrysCommandOpensTheUsersOwnCopyOfTheLevel)
     ASSERT_NO_FATAL_FAILURE(start({"--user-level"}, {{"XDG_DATA_HOME", data}}));
     expectSaveTo(copy);
     EXPECT_EQ(readFile(copy), "1,1\nMine\ntiles.png\nEmpty,0,0,f,f:\n");
+}
+
+TEST_F(InstalledGame, TheDesktopEntrysExecLineRunAsWrittenStartsTheGameOnTheUsersCopy)
+{
+    const std::vector<std::string> command = execArguments(readFile(prefix + "/share/applications/quillhop.desktop"));
+    ASSERT_FALSE(command.empty()) << "no Exec line";
+    ASSERT_EQ(command.front(), game) << "the Exec line does not start the installed game";
+    const std::string data = dir.file("data");
+    const std::string copy = data + "/quillhop/Test.txt";
+    // start() puts the installed game first; the rest is the line's.
+    ASSERT_NO_FATAL_FAILURE(
+        start(std::vector<std::string>(command.begin() + 1, command.end()), {{"XDG_DATA_HOME", data}}));
+    expectSaveTo(copy);
+    EXPECT_EQ(readFile(copy), readFile(sourceDir() + "/assets/Test.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("empty"))) << "the game wrote into the folder it runs in";
 }
 
 }
