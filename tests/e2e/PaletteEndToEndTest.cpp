@@ -153,6 +153,9 @@ protected:
     // On the player's ground, by its start (its box is 16 pixels high).
     const sf::IntRect playerOnPlankPicture{100, plankY * cellSize - 17, 16, 16};
 
+    // What the fixture level has below its ground.
+    const sf::Vector2i dirtTile{1, 1};
+
     static constexpr int decorationFrom = 8;
     static constexpr int decorationTo = 9;
     static constexpr int decorationY = 9;
@@ -256,6 +259,10 @@ TEST_F(PaletteEndToEndTest, TheStatusLineShowsWhileStepModeIsOn)
     ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
     const sf::Image before = session->capture(bottom);
     ASSERT_EQ(before.getSize(), sf::Vector2u(bottom.width, bottom.height));
+    // Before, the level alone: no line at the defaults.
+    ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        return rowShows(shot, 0, columns - 1, rows - 2, dirtTile) && rowShows(shot, 0, columns - 1, rows - 1, dirtTile);
+    })) << "the bottom rows do not show the level's dirt alone";
 
     session->tapKey(XK_y);
     EXPECT_TRUE(waitUntil([&] {
