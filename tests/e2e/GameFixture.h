@@ -128,7 +128,7 @@ protected:
 
     // Holds the left button and drags it along row `cellY` from `fromX` to
     // `toX`, waiting at each cell for the brush's line (`linePrefix` and the
-    // cell): one stroke.
+    // cell, printed once or on every update): one stroke.
     void dragStroke(int fromX, int toX, int cellY, const std::string& linePrefix = "Platform added at: ");
 
     std::string savedLevelText() { return readFile(folder.file("Test.txt")); }
