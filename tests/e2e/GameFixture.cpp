@@ -200,4 +200,20 @@ void GameFixture::paintBlock(int cellX, int cellY)
     })) << "the editor's block is not drawn at " << cellX << "," << cellY;
 }
 
+void GameFixture::dragStroke(int fromX, int toX, int cellY, const std::string& linePrefix)
+{
+    ASSERT_NO_FATAL_FAILURE(pointAtCell(fromX, cellY));
+    // Marked before the press: a brush that paints a cell once prints its
+    // line once, maybe before the press call has returned.
+    size_t from = mark();
+    session->pressButton(1);
+    for (int x = fromX; x <= toX; ++x, from = mark()) {
+        session->movePointer(x * cellSize + cellSize / 2, cellY * cellSize + cellSize / 2);
+        const std::string line = linePrefix + std::to_string(x) + "," + std::to_string(cellY) + "\n";
+        ASSERT_TRUE(session->waitForOutput(line, from)) << "the stroke did not reach " << x;
+    }
+    session->releaseButton(1);
+    ASSERT_NO_FATAL_FAILURE(waitForUpdates(3));
+}
+
 }

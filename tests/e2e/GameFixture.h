@@ -130,6 +130,11 @@ protected:
     // Holds the left button over the cell until the editor's block shows there.
     void paintBlock(int cellX, int cellY);
 
+    // Holds the left button and drags it along row `cellY` from `fromX` to
+    // `toX`, waiting at each cell for the brush's line (`linePrefix` and the
+    // cell, printed once or on every update): one stroke.
+    void dragStroke(int fromX, int toX, int cellY, const std::string& linePrefix = "Platform added at: ");
+
     std::string savedLevelText() { return readFile(folder.file("Test.txt")); }
 
     TempDir folder;

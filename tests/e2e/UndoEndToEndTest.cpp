@@ -9,22 +9,6 @@ namespace e2e {
 
 class UndoEndToEndTest : public GameEndToEndTest {
 protected:
-    // Holds the left button and drags it along row `cellY` from `fromX` to
-    // `toX`, waiting at each cell for the editor to paint it: one stroke.
-    void dragStroke(int fromX, int toX, int cellY)
-    {
-        ASSERT_NO_FATAL_FAILURE(pointAtCell(fromX, cellY));
-        session->pressButton(1);
-        for (int x = fromX; x <= toX; ++x) {
-            const size_t from = mark();
-            session->movePointer(x * cellSize + cellSize / 2, cellY * cellSize + cellSize / 2);
-            const std::string line = "Platform added at: " + std::to_string(x) + "," + std::to_string(cellY) + "\n";
-            ASSERT_TRUE(session->waitForOutput(line, from)) << "the stroke did not reach " << x;
-        }
-        session->releaseButton(1);
-        ASSERT_NO_FATAL_FAILURE(waitForUpdates(3));
-    }
-
     bool strokeShows(const sf::Image& shot, bool painted) const
     {
         for (int x = strokeFrom; x <= strokeTo; ++x) {
