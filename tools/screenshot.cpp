@@ -1,14 +1,18 @@
-// quillhop_screenshot GAME FOLDER PICTURE.png
+// quillhop_screenshot GAME FOLDER PICTURE.png [KEY...]
 // Starts a private X server, runs GAME in FOLDER (which holds "Test.txt" and
-// the pictures it names), lets it play for a moment and saves what its window
-// shows as a PNG. scripts/screenshot prepares the folder with the bundled level.
+// the pictures it names), lets it play for a moment, taps the KEYs given (X
+// key names: Tab, 2, y...) and saves what its window shows as a PNG.
+// scripts/screenshot prepares the folder with the bundled level.
 
 #include "harness/GameSession.h"
+
+#include <X11/Xlib.h>
 
 #include <exception>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -23,8 +27,18 @@ bool hasDrawn(const sf::Image& shot)
     return false;
 }
 
-int takeScreenshot(const std::string& game, const std::string& folder, const std::string& picture)
+int takeScreenshot(
+    const std::string& game, const std::string& folder, const std::string& picture, const std::vector<std::string>& keys)
 {
+    std::vector<unsigned long> keysyms;
+    for (const std::string& key : keys) {
+        const KeySym keysym = XStringToKeysym(key.c_str());
+        if (keysym == NoSymbol) {
+            std::cerr << "No key named " << key << "\n";
+            return 2;
+        }
+        keysyms.push_back(keysym);
+    }
     GameSession::Options options;
     options.program = game;
     options.folder = folder;
@@ -36,6 +50,10 @@ int takeScreenshot(const std::string& game, const std::string& folder, const std
     }
     // A moment for the player to land and the sliding tile to move out of the corner.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (const unsigned long keysym : keysyms)
+        session.tapKey(keysym);
+    if (!keysyms.empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a frame or two to show what they did
     const sf::Image shot = session.capture();
     if (!shot.saveToFile(picture)) {
         std::cerr << "Could not write " << picture << "\n";
@@ -51,12 +69,12 @@ int takeScreenshot(const std::string& game, const std::string& folder, const std
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: " << argv[0] << " GAME FOLDER PICTURE.png\n";
+    if (argc < 4) {
+        std::cerr << "usage: " << argv[0] << " GAME FOLDER PICTURE.png [KEY...]\n";
         return 2;
     }
     try {
-        return takeScreenshot(argv[1], argv[2], argv[3]);
+        return takeScreenshot(argv[1], argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc));
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
         return 1;
