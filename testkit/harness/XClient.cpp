@@ -1,5 +1,7 @@
 #include "harness/XClient.h"
 
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 
 #include "harness/Polling.h"
@@ -262,6 +264,15 @@ void XClient::releaseButton(unsigned button)
 {
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);
+}
+
+void XClient::turnWheel(int notches)
+{
+    const unsigned button = notches > 0 ? 4 : 5;
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        pressButton(button);
+        releaseButton(button);
+    }
 }
 
 void XClient::requestClose(WindowId window)
