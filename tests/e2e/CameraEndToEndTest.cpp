@@ -142,16 +142,18 @@ protected:
             << (scrollOf(lastShot) ? std::to_string(*scrollOf(lastShot)) : std::string("no known scroll"));
     }
 
-    // Waits until the floor and the player stay put between two captures.
+    // Waits until the floor and the player stay put for five updates: two
+    // captures alone may show one frame twice on a busy machine.
     void waitUntilStill()
     {
-        std::optional<std::pair<std::optional<int>, std::optional<sf::IntRect>>> previous;
-        ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
-            const auto now = std::make_pair(scrollOf(shot), findPlayer(shot));
-            const bool still = now.first && now.second && previous == now;
-            previous = now;
-            return still;
-        })) << "the view or the player did not come to rest";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(waitForUpdates(1));
+            const auto before = std::make_pair(scrollOf(lastShot), findPlayer(lastShot));
+            ASSERT_NO_FATAL_FAILURE(waitForUpdates(5));
+            if (before.first && before.second && before == std::make_pair(scrollOf(lastShot), findPlayer(lastShot)))
+                return;
+        }
+        FAIL() << "the view or the player did not come to rest";
     }
 
     // Holds Right until the view has scrolled by at least `distance`, every
@@ -261,8 +263,8 @@ TEST_F(CameraEndToEndTest, PaintingAfterTheViewScrolledEditsTheCellUnderTheCurso
     int scroll = 0;
     ASSERT_NO_FATAL_FAILURE(runRightUntilScrolled(5 * cellSize, scroll));
 
-    // A pixel whose column only the scroll decides: with it, column 10 and
-    // more; without it, a column the scroll has moved away from.
+    // Without the scroll this pixel would be in column 10; through the view
+    // it is five columns or more further right.
     const int pixelX = 330;
     const int pixelY = 6 * cellSize + 5;
     const int cellX = (pixelX + scroll) / cellSize;
