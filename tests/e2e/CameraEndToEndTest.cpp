@@ -217,13 +217,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitForUpdates(2));
     }
 
-    // One update of the player in step mode: U held at an update, released at the next.
+    // One update of the player in step mode: U seen down by an update, then
+    // up by a later one. The game reads the key as it is at the update, and
+    // the frame a capture shows may have been updated before the key went
+    // down, so only the second update seen is sure to have read it.
     void stepOnce()
     {
         session->pressKey(XK_u);
-        ASSERT_NO_FATAL_FAILURE(waitForUpdates(1));
+        ASSERT_NO_FATAL_FAILURE(waitForUpdates(2));
         session->releaseKey(XK_u);
-        ASSERT_NO_FATAL_FAILURE(waitForUpdates(1));
+        ASSERT_NO_FATAL_FAILURE(waitForUpdates(2));
     }
 
     void saveLevel()
