@@ -12,9 +12,7 @@
 
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <functional>
 
 namespace e2e {
 namespace {
