@@ -75,10 +75,12 @@ public:
         xClient->tapKey(keysym, modifiers);
     }
     // The pointer relative to the window's top-left corner (it may lie
-    // outside the window); 1 is the left button, 3 the right one.
+    // outside the window); 1 is the left button, 2 the middle one, 3 the
+    // right one. Positive notches turn the wheel away from the user.
     void movePointer(int x, int y) { xClient->movePointer(gameWindow, x, y); }
     void pressButton(unsigned button) { xClient->pressButton(button); }
     void releaseButton(unsigned button) { xClient->releaseButton(button); }
+    void turnWheel(int notches) { xClient->turnWheel(notches); }
     // What a window manager's close button sends.
     void requestClose() { xClient->requestClose(gameWindow); }
 

@@ -119,4 +119,39 @@ int slidingTileSteps(int fromLeft, int toLeft)
     return (toLeft - fromLeft + slidingTileCycle) % slidingTileCycle;
 }
 
+std::optional<int> horizontalShift(
+    const sf::Image& from, const sf::Image& to, const sf::IntRect& band, int minShift, int maxShift)
+{
+    const int fromWidth = static_cast<int>(from.getSize().x);
+    const int fromHeight = static_cast<int>(from.getSize().y);
+    const int toWidth = static_cast<int>(to.getSize().x);
+    const int toHeight = static_cast<int>(to.getSize().y);
+    const int left = std::max(band.left, 0);
+    const int right = std::min(band.left + band.width, toWidth);
+    const int top = std::max(band.top, 0);
+    const int bottom = std::min({band.top + band.height, toHeight, fromHeight});
+    if (left >= right || top >= bottom)
+        return std::nullopt;
+    const int fewestColumns = std::max(1, (right - left) / 4);
+
+    std::optional<int> found;
+    for (int shift = minShift; shift <= maxShift; ++shift) {
+        const int first = std::max(left, -shift);
+        const int end = std::min(right, fromWidth - shift);
+        if (end - first < fewestColumns)
+            continue;
+        bool fits = true;
+        for (int y = top; y < bottom && fits; ++y)
+            for (int x = first; x < end && fits; ++x)
+                fits = sameColour(to.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)),
+                    from.getPixel(static_cast<unsigned>(x + shift), static_cast<unsigned>(y)));
+        if (!fits)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = shift;
+    }
+    return found;
+}
+
 }

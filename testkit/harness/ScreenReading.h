@@ -46,6 +46,16 @@ int tileMismatches(const sf::Image& shot, const sf::Image& tileset, int cellX, i
 // mismatches, at most `allowedMismatches` of them; none when it is nowhere.
 std::optional<int> slidingTileLeft(const sf::Image& shot, const sf::Image& picture, int allowedMismatches = 0);
 
+// How far the picture in `band` of `to` lies to the left of where `from`
+// shows it: the one shift s in [minShift, maxShift] for which every pixel
+// (x, y) of the band in `to` is the pixel (x + s, y) of `from`. Only pixels
+// whose counterpart lies inside `from` are compared, and a shift that leaves
+// fewer than a quarter of the band's columns to compare does not count. None
+// when no shift fits, or more than one does (a band of one colour). `from`
+// may be a capture taken earlier or a picture of the whole level.
+std::optional<int> horizontalShift(
+    const sf::Image& from, const sf::Image& to, const sf::IntRect& band, int minShift, int maxShift);
+
 // Updates between two sightings of the sliding tile, modulo its cycle.
 int slidingTileSteps(int fromLeft, int toLeft);
 

@@ -1,5 +1,7 @@
 #include "harness/XClient.h"
 
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 
 #include "harness/Polling.h"
@@ -349,6 +351,15 @@ void XClient::activate(WindowId window)
     XEvent event = clientMessage(display, window, "_NET_ACTIVE_WINDOW", 2);
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display, False);
+}
+
+void XClient::turnWheel(int notches)
+{
+    const unsigned button = notches > 0 ? 4 : 5;
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        pressButton(button);
+        releaseButton(button);
+    }
 }
 
 void XClient::requestClose(WindowId window)

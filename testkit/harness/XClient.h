@@ -88,9 +88,13 @@ public:
     void movePointer(int rootX, int rootY);
     // Relative to the window's top-left corner; may lie outside the window.
     void movePointer(WindowId window, int x, int y);
-    // 1 is the left button, 3 the right one.
+    // 1 is the left button, 2 the middle one, 3 the right one.
     void pressButton(unsigned button);
     void releaseButton(unsigned button);
+    // Turns the wheel by whole notches, each a click of its button as X
+    // reports a wheel: positive away from the user (button 4, SFML's delta
+    // +1), negative towards the user (button 5, delta -1).
+    void turnWheel(int notches);
 
     // What a pager or a taskbar sends to bring a window to the front with the
     // focus, iconified or not: a _NET_ACTIVE_WINDOW request to the window manager.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -80,6 +81,46 @@ TEST(ScreenReadingTest, TheBoxOfAColourHoldsEveryPixelOfIt)
     EXPECT_TRUE(ScreenReading::allOfColour(shot, sf::IntRect(11, 6, 52, 30), sf::Color::Black));
     EXPECT_FALSE(ScreenReading::allOfColour(shot, sf::IntRect(10, 5, 2, 2), sf::Color::Black));
     EXPECT_FALSE(ScreenReading::allOfColour(shot, sf::IntRect(60, 0, 8, 8), sf::Color::Black)) << "past the edge";
+}
+
+// A strip of columns that each have their own colour, `offset` columns into
+// the same pattern: two strips differ by a shift of their offsets.
+sf::Image stripes(int width, int offset)
+{
+    sf::Image image;
+    image.create(static_cast<unsigned>(width), 4, sf::Color::Black);
+    for (int x = 0; x < width; ++x)
+        for (unsigned y = 0; y < 4; ++y)
+            image.setPixel(static_cast<unsigned>(x), y,
+                sf::Color(static_cast<sf::Uint8>((x + offset) * 7), static_cast<sf::Uint8>((x + offset) / 3), 90));
+    return image;
+}
+
+TEST(ScreenReadingTest, HorizontalShiftFindsTheOneShiftThatFits)
+{
+    sf::Image plain;
+    plain.create(100, 4, sf::Color(5, 5, 5));
+    const sf::Image base = stripes(100, 0);
+    const sf::IntRect all(0, 0, 100, 4);
+    const struct {
+        const char* what;
+        sf::Image from, to;
+        sf::IntRect band;
+        int minShift, maxShift;
+        std::optional<int> expected;
+    } cases[] = {
+        {"moved left by 30", base, stripes(100, 30), all, -99, 99, 30},
+        {"moved right by 12", base, stripes(100, -12), all, -99, 99, -12},
+        {"unmoved", base, base, all, -99, 99, 0},
+        {"a part of a wider picture", stripes(300, 0), stripes(100, 170), all, 0, 200, 170},
+        {"beyond the range", base, stripes(100, 30), all, 0, 29, std::nullopt},
+        {"too little overlap left", base, stripes(100, 80), all, -99, 99, std::nullopt},
+        {"one colour fits every shift", plain, plain, all, -10, 10, std::nullopt},
+        {"another picture", base, plain, all, -99, 99, std::nullopt},
+        {"a band partly outside", base, stripes(100, 5), {-20, 2, 200, 10}, -99, 99, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenReading::horizontalShift(c.from, c.to, c.band, c.minShift, c.maxShift), c.expected) << c.what;
 }
 
 // The probe started through a GameSession, as the game is.
