@@ -60,7 +60,7 @@ TEST(CommandLine, UsageNamesTheFormsAndTheControls)
 {
     const std::string usage = CommandLine::usage();
     for (const char* word : {"usage: quillhop [LEVEL_FILE]", "--user-level", "--help", "--version", "Control+S",
-             "Control+Z", "Space", "left mouse button", "right mouse button"})
+             "Control+Z", "Space", "left mouse button", "right mouse button", "Tab", "middle mouse button"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     EXPECT_EQ(CommandLine::version().rfind("quillhop ", 0), 0u);
     EXPECT_EQ(CommandLine::version().back(), '\n');
