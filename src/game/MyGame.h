@@ -64,5 +64,8 @@ private:
     bool playerFellOut() const;
     void moveCamera();
 
-    sf::VertexArray tileVertices{sf::TriangleStrip}; // the visible tiles, one draw; kept to reuse its memory
+    // The visible tiles in two draws, those inside the target and those across
+    // its edge; kept to reuse their memory.
+    sf::VertexArray tileVertices{sf::TriangleStrip};
+    sf::VertexArray edgeVertices{sf::TriangleStrip};
 };
