@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <vector>
 
 namespace {
 constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
@@ -88,7 +89,7 @@ int tilesetPixel(int tileSize, int tile)
 // in the strip, so its two triangles are put together as a sprite's are.
 // (Quads or a list of triangles split or order them otherwise, which moves
 // texels by a pixel where a tile lies at a fractional position.)
-void appendTile(sf::VertexArray& strip, sf::Vector2f position, float scale, const sf::IntRect& picture)
+void appendTile(std::vector<sf::Vertex>& strip, sf::Vector2f position, float scale, const sf::IntRect& picture)
 {
     const float width = static_cast<float>(std::abs(picture.width)) * scale;
     const float height = static_cast<float>(std::abs(picture.height)) * scale;
@@ -97,14 +98,14 @@ void appendTile(sf::VertexArray& strip, sf::Vector2f position, float scale, cons
     const float top = static_cast<float>(picture.top);
     const float bottom = top + static_cast<float>(picture.height);
     const sf::Vertex topLeft(position, sf::Vector2f(left, top));
-    if (strip.getVertexCount() != 0) {
-        strip.append(strip[strip.getVertexCount() - 1]);
-        strip.append(topLeft);
+    if (!strip.empty()) {
+        strip.push_back(strip.back());
+        strip.push_back(topLeft);
     }
-    strip.append(topLeft);
-    strip.append(sf::Vertex(sf::Vector2f(position.x, position.y + height), sf::Vector2f(left, bottom)));
-    strip.append(sf::Vertex(sf::Vector2f(position.x + width, position.y), sf::Vector2f(right, top)));
-    strip.append(sf::Vertex(sf::Vector2f(position.x + width, position.y + height), sf::Vector2f(right, bottom)));
+    strip.push_back(topLeft);
+    strip.emplace_back(sf::Vector2f(position.x, position.y + height), sf::Vector2f(left, bottom));
+    strip.emplace_back(sf::Vector2f(position.x + width, position.y), sf::Vector2f(right, top));
+    strip.emplace_back(sf::Vector2f(position.x + width, position.y + height), sf::Vector2f(right, bottom));
 }
 }
 
@@ -303,9 +304,9 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
                     tileSize));
         }
     }
-    for (const sf::VertexArray* batch : {&tileVertices, &edgeVertices})
-        if (batch->getVertexCount() != 0)
-            target.draw(*batch, sf::RenderStates(texture));
+    for (const std::vector<sf::Vertex>* batch : {&tileVertices, &edgeVertices})
+        if (!batch->empty())
+            target.draw(batch->data(), batch->size(), sf::TriangleStrip, sf::RenderStates(texture));
 }
 
 void MyGame::editWithMouse()
