@@ -57,15 +57,15 @@ ViewArea viewArea(const sf::View& view)
 }
 
 // Whether the tile from `corner`, `length` long on each axis (negative when
-// mirrored), lies inside the view by a hundredth of the view's size or more:
+// mirrored), lies inside the view by a thousandth of the view's size or more:
 // far more than the rounding of the view's transform, so no corner of it
 // lies outside the target where the renderer would clip it.
 bool wellInside(const ViewArea& area, sf::Vector2f corner, float length)
 {
     if (area.everything)
         return false;
-    const float marginX = (area.right - area.left) / 100;
-    const float marginY = (area.bottom - area.top) / 100;
+    const float marginX = (area.right - area.left) / 1000;
+    const float marginY = (area.bottom - area.top) / 1000;
     const float farX = corner.x + length;
     const float farY = corner.y + length;
     return std::min(corner.x, farX) >= area.left + marginX && std::max(corner.x, farX) <= area.right - marginX
