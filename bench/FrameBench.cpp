@@ -82,27 +82,43 @@ public:
 
 std::unique_ptr<FrameGame> frameGame;
 
-// Whole frames, the player put back at `start` every so many updates.
-void runFrames(benchmark::State& state, FrameGame& game, sf::Vector2f start)
+// Whole frames, the player put back at `start` every `updatesPerStart` updates.
+void runFrames(benchmark::State& state, FrameGame& game, sf::Vector2f start, int updatesPerStart)
 {
     int updates = 0;
+    std::int64_t frames = 0;
+    std::int64_t scrolled = 0;
     for (auto _ : state) {
         game.drainEvents();
+        const sf::Vector2i before = game.camera.scroll();
         game.update();
         game.draw();
-        if (++updates == updatesPerRun) {
+        ++frames;
+        if (game.camera.scroll() != before)
+            ++scrolled;
+        if (++updates == updatesPerStart) {
             state.PauseTiming();
             game.restart(start);
             updates = 0;
             state.ResumeTiming();
         }
     }
+    // A fair frame has the view moving, as it does behind a running player.
+    state.counters["view_moved"] = frames ? static_cast<double>(scrolled) / static_cast<double>(frames) : 0;
 }
 
 // The largest level a file may ask for, every cell a mixed block.
 std::unique_ptr<Level> largestLevel;
 
 constexpr int largestSide = 4096;
+// The player runs right along a lane through the middle of the largest
+// level: two empty rows above a floor. Mixed cells all round would wall it
+// in, and a player standing still leaves the view still, a frame the game
+// never draws behind a running player.
+constexpr int laneFloorRow = largestSide / 2 + 1;
+// Updates a run along the lane lasts: at 5 pixels an update, about the half
+// of the level right of the start, longer than any repetition runs.
+constexpr int laneUpdates = largestSide * Level::tileSize / 2 / 5;
 
 void BM_GameUpdateAndDraw(benchmark::State& state)
 {
@@ -121,7 +137,7 @@ void BM_GameUpdateAndDraw(benchmark::State& state)
         state.SkipWithError("could not load assets/Test.txt (set QUILLHOP_SOURCE_DIR)");
         return;
     }
-    runFrames(state, game, sf::Vector2f(100, 100));
+    runFrames(state, game, sf::Vector2f(100, 100), updatesPerRun);
 }
 
 // The same frame on the 4096 x 4096 level, the player running in its middle
@@ -140,6 +156,11 @@ void BM_GameUpdateAndDrawLargest(benchmark::State& state)
         for (int y = 0; y < largestSide; ++y)
             for (int x = 0; x < largestSide; ++x)
                 largestLevel->setBlock(x, y, mixedBlock(x, y));
+        for (int x = 0; x < largestSide; ++x) {
+            largestLevel->setBlock(x, laneFloorRow - 2, LevelBlock());
+            largestLevel->setBlock(x, laneFloorRow - 1, LevelBlock());
+            largestLevel->setBlock(x, laneFloorRow, LevelBlock("Block", 1, 1, true, false));
+        }
     }
     FakeInput input;
     input.press(sf::Keyboard::Right);
@@ -151,7 +172,7 @@ void BM_GameUpdateAndDrawLargest(benchmark::State& state)
     game.camera.setLevelSize(sf::Vector2i(largestSide * Level::tileSize, largestSide * Level::tileSize));
     game.camera.zoomAt(sf::Vector2i(320, 240), static_cast<int>(state.range(0)));
     game.camera.resumeFollowing();
-    runFrames(state, game, start);
+    runFrames(state, game, start, laneUpdates);
     // Tiles the view holds, a measure of the work the zoom adds.
     const sf::Vector2f shown = game.camera.view().getSize();
     const auto tiles = static_cast<std::int64_t>(shown.x / Level::tileSize + 1)

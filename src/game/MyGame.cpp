@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <vector>
 
 namespace {
 constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
@@ -55,6 +56,22 @@ ViewArea viewArea(const sf::View& view)
     return area;
 }
 
+// Whether the tile from `corner`, `length` long on each axis (negative when
+// mirrored), lies inside the view by a thousandth of the view's size or more:
+// far more than the rounding of the view's transform, so no corner of it
+// lies outside the target where the renderer would clip it.
+bool wellInside(const ViewArea& area, sf::Vector2f corner, float length)
+{
+    if (area.everything)
+        return false;
+    const float marginX = (area.right - area.left) / 1000;
+    const float marginY = (area.bottom - area.top) / 1000;
+    const float farX = corner.x + length;
+    const float farY = corner.y + length;
+    return std::min(corner.x, farX) >= area.left + marginX && std::max(corner.x, farX) <= area.right - marginX
+        && std::min(corner.y, farY) >= area.top + marginY && std::max(corner.y, farY) <= area.bottom - marginY;
+}
+
 // The tileset pixel where a tile's picture starts. A tile number read from
 // a level file can be any int, so the product saturates instead of
 // overflowing; such a picture lies off the tileset either way.
@@ -72,7 +89,7 @@ int tilesetPixel(int tileSize, int tile)
 // in the strip, so its two triangles are put together as a sprite's are.
 // (Quads or a list of triangles split or order them otherwise, which moves
 // texels by a pixel where a tile lies at a fractional position.)
-void appendTile(sf::VertexArray& strip, sf::Vector2f position, float scale, const sf::IntRect& picture)
+void appendTile(std::vector<sf::Vertex>& strip, sf::Vector2f position, float scale, const sf::IntRect& picture)
 {
     const float width = static_cast<float>(std::abs(picture.width)) * scale;
     const float height = static_cast<float>(std::abs(picture.height)) * scale;
@@ -81,14 +98,14 @@ void appendTile(sf::VertexArray& strip, sf::Vector2f position, float scale, cons
     const float top = static_cast<float>(picture.top);
     const float bottom = top + static_cast<float>(picture.height);
     const sf::Vertex topLeft(position, sf::Vector2f(left, top));
-    if (strip.getVertexCount() != 0) {
-        strip.append(strip[strip.getVertexCount() - 1]);
-        strip.append(topLeft);
+    if (!strip.empty()) {
+        strip.push_back(strip.back());
+        strip.push_back(topLeft);
     }
-    strip.append(topLeft);
-    strip.append(sf::Vertex(sf::Vector2f(position.x, position.y + height), sf::Vector2f(left, bottom)));
-    strip.append(sf::Vertex(sf::Vector2f(position.x + width, position.y), sf::Vector2f(right, top)));
-    strip.append(sf::Vertex(sf::Vector2f(position.x + width, position.y + height), sf::Vector2f(right, bottom)));
+    strip.push_back(topLeft);
+    strip.emplace_back(sf::Vector2f(position.x, position.y + height), sf::Vector2f(left, bottom));
+    strip.emplace_back(sf::Vector2f(position.x + width, position.y), sf::Vector2f(right, top));
+    strip.emplace_back(sf::Vector2f(position.x + width, position.y + height), sf::Vector2f(right, bottom));
 }
 }
 
@@ -262,8 +279,15 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
     const sf::Texture* texture = tileSprite.getTexture();
     if (!texture)
         return;
-    // One draw for all the visible tiles: a zoomed-out view shows thousands.
+    // A zoomed-out view shows thousands of tiles: one draw for those wholly
+    // inside the target and one for the few across its edge. The renderer
+    // (Mesa's, at least) clips a batch with a single vertex outside the
+    // target through a path whose cost grows with the batch's square, and a
+    // batch of only inner tiles takes its fast path. Tiles never overlap, so
+    // the order between the two draws changes no pixel.
     tileVertices.clear();
+    edgeVertices.clear();
+    const float tileLength = static_cast<float>(std::abs(tileSize)) * scale;
     for (int y = rows.first; y < rows.end; ++y) {
         // The spans lie inside the grid, so its cells are read in place, not copied.
         const LevelBlock* const row
@@ -273,16 +297,16 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
             // Tileset cell (0, 0) is the "no picture" marker, whatever the flags.
             if (block.tileX == 0 && block.tileY == 0)
                 continue;
-            appendTile(tileVertices,
-                sf::Vector2f(CellSpan::tilePosition(x, tileSize, offset.x, scale),
-                    CellSpan::tilePosition(y, tileSize, offset.y, scale)),
-                scale,
+            const sf::Vector2f position(CellSpan::tilePosition(x, tileSize, offset.x, scale),
+                CellSpan::tilePosition(y, tileSize, offset.y, scale));
+            appendTile(wellInside(area, position, tileLength) ? tileVertices : edgeVertices, position, scale,
                 sf::IntRect(tilesetPixel(tileSize, block.tileX), tilesetPixel(tileSize, block.tileY), tileSize,
                     tileSize));
         }
     }
-    if (tileVertices.getVertexCount() != 0)
-        target.draw(tileVertices, sf::RenderStates(texture));
+    for (const std::vector<sf::Vertex>* batch : {&tileVertices, &edgeVertices})
+        if (!batch->empty())
+            target.draw(batch->data(), batch->size(), sf::TriangleStrip, sf::RenderStates(texture));
 }
 
 void MyGame::editWithMouse()

@@ -15,7 +15,9 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+
+#include <vector>
 
 // The game: a level to play in and edit, its tileset, and the player.
 class MyGame : public Game {
@@ -64,5 +66,10 @@ private:
     bool playerFellOut() const;
     void moveCamera();
 
-    sf::VertexArray tileVertices{sf::TriangleStrip}; // the visible tiles, one draw; kept to reuse its memory
+    // The visible tiles as two triangle strips, those inside the target and
+    // those across its edge; kept to reuse their memory. Plain vectors: a
+    // zoomed-out frame adds some 12000 vertices, and sf::VertexArray's
+    // append is a call into the library for each.
+    std::vector<sf::Vertex> tileVertices;
+    std::vector<sf::Vertex> edgeVertices;
 };
