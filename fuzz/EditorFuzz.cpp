@@ -295,6 +295,12 @@ private:
     // else changes. Returns what `write` returned.
     template <typename Write>
     std::string writeCell(int x, int y, const LevelBlock& block, bool paints, Write write);
+    // One stroke of up to eight cells, `how & 7` of them and one, each
+    // painted by paintAt(x, y). Bit 3 leaves the opening to the first cell
+    // that changes, bit 4 leaves the stroke open (the button still held)
+    // for the operations that follow.
+    template <typename PaintAt>
+    void stroke(std::uint8_t how, PaintAt paintAt);
     void paintCell(int x, int y, const LevelBlock& block);
     void brushCell(const Brush& brush, int x, int y);
     void newLevel(int width, int height);
@@ -359,6 +365,24 @@ std::string Editor::writeCell(int x, int y, const LevelBlock& block, bool paints
     if (history.undoableSteps() != stepsBefore)
         fail("a cell write changed the number of undoable steps");
     return result;
+}
+
+template <typename PaintAt>
+void Editor::stroke(std::uint8_t how, PaintAt paintAt)
+{
+    if (!(how & 0x08)) {
+        history.beginStroke();
+        strokeOpen = true;
+    }
+    for (int cell = 0; cell <= (how & 7); ++cell) {
+        const int x = coordinateFrom(bytes.next(), level.width);
+        const int y = coordinateFrom(bytes.next(), level.height);
+        paintAt(x, y);
+    }
+    if (how & 0x10)
+        return;
+    history.endStroke();
+    strokeClosed();
 }
 
 void Editor::paintCell(int x, int y, const LevelBlock& block)
@@ -467,26 +491,10 @@ void Editor::perform(Operation operation)
 {
     ++tally.operations[static_cast<int>(operation)];
     switch (operation) {
-    case Operation::paint: {
-        // One stroke of up to eight cells. Bit 3 leaves the opening to the
-        // first cell that changes, bit 4 leaves the stroke open (the button
-        // still held) for the operations that follow.
-        const std::uint8_t how = bytes.next();
-        if (!(how & 0x08)) {
-            history.beginStroke();
-            strokeOpen = true;
-        }
-        for (int cell = 0; cell <= (how & 7); ++cell) {
-            const int x = coordinateFrom(bytes.next(), level.width);
-            const int y = coordinateFrom(bytes.next(), level.height);
-            paintCell(x, y, blockFrom(bytes.next()));
-        }
-        if (how & 0x10)
-            return;
-        history.endStroke();
-        strokeClosed();
+    case Operation::paint:
+        // Each cell's block follows its coordinates.
+        stroke(bytes.next(), [this](int x, int y) { paintCell(x, y, blockFrom(bytes.next())); });
         return;
-    }
     case Operation::endStroke:
         history.endStroke();
         strokeClosed();
@@ -568,28 +576,16 @@ void Editor::perform(Operation operation)
         return;
     }
     case Operation::brush: {
-        // One stroke of up to eight cells with one brush, like paint: the
-        // second byte is the brush, bits 0-1 its kind (keys 1 to 4) and
-        // the rest its picture, as for a block.
+        // A stroke with one brush: the byte after the stroke's first is
+        // the brush, bits 0-1 its kind (keys 1 to 4) and the rest its
+        // picture, as for a block.
         const std::uint8_t how = bytes.next();
         const std::uint8_t bits = bytes.next();
         Brush brush;
         brush.kind = static_cast<Brush::Kind>(bits & 3);
         brush.tileX = (bits >> 2) & 7;
         brush.tileY = bits >> 5;
-        if (!(how & 0x08)) {
-            history.beginStroke();
-            strokeOpen = true;
-        }
-        for (int cell = 0; cell <= (how & 7); ++cell) {
-            const int x = coordinateFrom(bytes.next(), level.width);
-            const int y = coordinateFrom(bytes.next(), level.height);
-            brushCell(brush, x, y);
-        }
-        if (how & 0x10)
-            return;
-        history.endStroke();
-        strokeClosed();
+        stroke(how, [this, &brush](int x, int y) { brushCell(brush, x, y); });
         return;
     }
     case Operation::resize: {
