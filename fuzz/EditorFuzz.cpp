@@ -1,6 +1,8 @@
 // Drives the editor's operations on a small level in the order the input
-// gives them (strokes of paints and erases, new levels of good and bad sizes,
-// undo, redo, save and load) and checks after every one of them that:
+// gives them (strokes of paints and erases, strokes of each kind of brush,
+// new levels of good and bad sizes, resizes by columns and rows within the
+// limits and past them, undo, redo, save and load) and checks after every
+// one of them that:
 // the grid holds width x height cells; a level saved and loaded again writes
 // the same bytes; undoing everything gives back the level before the oldest
 // step the history keeps, and redoing everything then gives the newest level,
@@ -19,6 +21,7 @@
 //   kind (0 "Empty", 1 "Block" solid, 2 "Platform" one-way, 3 "Decoration"),
 //   bits 2-4 and 5-7 its tileset column and row.
 
+#include "game/Brush.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
@@ -171,11 +174,12 @@ LevelBlock blockFrom(std::uint8_t bits)
 }
 
 // A coordinate from -2 to two past the last cell, so that a few writes of
-// every stroke land just outside the grid.
+// every stroke land just outside the grid. A grid with no row can be
+// resized to any width, up to the largest int.
 int coordinateFrom(std::uint8_t bits, int cells)
 {
-    const int span = (cells > 0 ? cells : 0) + 4;
-    return bits % span - 2;
+    const std::int64_t span = std::max(cells, 0) + std::int64_t{4};
+    return static_cast<int>(bits % span - 2);
 }
 
 // The levels the history should give back, as the bytes a save writes: the
@@ -234,12 +238,14 @@ private:
 // Editor::perform; the check after it comes by itself. One that makes a
 // step commits the saved level to `expected`; one that closes the open
 // stroke first (as undo and a new level do) calls strokeClosed().
-enum class Operation : std::uint8_t { paint, endStroke, burst, newLevel, undo, redo, saveAndLoad, writeOutside, count };
+enum class Operation : std::uint8_t {
+    paint, endStroke, burst, newLevel, undo, redo, saveAndLoad, writeOutside, brush, resize, count };
 
 const char* nameOf(Operation operation)
 {
     static const char* const names[] = {
-        "paint", "end stroke", "burst", "new level", "undo", "redo", "save and load", "write outside"};
+        "paint", "end stroke", "burst", "new level", "undo", "redo", "save and load", "write outside", "brush",
+        "resize"};
     static_assert(sizeof names / sizeof names[0] == static_cast<std::size_t>(Operation::count), "a name for each");
     return names[static_cast<int>(operation)];
 }
@@ -252,14 +258,18 @@ struct Tally {
     std::uint64_t cellWrites = 0;
     std::uint64_t writesOutside = 0;
     std::uint64_t failedNewLevels = 0;
+    std::uint64_t guardedPlatforms = 0; // brush strokes that left a "Platform" alone
+    std::uint64_t refusedResizes = 0;
     std::uint64_t inputsPastMaxSteps = 0;
     std::uint64_t longestUndo = 0;
     ~Tally()
     {
-        std::fprintf(stderr, "editor: %llu inputs, %llu cell writes (%llu outside the grid), %llu failed new levels, "
+        std::fprintf(stderr, "editor: %llu inputs, %llu cell writes (%llu outside the grid, %llu on a guarded platform), "
+                             "%llu failed new levels, %llu refused resizes, "
                              "%llu inputs past %zu steps, longest undo of everything %llu steps; operations:",
             static_cast<unsigned long long>(inputs), static_cast<unsigned long long>(cellWrites),
-            static_cast<unsigned long long>(writesOutside), static_cast<unsigned long long>(failedNewLevels),
+            static_cast<unsigned long long>(writesOutside), static_cast<unsigned long long>(guardedPlatforms),
+            static_cast<unsigned long long>(failedNewLevels), static_cast<unsigned long long>(refusedResizes),
             static_cast<unsigned long long>(inputsPastMaxSteps), EditHistory::maxSteps,
             static_cast<unsigned long long>(longestUndo));
         constexpr int kinds = static_cast<int>(Operation::count);
@@ -280,8 +290,21 @@ public:
 
 private:
     static std::string start(Bytes& bytes, Level& level);
+    // One cell write through the history, made by `write`: the cell becomes
+    // `block` when it is inside the grid and `paints` is true, and nothing
+    // else changes. Returns what `write` returned.
+    template <typename Write>
+    std::string writeCell(int x, int y, const LevelBlock& block, bool paints, Write write);
+    // One stroke of up to eight cells, `how & 7` of them and one, each
+    // painted by paintAt(x, y). Bit 3 leaves the opening to the first cell
+    // that changes, bit 4 leaves the stroke open (the button still held)
+    // for the operations that follow.
+    template <typename PaintAt>
+    void stroke(std::uint8_t how, PaintAt paintAt);
     void paintCell(int x, int y, const LevelBlock& block);
+    void brushCell(const Brush& brush, int x, int y);
     void newLevel(int width, int height);
+    void resize(int columns, int rows);
     void undoOrRedo(bool undo);
     // The history has closed the stroke: a stroke that changed the level is a step now.
     void strokeClosed()
@@ -319,18 +342,19 @@ std::string Editor::start(Bytes& bytes, Level& level)
     return save(level);
 }
 
-void Editor::paintCell(int x, int y, const LevelBlock& block)
+template <typename Write>
+std::string Editor::writeCell(int x, int y, const LevelBlock& block, bool paints, Write write)
 {
     ++tally.cellWrites;
     const std::size_t stepsBefore = history.undoableSteps();
     Level painted = level;
-    if (inside(level, x, y)) {
+    if (!inside(level, x, y)) {
+        ++tally.writesOutside;
+    } else if (paints) {
         strokeOpen = strokeOpen || !sameBlock(level.getBlock(x, y), block);
         painted.setBlock(x, y, block);
-    } else {
-        ++tally.writesOutside;
     }
-    history.setBlock(level, x, y, block);
+    std::string result = write();
     const auto at = [x, y] { return std::to_string(x) + "," + std::to_string(y); };
     // The history keeps the level's cells for itself and says nothing of writes outside.
     const std::string printed = output.take();
@@ -340,6 +364,57 @@ void Editor::paintCell(int x, int y, const LevelBlock& block)
         fail("a cell write at " + at() + " changed what it should not");
     if (history.undoableSteps() != stepsBefore)
         fail("a cell write changed the number of undoable steps");
+    return result;
+}
+
+template <typename PaintAt>
+void Editor::stroke(std::uint8_t how, PaintAt paintAt)
+{
+    if (!(how & 0x08)) {
+        history.beginStroke();
+        strokeOpen = true;
+    }
+    for (int cell = 0; cell <= (how & 7); ++cell) {
+        const int x = coordinateFrom(bytes.next(), level.width);
+        const int y = coordinateFrom(bytes.next(), level.height);
+        paintAt(x, y);
+    }
+    if (how & 0x10)
+        return;
+    history.endStroke();
+    strokeClosed();
+}
+
+void Editor::paintCell(int x, int y, const LevelBlock& block)
+{
+    writeCell(x, y, block, true, [&] {
+        history.setBlock(level, x, y, block);
+        return std::string();
+    });
+}
+
+// A "Platform" is never painted over, only erased; the line the game prints
+// names what was painted, or the erase when it changed the cell.
+void Editor::brushCell(const Brush& brush, int x, int y)
+{
+    const LevelBlock block = brush.block();
+    const bool erases = brush.kind == Brush::Kind::Eraser;
+    const bool guarded = !erases && level.getBlock(x, y).name == "Platform";
+    const bool changes = inside(level, x, y) && !guarded && !sameBlock(level.getBlock(x, y), block);
+    if (guarded)
+        ++tally.guardedPlatforms;
+    const std::string line = writeCell(x, y, block, !guarded, [&] { return brush.paint(level, history, x, y); });
+    const std::string at = std::to_string(x) + "," + std::to_string(y);
+    std::string expectedLine;
+    if (erases)
+        expectedLine = changes ? "Erased at: " + at : "";
+    else if (!guarded)
+        expectedLine = (brush.kind == Brush::Kind::Platform ? "One-way platform added at: "
+                           : brush.kind == Brush::Kind::Decoration ? "Decoration added at: "
+                                                                     : "Platform added at: ") + at;
+    if (line != expectedLine)
+        fail(std::string("a ") + Brush::kindName(brush.kind) + " brush at " + at + " said '" + line +
+            "' instead of '" + expectedLine + "'");
 }
 
 void Editor::newLevel(int width, int height)
@@ -365,6 +440,44 @@ void Editor::newLevel(int width, int height)
     expected.commit(save(level));
 }
 
+// The level resized by hand: the cells both sizes hold stay where they
+// are, new ones are "Empty". A refused resize changes nothing and leaves
+// an open stroke open; a made one closes it first, then is a step.
+void Editor::resize(int columns, int rows)
+{
+    const std::int64_t width = static_cast<std::int64_t>(level.width) + columns;
+    const std::int64_t height = static_cast<std::int64_t>(level.height) + rows;
+    const bool allowed = level.width >= 0 && level.height >= 0 && !(columns < 0 && width < 1)
+        && !(rows < 0 && height < 1) && width * height <= Level::maxCells && width <= Level::maxCells
+        && height <= Level::maxCells;
+    const std::string size = std::to_string(columns) + " columns and " + std::to_string(rows) + " rows to a " +
+        std::to_string(level.width) + " x " + std::to_string(level.height) + " level";
+    const std::string before = save(level);
+    const Level old = level;
+    const std::optional<std::string> refusal = history.resize(level, columns, rows);
+    checkPrinted("", "a resize");
+    if (refusal) {
+        ++tally.refusedResizes;
+        if (allowed)
+            fail("adding " + size + " was refused: " + *refusal);
+        if (refusal->empty())
+            fail("adding " + size + " was refused without a reason");
+        checkSameBytes(before, save(level), "a refused resize changed the level");
+        return;
+    }
+    if (!allowed)
+        fail("adding " + size + " was made");
+    Level resized = old;
+    resized.newLevel(static_cast<int>(width), static_cast<int>(height));
+    for (int y = 0; y < std::min(old.height, resized.height); ++y)
+        for (int x = 0; x < std::min(old.width, resized.width); ++x)
+            resized.setBlock(x, y, old.getBlock(x, y));
+    checkSameBytes(save(resized), save(level), "adding " + size + " did not keep the cells in place");
+    expected.closeStroke(before);
+    strokeOpen = false;
+    expected.commit(save(level));
+}
+
 void Editor::undoOrRedo(bool undo)
 {
     strokeClosed();
@@ -378,26 +491,10 @@ void Editor::perform(Operation operation)
 {
     ++tally.operations[static_cast<int>(operation)];
     switch (operation) {
-    case Operation::paint: {
-        // One stroke of up to eight cells. Bit 3 leaves the opening to the
-        // first cell that changes, bit 4 leaves the stroke open (the button
-        // still held) for the operations that follow.
-        const std::uint8_t how = bytes.next();
-        if (!(how & 0x08)) {
-            history.beginStroke();
-            strokeOpen = true;
-        }
-        for (int cell = 0; cell <= (how & 7); ++cell) {
-            const int x = coordinateFrom(bytes.next(), level.width);
-            const int y = coordinateFrom(bytes.next(), level.height);
-            paintCell(x, y, blockFrom(bytes.next()));
-        }
-        if (how & 0x10)
-            return;
-        history.endStroke();
-        strokeClosed();
+    case Operation::paint:
+        // Each cell's block follows its coordinates.
+        stroke(bytes.next(), [this](int x, int y) { paintCell(x, y, blockFrom(bytes.next())); });
         return;
-    }
     case Operation::endStroke:
         history.endStroke();
         strokeClosed();
@@ -464,14 +561,57 @@ void Editor::perform(Operation operation)
         const std::uint8_t where = bytes.next();
         const int along = static_cast<std::int8_t>(bytes.next());
         const int away = where >> 2;
-        const int x = (where & 3) == 0 ? -1 - away : (where & 3) == 1 ? level.width + away : along;
-        const int y = (where & 3) == 2 ? -1 - away : (where & 3) == 3 ? level.height + away : along;
+        // Past the far edge of a level as wide as the largest int is that int.
+        const auto past = [away](int edge) {
+            return static_cast<int>(std::min<std::int64_t>(std::int64_t{edge} + away, INT_MAX));
+        };
+        const int x = (where & 3) == 0 ? -1 - away : (where & 3) == 1 ? past(level.width) : along;
+        const int y = (where & 3) == 2 ? -1 - away : (where & 3) == 3 ? past(level.height) : along;
         ++tally.writesOutside;
         const std::string before = save(level);
         level.setBlock(x, y, blockFrom(bytes.next()));
         checkPrinted("Tried to set block outside level at " + std::to_string(x) + "," + std::to_string(y) + "\n",
             "a write outside the level");
         checkSameBytes(before, save(level), "a write outside the level changed it");
+        return;
+    }
+    case Operation::brush: {
+        // A stroke with one brush: the byte after the stroke's first is
+        // the brush, bits 0-1 its kind (keys 1 to 4) and the rest its
+        // picture, as for a block.
+        const std::uint8_t how = bytes.next();
+        const std::uint8_t bits = bytes.next();
+        Brush brush;
+        brush.kind = static_cast<Brush::Kind>(bits & 3);
+        brush.tileX = (bits >> 2) & 7;
+        brush.tileY = bits >> 5;
+        stroke(how, [this, &brush](int x, int y) { brushCell(brush, x, y); });
+        return;
+    }
+    case Operation::resize: {
+        // A column or a row more or fewer, as the game's keys make them, or
+        // (bit 7) a count from a table: to the cap and one past it, to no
+        // cell at all, and counts at the ends of an int.
+        const std::uint8_t how = bytes.next();
+        const std::pair<int, int> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        if (!(how & 0x80)) {
+            const auto& [columns, rows] = steps[how % 4];
+            resize(columns, rows);
+            return;
+        }
+        const int height = level.height > 0 ? level.height : 1;
+        const int width = level.width > 0 ? level.width : 1;
+        // Kept below the largest int, so that one past it is a count too.
+        const auto toCap = [](std::int64_t fits, int now) {
+            return static_cast<int>(std::min<std::int64_t>(fits - now, INT_MAX - 1));
+        };
+        const int columnsToCap = toCap(Level::maxCells / height, level.width);
+        const int rowsToCap = toCap(Level::maxCells / width, level.height);
+        const std::pair<int, int> counts[] = {{columnsToCap, 0}, {columnsToCap + 1, 0}, {0, rowsToCap},
+            {0, rowsToCap + 1}, {-level.width, 0}, {0, -level.height}, {1 - level.width, 1 - level.height},
+            {INT_MAX, 0}, {0, INT_MAX}, {INT_MIN, 0}, {0, INT_MIN}, {INT_MAX, INT_MAX}};
+        const auto& [columns, rows] = counts[how % (sizeof counts / sizeof counts[0])];
+        resize(columns, rows);
         return;
     }
     case Operation::count:

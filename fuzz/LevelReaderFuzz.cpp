@@ -7,15 +7,17 @@
 
 #include "level/Level.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
+#include <istream>
+#include <ostream>
 #include <streambuf>
 #include <string>
-#include <utility>
+#include <string_view>
 
 namespace {
 
@@ -65,19 +67,61 @@ std::string quoted(const std::string& text)
     return out + "'";
 }
 
-bool load(Level& level, std::string text)
+// Reads bytes where they are: a string stream would copy every input (and
+// every save read back) first. One for the run: a stream made per read
+// costs a locale of its own.
+class BytesBuffer : public std::streambuf {
+public:
+    void point(std::string_view text)
+    {
+        // The get area is only read from; streambuf just has no const kind.
+        char* const begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
+
+bool load(Level& level, std::string_view text)
 {
-    std::istringstream in(std::move(text));
+    static BytesBuffer bytes;
+    static std::istream in(&bytes);
+    bytes.point(text);
+    in.clear();
     return level.read(in, inputName);
 }
 
-std::string save(const Level& level)
+// A save's text, kept from input to input: growing a fresh string to a
+// save's size for each of them would be most of the cost of a small level.
+class SaveBuffer : public std::streambuf {
+public:
+    std::string_view text() const { return saved; }
+    void clear() { saved.clear(); }
+
+protected:
+    int overflow(int c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            saved += traits_type::to_char_type(c);
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* from, std::streamsize count) override
+    {
+        saved.append(from, static_cast<std::size_t>(count));
+        return count;
+    }
+
+private:
+    std::string saved;
+};
+
+std::string_view save(const Level& level, SaveBuffer& buffer)
 {
-    std::ostringstream out;
+    buffer.clear();
+    static std::ostream out(nullptr);
+    out.rdbuf(&buffer); // clears the stream's state too
     level.write(out);
     if (!out)
         fail("writing a level failed");
-    return std::move(out).str();
+    return buffer.text();
 }
 
 void checkCellCount(const Level& level, const char* when)
@@ -103,8 +147,11 @@ bool survivesRoundTrip(const Level& level)
 {
     if (holdsLineEnd(level.infoLine) || holdsLineEnd(level.tilesetFileName))
         return false;
+    // Byte by byte: find_first_of would search the three of them once per
+    // byte of every name, through the sanitizer's memchr.
+    const auto separator = [](char c) { return c == ',' || c == ':' || c == '\n'; };
     for (const LevelBlock& block : level.blocks) {
-        if (block.name.empty() || block.name.find_first_of(",:\n") != std::string::npos)
+        if (block.name.empty() || std::any_of(block.name.begin(), block.name.end(), separator))
             return false;
     }
     return true;
@@ -154,34 +201,32 @@ Level previousLevel()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static SilencedOutput silence;
+    static const Level previous = previousLevel();
+    static SaveBuffer firstBuffer;
+    static SaveBuffer secondBuffer;
 
-    std::string firstSave;
-    std::string secondSave;
-    {
-        Level first = previousLevel();
-        const bool loaded = load(first, std::string(reinterpret_cast<const char*>(data), size));
-        checkCellCount(first, "after load");
-        // Reading from memory can only fail at the header (or by running out
-        // of memory, which the fuzzer's malloc limit turns into a crash
-        // first), and a failed header must leave the old level whole.
-        if (!loaded) {
-            checkSame(previousLevel(), first, "after a failed load");
-            return 0;
-        }
-        if (!survivesRoundTrip(first))
-            return 0;
-        if (first.fileName != inputName)
-            fail("a successful load did not record its file name");
-
-        firstSave = save(first);
-        Level second;
-        if (!load(second, firstSave))
-            fail("a saved level did not load back");
-        checkCellCount(second, "after loading a saved level");
-        checkSame(first, second, "after saving and loading again");
-        secondSave = save(second);
+    Level first = previous;
+    const bool loaded = load(first, std::string_view(reinterpret_cast<const char*>(data), size));
+    checkCellCount(first, "after load");
+    // Reading from memory can only fail at the header (or by running out
+    // of memory, which the fuzzer's malloc limit turns into a crash
+    // first), and a failed header must leave the old level whole.
+    if (!loaded) {
+        checkSame(previous, first, "after a failed load");
+        return 0;
     }
-    if (secondSave != firstSave)
+    if (!survivesRoundTrip(first))
+        return 0;
+    if (first.fileName != inputName)
+        fail("a successful load did not record its file name");
+
+    const std::string_view firstSave = save(first, firstBuffer);
+    Level second;
+    if (!load(second, firstSave))
+        fail("a saved level did not load back");
+    checkCellCount(second, "after loading a saved level");
+    checkSame(first, second, "after saving and loading again");
+    if (save(second, secondBuffer) != firstSave)
         fail("saving the reloaded level wrote different bytes");
     return 0;
 }

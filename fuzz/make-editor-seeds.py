@@ -3,12 +3,18 @@
 import os
 
 # Operations, in the order of EditorFuzz.cpp's enum Operation.
-PAINT, END_STROKE, BURST, NEW_LEVEL, UNDO, REDO, SAVE_AND_LOAD, WRITE_OUTSIDE = range(8)
+PAINT, END_STROKE, BURST, NEW_LEVEL, UNDO, REDO, SAVE_AND_LOAD, WRITE_OUTSIDE, BRUSH, RESIZE = range(10)
 # Block kinds (bits 0-1 of a block byte); the tile goes in bits 2-7.
 EMPTY, BLOCK, PLATFORM, DECORATION = range(4)
 # Paint flags, above the cell count.
 OPEN_ON_FIRST_CHANGE, LEAVE_OPEN = 0x08, 0x10
 BAD_SIZE = 0x80
+# Brush kinds (bits 0-1 of a brush byte, keys 1 to 4); the picture goes in bits 2-7.
+BLOCK_BRUSH, PLATFORM_BRUSH, DECORATION_BRUSH, ERASER = range(4)
+# Resizes: a column or a row more or fewer, or (with COUNT) an entry of the table of counts.
+MORE_COLUMNS, FEWER_COLUMNS, MORE_ROWS, FEWER_ROWS = range(4)
+COUNT = 0x80
+TO_CAP_COLUMNS, PAST_CAP_COLUMNS, TO_CAP_ROWS, PAST_CAP_ROWS, NO_COLUMN, NO_ROW, TO_ONE_CELL, INT_MAX_COLUMNS = range(8)
 
 
 def block(kind, tile_x=0, tile_y=0):
@@ -24,6 +30,13 @@ def paint(cells, flags=0):
     out = [PAINT, (len(cells) - 1) | flags]
     for x, y, what in cells:
         out += [coordinate(x), coordinate(y), what]
+    return out
+
+
+def brush(kind, cells, flags=0, tile_x=0, tile_y=0):
+    out = [BRUSH, (len(cells) - 1) | flags, kind | tile_x << 2 | tile_y << 5]
+    for x, y in cells:
+        out += [coordinate(x), coordinate(y)]
     return out
 
 
@@ -65,6 +78,24 @@ seeds = {
     "past-max-steps": start(8, 6, 0)
     + [BURST, 63, 0, 1, BURST, 63, 5, 3]
     + [UNDO] * 10 + paint([(0, 0, flower)]) + [BURST, 20, 1, 2] + [UNDO] * 30,
+    # Every kind of brush: a crate, a plank the next brushes leave alone until
+    # the eraser clears it, a flower, and undo and redo across them.
+    "brushes": start(5, 4, 0)
+    + brush(BLOCK_BRUSH, [(0, 3), (1, 3)], tile_x=4, tile_y=4)
+    + brush(PLATFORM_BRUSH, [(2, 2), (3, 2)], tile_x=1, tile_y=2)
+    + brush(BLOCK_BRUSH, [(2, 2), (4, 2)], tile_x=2, tile_y=1)
+    + brush(DECORATION_BRUSH, [(3, 2), (3, 1), (5, 1)], tile_x=6, tile_y=3)
+    + brush(ERASER, [(2, 2), (0, 0), (0, 3)])
+    + [UNDO, UNDO, REDO, SAVE_AND_LOAD],
+    # Resizes: a column and a row more, a column fewer taking painted cells,
+    # undo and redo of them, and counts past every limit.
+    "resizes": start(4, 3, 0x37)
+    + [RESIZE, MORE_COLUMNS, RESIZE, MORE_ROWS]
+    + paint([(4, 3, crate), (4, 0, plank)])
+    + [RESIZE, FEWER_COLUMNS, UNDO, UNDO, REDO, REDO]
+    + [RESIZE, COUNT | TO_CAP_COLUMNS, UNDO, RESIZE, COUNT | PAST_CAP_COLUMNS, RESIZE, COUNT | PAST_CAP_ROWS]
+    + [RESIZE, COUNT | NO_COLUMN, RESIZE, COUNT | NO_ROW, RESIZE, COUNT | TO_ONE_CELL, UNDO, RESIZE, COUNT | INT_MAX_COLUMNS]
+    + paint([(1, 1, flower)], LEAVE_OPEN) + [RESIZE, FEWER_ROWS, UNDO, UNDO],
     # The empty grid: every write is outside.
     "empty-grid": start(0, 0, 0)
     + paint([(0, 0, crate), (-1, 1, plank)]) + [BURST, 5, 0, 1, UNDO, NEW_LEVEL, 1, 1, UNDO, REDO],

@@ -68,7 +68,10 @@ std::optional<std::string> EditHistory::resize(Level& level, int addColumns, int
     const std::int64_t height = static_cast<std::int64_t>(level.height) + addRows;
     if ((addColumns < 0 && width < 1) || (addRows < 0 && height < 1))
         return std::string("a level keeps at least 1 x 1 cells");
-    if (width * height > Level::maxCells)
+    // Rows count even with no column, as they do for a new level or a read
+    // (each is a line of the saved file, which could not be read back), and
+    // so do columns, which would otherwise pass the range of an int.
+    if (width * height > Level::maxCells || width > Level::maxCells || height > Level::maxCells)
         return "a level holds at most " + std::to_string(Level::maxCells) + " cells (4096 x 4096)";
     endStroke();
     Resize step{level.width, level.height, static_cast<int>(width), static_cast<int>(height), {}};

@@ -35,7 +35,7 @@ public:
     // Adds (a positive count) or removes (a negative one) columns at the right
     // and rows at the bottom, as one step. New cells are "Empty"; every other
     // cell keeps its place. A size below 1 x 1 or above Level::maxCells cells
-    // is refused, as is any resize of a grid of negative size (read from a
+    // (or columns, or rows) is refused, as is any resize of a grid of negative size (read from a
     // header): the level stays as it was and the reason is returned.
     // Nothing is returned when the resize was made.
     std::optional<std::string> resize(Level& level, int addColumns, int addRows);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -384,6 +385,10 @@ TEST_F(EditHistoryTest, AResizePastTheLimitsIsRefusedWithTheReasonAndChangesNoth
         {"a row beyond the cap", 4096, 4096, 0, 1, tooBig},
         {"a row of a wide level beyond the cap", 8192, 2048, 0, 1, tooBig},
         {"a column of a 1-wide level at the cap", 1, 16777216, 1, 0, tooBig},
+        {"a row of a level with no column, past the cap of rows", 0, 16777216, 0, 1, tooBig},
+        {"rows of a level with no column, past the cap of rows", 0, 3, 0, 16777214, tooBig},
+        {"a column of a level with no row, past the cap of columns", 16777216, 0, 1, 0, tooBig},
+        {"columns of a level with no row, past the largest int", 2, 0, INT_MAX, 0, tooBig},
         {"a grid of negative size", -3, -2, 1, 0, "the level has no grid (Control+N makes one)"},
         {"a grid of negative width", -3, 2, 0, 1, "the level has no grid (Control+N makes one)"},
     };
