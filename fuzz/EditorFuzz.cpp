@@ -21,6 +21,7 @@
 //   kind (0 "Empty", 1 "Block" solid, 2 "Platform" one-way, 3 "Decoration"),
 //   bits 2-4 and 5-7 its tileset column and row.
 
+#include "StringBuffer.h"
 #include "game/Brush.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
@@ -63,31 +64,14 @@ private:
 // Keeps what the level prints during one operation, so that each can be
 // checked for exactly the lines it should print, and nothing reaches the
 // terminal thousands of times a second.
-class CapturedOutput : public std::streambuf {
+class CapturedOutput : public StringBuffer {
 public:
     CapturedOutput() : saved(std::cout.rdbuf(this)) {}
     ~CapturedOutput() override { std::cout.rdbuf(saved); }
     CapturedOutput(const CapturedOutput&) = delete;
     CapturedOutput& operator=(const CapturedOutput&) = delete;
 
-    // What was printed since the last call.
-    std::string take() { return std::exchange(text, std::string()); }
-
-protected:
-    int overflow(int c) override
-    {
-        if (!traits_type::eq_int_type(c, traits_type::eof()))
-            text += traits_type::to_char_type(c);
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* from, std::streamsize count) override
-    {
-        text.append(from, static_cast<std::size_t>(count));
-        return count;
-    }
-
 private:
-    std::string text;
     std::streambuf* saved;
 };
 

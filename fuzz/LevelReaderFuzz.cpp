@@ -5,6 +5,7 @@
 // themselves call once the file is open: the parsing is the same, without
 // a file system round trip per input.
 
+#include "StringBuffer.h"
 #include "level/Level.h"
 
 #include <algorithm>
@@ -89,31 +90,7 @@ bool load(Level& level, std::string_view text)
     return level.read(in, inputName);
 }
 
-// A save's text, kept from input to input: growing a fresh string to a
-// save's size for each of them would be most of the cost of a small level.
-class SaveBuffer : public std::streambuf {
-public:
-    std::string_view text() const { return saved; }
-    void clear() { saved.clear(); }
-
-protected:
-    int overflow(int c) override
-    {
-        if (!traits_type::eq_int_type(c, traits_type::eof()))
-            saved += traits_type::to_char_type(c);
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* from, std::streamsize count) override
-    {
-        saved.append(from, static_cast<std::size_t>(count));
-        return count;
-    }
-
-private:
-    std::string saved;
-};
-
-std::string_view save(const Level& level, SaveBuffer& buffer)
+std::string_view save(const Level& level, StringBuffer& buffer)
 {
     buffer.clear();
     static std::ostream out(nullptr);
@@ -202,8 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static SilencedOutput silence;
     static const Level previous = previousLevel();
-    static SaveBuffer firstBuffer;
-    static SaveBuffer secondBuffer;
+    static StringBuffer firstBuffer;
+    static StringBuffer secondBuffer;
 
     Level first = previous;
     const bool loaded = load(first, std::string_view(reinterpret_cast<const char*>(data), size));
