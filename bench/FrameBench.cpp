@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "doubles/FakeInput.h"
 #include "game/Camera.h"
+#include "game/LevelPicture.h"
 #include "game/MyGame.h"
 #include "objects/Player.h"
 
@@ -88,6 +89,7 @@ void runFrames(benchmark::State& state, FrameGame& game, sf::Vector2f start, int
     int updates = 0;
     std::int64_t frames = 0;
     std::int64_t scrolled = 0;
+    std::int64_t redrawn = 0;
     for (auto _ : state) {
         game.drainEvents();
         const sf::Vector2i before = game.camera.scroll();
@@ -96,6 +98,8 @@ void runFrames(benchmark::State& state, FrameGame& game, sf::Vector2f start, int
         ++frames;
         if (game.camera.scroll() != before)
             ++scrolled;
+        if (game.zoomedOut.lastDrawRedrew())
+            ++redrawn;
         if (++updates == updatesPerStart) {
             state.PauseTiming();
             game.restart(start);
@@ -105,6 +109,8 @@ void runFrames(benchmark::State& state, FrameGame& game, sf::Vector2f start, int
     }
     // A fair frame has the view moving, as it does behind a running player.
     state.counters["view_moved"] = frames ? static_cast<double>(scrolled) / static_cast<double>(frames) : 0;
+    // Zoomed out, the share of frames that drew the kept picture anew, not only copied it.
+    state.counters["picture_redrawn"] = frames ? static_cast<double>(redrawn) / static_cast<double>(frames) : 0;
 }
 
 // The largest level a file may ask for, every cell a mixed block.
@@ -119,6 +125,39 @@ constexpr int laneFloorRow = largestSide / 2 + 1;
 // Updates a run along the lane lasts: at 5 pixels an update, about the half
 // of the level right of the start, longer than any repetition runs.
 constexpr int laneUpdates = largestSide * Level::tileSize / 2 / 5;
+
+// Swaps the largest level into the game, the player at its middle and the
+// camera following it at `zoomNotches` of the wheel; returns where the player starts.
+sf::Vector2f onTheLargestLevel(FrameGame& game, int zoomNotches)
+{
+    if (!largestLevel) {
+        largestLevel = std::make_unique<Level>();
+        largestLevel->newLevel(largestSide, largestSide);
+        for (int y = 0; y < largestSide; ++y)
+            for (int x = 0; x < largestSide; ++x)
+                largestLevel->setBlock(x, y, mixedBlock(x, y));
+        for (int x = 0; x < largestSide; ++x) {
+            largestLevel->setBlock(x, laneFloorRow - 2, LevelBlock());
+            largestLevel->setBlock(x, laneFloorRow - 1, LevelBlock());
+            largestLevel->setBlock(x, laneFloorRow, LevelBlock("Block", 1, 1, true, false));
+        }
+    }
+    std::swap(game.level, *largestLevel);
+    const sf::Vector2f start(largestSide * 16.f, largestSide * 16.f);
+    game.restart(start);
+    game.camera = Camera();
+    game.camera.setLevelSize(sf::Vector2i(largestSide * Level::tileSize, largestSide * Level::tileSize));
+    game.camera.zoomAt(sf::Vector2i(320, 240), zoomNotches);
+    game.camera.resumeFollowing();
+    return start;
+}
+
+void backToTheDefaultLevel(FrameGame& game)
+{
+    std::swap(game.level, *largestLevel);
+    game.camera = Camera();
+    game.restart();
+}
 
 void BM_GameUpdateAndDraw(benchmark::State& state)
 {
@@ -150,37 +189,45 @@ void BM_GameUpdateAndDrawLargest(benchmark::State& state)
         state.SkipWithError("the default frame's game did not start");
         return;
     }
-    if (!largestLevel) {
-        largestLevel = std::make_unique<Level>();
-        largestLevel->newLevel(largestSide, largestSide);
-        for (int y = 0; y < largestSide; ++y)
-            for (int x = 0; x < largestSide; ++x)
-                largestLevel->setBlock(x, y, mixedBlock(x, y));
-        for (int x = 0; x < largestSide; ++x) {
-            largestLevel->setBlock(x, laneFloorRow - 2, LevelBlock());
-            largestLevel->setBlock(x, laneFloorRow - 1, LevelBlock());
-            largestLevel->setBlock(x, laneFloorRow, LevelBlock("Block", 1, 1, true, false));
-        }
-    }
     FakeInput input;
     input.press(sf::Keyboard::Right);
     FrameGame& game = *frameGame;
-    std::swap(game.level, *largestLevel);
-    const sf::Vector2f start(largestSide * 16.f, largestSide * 16.f);
-    game.restart(start);
-    game.camera = Camera();
-    game.camera.setLevelSize(sf::Vector2i(largestSide * Level::tileSize, largestSide * Level::tileSize));
-    game.camera.zoomAt(sf::Vector2i(320, 240), static_cast<int>(state.range(0)));
-    game.camera.resumeFollowing();
+    const sf::Vector2f start = onTheLargestLevel(game, static_cast<int>(state.range(0)));
     runFrames(state, game, start, laneUpdates);
     // Tiles the view holds, a measure of the work the zoom adds.
     const sf::Vector2f shown = game.camera.view().getSize();
     const auto tiles = static_cast<std::int64_t>(shown.x / Level::tileSize + 1)
         * static_cast<std::int64_t>(shown.y / Level::tileSize + 1);
     state.counters["cells_in_view"] = static_cast<double>(tiles);
-    std::swap(game.level, *largestLevel);
-    game.camera = Camera();
-    game.restart();
+    backToTheDefaultLevel(game);
+}
+
+// The rare zoomed-out frame that draws the kept picture anew (the view has
+// left it): the view jumps by more than the picture's margin every frame,
+// so each one draws it. A player running at full speed needs about one such
+// frame in a hundred; this is the longest frame zooming out brings.
+void BM_GameDrawZoomedOutRedrawingThePicture(benchmark::State& state)
+{
+    if (!frameGame || frameGame->level.width == 0) {
+        state.SkipWithError("the default frame's game did not start");
+        return;
+    }
+    FrameGame& game = *frameGame;
+    onTheLargestLevel(game, -2);
+    std::int64_t frames = 0;
+    std::int64_t redrawn = 0;
+    int direction = 1;
+    for (auto _ : state) {
+        game.drainEvents();
+        game.camera.panBy(sf::Vector2i(direction * (LevelPicture::margin + 1), 0));
+        direction = -direction;
+        game.draw();
+        ++frames;
+        if (game.zoomedOut.lastDrawRedrew())
+            ++redrawn;
+    }
+    state.counters["picture_redrawn"] = frames ? static_cast<double>(redrawn) / static_cast<double>(frames) : 0;
+    backToTheDefaultLevel(game);
 }
 
 // The camera's part of an update: the level's size and one step of following
@@ -205,6 +252,10 @@ BENCHMARK(BM_GameUpdateAndDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->
 BENCHMARK(BM_GameUpdateAndDrawLargest)
     ->Arg(0)
     ->Arg(-2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameDrawZoomedOutRedrawingThePicture)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -129,6 +129,11 @@ sf::Vector2i Camera::scroll() const
     return scrollPixels;
 }
 
+sf::Vector2i Camera::windowPixels() const
+{
+    return windowSize;
+}
+
 sf::View Camera::view() const
 {
     const float z = zoom();

@@ -48,6 +48,7 @@ public:
 
     // The scaled world's pixel at the window's top-left corner.
     sf::Vector2i scroll() const;
+    sf::Vector2i windowPixels() const;
     sf::View view() const;
 
     // The world point under a window pixel, as view() maps it.

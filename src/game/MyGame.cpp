@@ -205,7 +205,11 @@ void MyGame::draw()
     const bool throughCamera = camera.inUse();
     if (throughCamera)
         window.setView(camera.view());
-    drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
+    const auto drawShrunk = [this](sf::RenderTarget& target, const sf::Texture& shrunk, int tileSize) {
+        drawLevel(target, shrunk, tileSize, sf::Vector2f(0, 0), 1.0f);
+    };
+    if (!zoomedOut.draw(window, camera, level, tileset, skyColor, drawShrunk))
+        drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
     player.draw(&window);
     if (throughCamera)
         window.setView(window.getDefaultView());
@@ -265,6 +269,14 @@ void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)
 
 void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale)
 {
+    // Like a sprite, a batch without a texture draws nothing.
+    if (const sf::Texture* texture = tileSprite.getTexture())
+        drawLevel(target, *texture, tileSize, offset, scale);
+}
+
+void MyGame::drawLevel(
+    sf::RenderTarget& target, const sf::Texture& texture, int tileSize, sf::Vector2f offset, float scale)
+{
     // Only the cells whose tile can show in the target are read and drawn, so
     // a level of any size costs about what one screenful costs. The rest
     // would land outside the target and change no pixel.
@@ -275,10 +287,6 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
     const CellSpan rows = area.everything
         ? CellSpan{0, level.height}
         : CellSpan::visible(level.height, tileSize, offset.y, scale, area.top, area.bottom);
-    // Like a sprite, a batch without a texture draws nothing.
-    const sf::Texture* texture = tileSprite.getTexture();
-    if (!texture)
-        return;
     // A zoomed-out view shows thousands of tiles: one draw for those wholly
     // inside the target and one for the few across its edge. The renderer
     // (Mesa's, at least) clips a batch with a single vertex outside the
@@ -306,7 +314,7 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
     }
     for (const std::vector<sf::Vertex>* batch : {&tileVertices, &edgeVertices})
         if (!batch->empty())
-            target.draw(batch->data(), batch->size(), sf::TriangleStrip, sf::RenderStates(texture));
+            target.draw(batch->data(), batch->size(), sf::TriangleStrip, sf::RenderStates(&texture));
 }
 
 void MyGame::editWithMouse()

@@ -5,6 +5,7 @@
 #include "game/Brush.h"
 #include "game/Camera.h"
 #include "game/GameFiles.h"
+#include "game/LevelPicture.h"
 #include "game/MouseStroke.h"
 #include "game/Palette.h"
 #include "game/StatusLine.h"
@@ -33,6 +34,10 @@ public:
     // into an off-screen texture). Cells with tileset picture (0, 0) stay blank.
     void drawLevel(int tileSize, sf::Vector2f offset, float scale);
     void drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale);
+    // The same from another tileset: the zoomed-out picture is drawn from one
+    // shrunk to the zoom.
+    void drawLevel(
+        sf::RenderTarget& target, const sf::Texture& tileset, int tileSize, sf::Vector2f offset, float scale);
 
     GameFiles files; // the level file, its tileset and the player's picture
     Level level;
@@ -43,6 +48,7 @@ public:
     EditHistory history; // the editor's undo and redo
     MouseStroke stroke;  // the buttons the editor acts on
     Camera camera; // what part of a level larger than the window shows
+    LevelPicture zoomedOut; // the tiles at zooms below 1, drawn once and copied
     Brush brush;         // what the left button paints
     bool paletteOpen = false;
     BitmapText font;     // the palette's and the status line's text

@@ -4,17 +4,15 @@
 
 #include "game/Camera.h"
 #include "game/MyGame.h"
+#include "support/PixelChecks.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/View.hpp>
-#include <SFML/Window/Context.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -26,65 +24,26 @@ constexpr unsigned targetWidth = 640;
 constexpr unsigned targetHeight = 480;
 const sf::Color sky(101, 156, 239);
 
-// Neighbouring pixels of a tile differ, and so do the tiles, so a tile drawn
-// a pixel off, mirrored or from the wrong tileset cell changes the picture.
-sf::Image patternedTileset()
-{
-    sf::Image image;
-    image.create(32 * 6, 32 * 6);
-    for (unsigned y = 0; y < image.getSize().y; ++y)
-        for (unsigned x = 0; x < image.getSize().x; ++x)
-            image.setPixel(x, y,
-                sf::Color(static_cast<sf::Uint8>(x * 7 + y), static_cast<sf::Uint8>(y * 5 + x / 32 * 40),
-                    static_cast<sf::Uint8>((x % 32) * 8), 255));
-    return image;
-}
-
-// About a third of the cells blank (tileset cell (0, 0)); the rest spread
-// over the tileset, column 0 and row 0 of it included.
-LevelBlock cellBlock(int x, int y)
-{
-    const unsigned h = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
-    if (h % 3 == 0)
-        return LevelBlock();
-    return LevelBlock("Block", static_cast<int>(h / 3 % 6), static_cast<int>(h / 18 % 6), true, false);
-}
-
 // Held in an optional, so destroyed as what it is, not through its base.
 class DrawnGame final : public MyGame {
 public:
     using Game::window;
 };
 
-bool haveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
-}
-
-class CulledDrawLevelTest : public ::testing::Test {
+class CulledDrawLevelTest : public DisplayFixture {
 protected:
-    // SFML closes the display with the last GL object and opens it anew with
-    // the next; after a few dozen such rounds in one process the X server
-    // refuses it. One context kept for the whole suite avoids the rounds.
-    static void SetUpTestSuite()
-    {
-        if (haveDisplay())
-            keepDisplayOpen = std::make_unique<sf::Context>();
-    }
-    static void TearDownTestSuite() { keepDisplayOpen.reset(); }
-
     void SetUp() override
     {
-        if (!haveDisplay())
-            GTEST_SKIP() << "needs an X display: run under xvfb-run";
+        DisplayFixture::SetUp();
+        if (IsSkipped())
+            return;
         game.emplace();
         ASSERT_TRUE(game->tileset.loadFromImage(patternedTileset()));
         game->tileSprite = sf::Sprite(game->tileset);
         game->level.newLevel(70, 50); // 2240 x 1600 pixels at scale 1
         for (int y = 0; y < game->level.height; ++y)
             for (int x = 0; x < game->level.width; ++x)
-                game->level.setBlock(x, y, cellBlock(x, y));
+                game->level.setBlock(x, y, scatteredBlock(x, y));
         ASSERT_TRUE(culled.create(targetWidth, targetHeight));
         ASSERT_TRUE(everyCell.create(targetWidth, targetHeight));
     }
@@ -125,35 +84,14 @@ protected:
         everyCell.clear(sky);
         drawEveryCell(tileSize, offset, scale);
         everyCell.display();
-        return samePixels(a, everyCell.getTexture().copyToImage());
+        return ::samePixels(a, everyCell.getTexture().copyToImage());
     }
 
-    static ::testing::AssertionResult samePixels(const sf::Image& a, const sf::Image& b)
-    {
-        const sf::Uint8* pa = a.getPixelsPtr();
-        const sf::Uint8* pb = b.getPixelsPtr();
-        if (std::memcmp(pa, pb, std::size_t{targetWidth} * targetHeight * 4) == 0)
-            return ::testing::AssertionSuccess();
-        std::size_t differing = 0;
-        std::size_t first = 0;
-        for (std::size_t i = std::size_t{targetWidth} * targetHeight; i-- > 0;) {
-            if (std::memcmp(pa + 4 * i, pb + 4 * i, 4) != 0) {
-                ++differing;
-                first = i;
-            }
-        }
-        return ::testing::AssertionFailure() << differing << " pixels differ, the first at " << first % targetWidth
-                                             << "," << first / targetWidth;
-    }
-
-    static std::unique_ptr<sf::Context> keepDisplayOpen;
     // Needs the display, so it is made only once one is known to be there.
     std::optional<DrawnGame> game;
     sf::RenderTexture culled;
     sf::RenderTexture everyCell;
 };
-
-std::unique_ptr<sf::Context> CulledDrawLevelTest::keepDisplayOpen;
 
 struct Placement {
     const char* what;
@@ -323,7 +261,7 @@ TEST_F(BatchedDrawLevelTest, IntoTheWindowSamePixelsAsOneSpritePerTile)
         const sf::Image batched = contents();
         window.clear(sky);
         drawEveryCell(window, p.tileSize, p.offset, p.scale);
-        EXPECT_TRUE(samePixels(batched, contents()));
+        EXPECT_TRUE(::samePixels(batched, contents()));
     }
     for (int notches : {1, 0, -2}) {
         SCOPED_TRACE(notches);
@@ -337,7 +275,7 @@ TEST_F(BatchedDrawLevelTest, IntoTheWindowSamePixelsAsOneSpritePerTile)
         const sf::Image batched = contents();
         window.clear(sky);
         drawEveryCell(window, 32, {0, 0}, 1);
-        EXPECT_TRUE(samePixels(batched, contents()));
+        EXPECT_TRUE(::samePixels(batched, contents()));
     }
     window.close();
 }

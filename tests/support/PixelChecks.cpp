@@ -2,6 +2,8 @@
 
 #include <SFML/Graphics/Texture.hpp>
 
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <utility>
 
@@ -70,4 +72,71 @@ sf::Image windowContents(sf::RenderWindow& window)
     copy.create(window.getSize().x, window.getSize().y);
     copy.update(window);
     return copy.copyToImage();
+}
+
+bool haveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+sf::Image patternedTileset()
+{
+    sf::Image image;
+    image.create(32 * 6, 32 * 6);
+    for (unsigned y = 0; y < image.getSize().y; ++y)
+        for (unsigned x = 0; x < image.getSize().x; ++x)
+            image.setPixel(x, y,
+                sf::Color(static_cast<sf::Uint8>(x * 7 + y), static_cast<sf::Uint8>(y * 5 + x / 32 * 40),
+                    static_cast<sf::Uint8>((x % 32) * 8), 255));
+    return image;
+}
+
+LevelBlock scatteredBlock(int x, int y)
+{
+    const unsigned h = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+    if (h % 3 == 0)
+        return LevelBlock();
+    return LevelBlock("Block", static_cast<int>(h / 3 % 6), static_cast<int>(h / 18 % 6), true, false);
+}
+
+::testing::AssertionResult samePixels(const sf::Image& a, const sf::Image& b)
+{
+    if (a.getSize() != b.getSize())
+        return ::testing::AssertionFailure() << "the pictures' sizes differ";
+    const std::size_t width = a.getSize().x;
+    const std::size_t pixels = width * a.getSize().y;
+    const sf::Uint8* pa = a.getPixelsPtr();
+    const sf::Uint8* pb = b.getPixelsPtr();
+    if (pixels == 0 || std::memcmp(pa, pb, pixels * 4) == 0)
+        return ::testing::AssertionSuccess();
+    std::size_t differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = pixels; i-- > 0;) {
+        if (std::memcmp(pa + 4 * i, pb + 4 * i, 4) != 0) {
+            ++differing;
+            first = i;
+        }
+    }
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at " << first % width << ","
+                                         << first / width;
+}
+
+std::unique_ptr<sf::Context> DisplayFixture::keepDisplayOpen;
+
+void DisplayFixture::SetUpTestSuite()
+{
+    if (haveDisplay())
+        keepDisplayOpen = std::make_unique<sf::Context>();
+}
+
+void DisplayFixture::TearDownTestSuite()
+{
+    keepDisplayOpen.reset();
+}
+
+void DisplayFixture::SetUp()
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display: run under xvfb-run";
 }
