@@ -29,7 +29,8 @@ public:
 
     // Window pixels the picture reaches beyond each edge of the window: a
     // player running at full speed at zoom 1/4 crosses them in about two
-    // seconds, and drawing them costs some 6 times a direct frame's tiles.
+    // seconds, and the picture, 2.5 times the window's area, is drawn in a
+    // few milliseconds.
     static constexpr int margin = 160;
 
     // Copies the tiles the camera shows into `window`, on a background of
