@@ -31,6 +31,16 @@ std::optional<int> leftOf(const std::optional<sf::IntRect>& box)
     return box ? std::optional<int>(box->left) : std::nullopt;
 }
 
+// What the game's pictures over the sky composite to (the blending of
+// SFML's default alpha mode, exact for the opaque and the clear pixels).
+sf::Color over(sf::Color picture, sf::Color below)
+{
+    const auto channel = [&](sf::Uint8 top, sf::Uint8 bottom) {
+        return static_cast<sf::Uint8>((top * picture.a + bottom * (255 - picture.a) + 127) / 255);
+    };
+    return sf::Color(channel(picture.r, below.r), channel(picture.g, below.g), channel(picture.b, below.b));
+}
+
 }
 
 sf::Color tileColour(int tileX, int tileY)
@@ -90,6 +100,36 @@ std::string levelText(const Level& level)
         text << "\n";
     }
     return text.str();
+}
+
+void drawPicture(sf::Image& scene, const sf::Image& picture, sf::Vector2i topLeft)
+{
+    const sf::Vector2u size = picture.getSize();
+    for (unsigned y = 0; y < size.y; ++y) {
+        for (unsigned x = 0; x < size.x; ++x) {
+            const int sceneX = topLeft.x + static_cast<int>(x);
+            const int sceneY = topLeft.y + static_cast<int>(y);
+            if (sceneX < 0 || sceneY < 0 || sceneX >= static_cast<int>(scene.getSize().x)
+                || sceneY >= static_cast<int>(scene.getSize().y))
+                continue;
+            const auto at = sf::Vector2u(static_cast<unsigned>(sceneX), static_cast<unsigned>(sceneY));
+            scene.setPixel(at.x, at.y, over(picture.getPixel(x, y), scene.getPixel(at.x, at.y)));
+        }
+    }
+}
+
+sf::Image levelPicture(const Level& level, const sf::Image& tileset)
+{
+    sf::Image scene;
+    scene.create(static_cast<unsigned>(level.width * cellSize), static_cast<unsigned>(level.height * cellSize), sky);
+    for (int y = 0; y < level.height; ++y) {
+        for (int x = 0; x < level.width; ++x) {
+            const LevelBlock block = level.getBlock(x, y);
+            if (block.tileX != 0 || block.tileY != 0)
+                drawPicture(scene, tilePicture(tileset, block.tileX, block.tileY), {x * cellSize, y * cellSize});
+        }
+    }
+    return scene;
 }
 
 int countOf(const std::string& text, const std::string& piece)

@@ -57,6 +57,14 @@ Level makeTestLevel();
 // what the game loads does not depend on the code under test.
 std::string levelText(const Level& level);
 
+// Draws `picture` over `scene` with its top-left corner at `topLeft`, blended
+// as the game blends it; what falls outside the scene is left out.
+void drawPicture(sf::Image& scene, const sf::Image& picture, sf::Vector2i topLeft);
+
+// The whole level as the game draws it at zoom 1, without the player: the
+// picture that the window shows a part of.
+sf::Image levelPicture(const Level& level, const sf::Image& tileset);
+
 inline std::optional<sf::IntRect> findPlayer(const sf::Image& shot)
 {
     return boxOfColour(shot, playerColour);
