@@ -142,7 +142,7 @@ sf::Vector2f onTheLargestLevel(FrameGame& game, int zoomNotches)
             largestLevel->setBlock(x, laneFloorRow, LevelBlock("Block", 1, 1, true, false));
         }
     }
-    std::swap(game.level, *largestLevel);
+    std::swap(game.document.levelItself(), *largestLevel);
     const sf::Vector2f start(largestSide * 16.f, largestSide * 16.f);
     game.restart(start);
     game.camera = Camera();
@@ -154,7 +154,7 @@ sf::Vector2f onTheLargestLevel(FrameGame& game, int zoomNotches)
 
 void backToTheDefaultLevel(FrameGame& game)
 {
-    std::swap(game.level, *largestLevel);
+    std::swap(game.document.levelItself(), *largestLevel);
     game.camera = Camera();
     game.restart();
 }
@@ -172,7 +172,7 @@ void BM_GameUpdateAndDraw(benchmark::State& state)
         std::filesystem::current_path(previous);
     }
     FrameGame& game = *frameGame;
-    if (game.level.width == 0) {
+    if (game.document.levelItself().width == 0) {
         state.SkipWithError("could not load assets/Test.txt (set QUILLHOP_SOURCE_DIR)");
         return;
     }

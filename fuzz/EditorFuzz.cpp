@@ -22,7 +22,7 @@
 //   bits 2-4 and 5-7 its tileset column and row.
 
 #include "StringBuffer.h"
-#include "game/Brush.h"
+#include "editor/Brush.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"

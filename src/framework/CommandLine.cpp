@@ -1,5 +1,7 @@
 #include "framework/CommandLine.h"
 
+#include "game/Controls.h"
+
 #include <utility>
 
 namespace {
@@ -43,7 +45,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
 
 std::string CommandLine::usage()
 {
-    return "usage: quillhop [LEVEL_FILE]\n"
+    return std::string("usage: quillhop [LEVEL_FILE]\n"
            "       quillhop --user-level\n"
            "       quillhop --help | --version\n"
            "\n"
@@ -57,22 +59,8 @@ std::string CommandLine::usage()
            "  --help        print this text\n"
            "  --version     print the version\n"
            "\n"
-           "Controls:\n"
-           "  Left, Right          run\n"
-           "  Space                jump; once more in the air for an air jump with a spin\n"
-           "  Down                 drop through the one-way platform you stand on\n"
-           "  left mouse button    paint with the brush in the cell under the cursor (held)\n"
-           "  right mouse button   erase the block under the cursor (held)\n"
-           "  1 2 3 4              the brush: block, one-way platform, decoration, eraser\n"
-           "  Tab, Escape          open and close the palette: click a tile for the brush;\n"
-           "                       Control+arrows there add or remove a column or row\n"
-           "  middle mouse button  drag the view; the mouse wheel zooms\n"
-           "  Control+S            save the level\n"
-           "  Control+N            replace the level with an empty 20 x 15 grid\n"
-           "  Control+Z            undo the last edit; Control+Shift+Z redoes it\n"
-           "  R                    put the player back at the start\n"
-           "  Y                    single-step mode on or off; U steps one frame\n"
-           "  F                    print the frame rate\n";
+           "Controls:\n")
+        + Control::usageText();
 }
 
 std::string CommandLine::version()

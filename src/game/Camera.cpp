@@ -73,6 +73,17 @@ void Camera::panBy(sf::Vector2i windowPixels)
         wholePixel(static_cast<double>(scrollPixels.y) + windowPixels.y)));
 }
 
+void Camera::shiftWithLevel(sf::Vector2i worldPixels)
+{
+    const auto axis = [this](int scroll, int world) {
+        return wholePixel(static_cast<double>(scroll) + static_cast<double>(world) * zoom());
+    };
+    const sf::Vector2i before = scrollPixels;
+    scrollPixels = clamped(sf::Vector2i(axis(scrollPixels.x, worldPixels.x), axis(scrollPixels.y, worldPixels.y)));
+    if (drag)
+        drag->startScroll += scrollPixels - before;
+}
+
 void Camera::zoomAt(sf::Vector2i cursor, int notches)
 {
     const int index = std::clamp(zoomIndex - std::clamp(notches, -zoomCount, zoomCount), 0, zoomCount - 1);

@@ -25,6 +25,8 @@ public:
     // than the window, or once the user has panned or zoomed. Otherwise the
     // window's default view shows the level exactly as it always did.
     bool inUse() const;
+    // Whether the user has panned or zoomed since the start.
+    bool hasMoved() const { return moved; }
 
     // Keeps `playerCentre` (world pixels) inside the dead zone, unless the
     // user has panned or zoomed since following last resumed.
@@ -35,6 +37,10 @@ public:
     // Moves what the window shows by `windowPixels`: positive x shows more
     // of the level's right, positive y more of its bottom. Stops following.
     void panBy(sf::Vector2i windowPixels);
+
+    // The level's cells moved by `worldPixels` under the view (a column added
+    // at the left): the view moves with them, as if nothing had happened.
+    void shiftWithLevel(sf::Vector2i worldPixels);
 
     // Steps the zoom by `notches` (positive zooms in), keeping the world
     // point under `cursor` (window pixels) where it is. Stops following.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // Where the game reads and writes its files. By default everything is in the
 // current folder, as it always was; a level file given on the command line
@@ -21,9 +22,13 @@ public:
     // One of the game's own pictures (the player, the font): in the current
     // folder, else the installed one.
     std::string picture(const std::string& name) const;
+    // The file the settings are kept in; empty (the default) keeps none.
+    const std::string& settings() const { return settingsFile; }
+    void keepSettingsIn(std::string fileName) { settingsFile = std::move(fileName); }
 
 private:
     std::string levelFile = "Test.txt";
     bool chosenLevel = false;
     std::string installedData; // share/quillhop of an install, or empty
+    std::string settingsFile;
 };

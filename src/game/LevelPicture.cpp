@@ -1,6 +1,7 @@
 #include "game/LevelPicture.h"
 
 #include "game/CellSpan.h"
+#include "game/TileRenderer.h"
 
 #include <SFML/Graphics/BlendMode.hpp>
 #include <SFML/Graphics/Rect.hpp>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 // The zooms below 1 are 1/2 and 1/4: a tileset pixel for every 2 or 4.
@@ -38,7 +40,7 @@ CellSpan shownCells(int count, int tileSize, int low, int length)
 }
 
 bool LevelPicture::draw(sf::RenderTarget& window, const Camera& camera, const Level& level,
-    const sf::Texture& tileset, sf::Color sky, const DrawTiles& drawTiles)
+    const sf::Texture& tileset, sf::Color sky, sf::Color outside, const DrawTiles& drawTiles)
 {
     redrew = false;
     if (camera.zoom() >= 1 || unavailable)
@@ -54,8 +56,8 @@ bool LevelPicture::draw(sf::RenderTarget& window, const Camera& camera, const Le
     }
     if (!tiles.update(tileset, shrinkFactor(camera.zoom())))
         return false;
-    if (!upToDate(camera, level, sky)) {
-        redraw(camera, level, sky, drawTiles);
+    if (!upToDate(camera, level, sky, outside)) {
+        redraw(camera, level, sky, outside, drawTiles);
         redrew = true;
     }
 
@@ -70,22 +72,25 @@ bool LevelPicture::draw(sf::RenderTarget& window, const Camera& camera, const Le
     return true;
 }
 
-bool LevelPicture::upToDate(const Camera& camera, const Level& level, sf::Color sky) const
+bool LevelPicture::upToDate(const Camera& camera, const Level& level, sf::Color sky, sf::Color outside) const
 {
-    return zoom == camera.zoom() && background == sky && area.covers(camera.scroll(), camera.windowPixels())
+    return zoom == camera.zoom() && background == sky && beyond == outside && area.covers(camera.scroll(), camera.windowPixels())
         && shown.matches(level);
 }
 
-void LevelPicture::redraw(const Camera& camera, const Level& level, sf::Color sky, const DrawTiles& drawTiles)
+void LevelPicture::redraw(
+    const Camera& camera, const Level& level, sf::Color sky, sf::Color outside, const DrawTiles& drawTiles)
 {
     zoom = camera.zoom();
     background = sky;
+    beyond = outside;
     area = PictureArea::around(camera.scroll(), camera.windowPixels(), margin);
     const int tileSize = Level::tileSize / shrinkFactor(zoom);
     shown = TileSnapshot::of(level, shownCells(level.width, tileSize, area.origin.x, area.size.x),
         shownCells(level.height, tileSize, area.origin.y, area.size.y));
     picture->setView(sf::View(pixelRect(area.origin, area.size)));
-    picture->clear(sky);
+    TileRenderer::drawBackdrop(*picture, sf::Vector2f(static_cast<float>(static_cast<std::int64_t>(level.width) * tileSize),
+        static_cast<float>(static_cast<std::int64_t>(level.height) * tileSize)), sky, outside);
     drawTiles(*picture, tiles.texture(), tileSize);
     picture->display();
 }

@@ -34,19 +34,19 @@ public:
     static constexpr int margin = 160;
 
     // Copies the tiles the camera shows into `window`, on a background of
-    // `sky`, drawing the picture first if it is out of date. False, with
+    // `sky` (and `outside` beyond the level), drawing the picture first if it is out of date. False, with
     // nothing drawn, at zoom 1 and above (there the tiles are few, and are
     // drawn as they always were) or when no off-screen picture can be made:
     // the caller then draws the tiles itself.
     bool draw(sf::RenderTarget& window, const Camera& camera, const Level& level, const sf::Texture& tileset,
-        sf::Color sky, const DrawTiles& drawTiles);
+        sf::Color sky, sf::Color outside, const DrawTiles& drawTiles);
 
     // Whether the last draw drew the picture anew rather than only copying it.
     bool lastDrawRedrew() const { return redrew; }
 
 private:
-    bool upToDate(const Camera& camera, const Level& level, sf::Color sky) const;
-    void redraw(const Camera& camera, const Level& level, sf::Color sky, const DrawTiles& drawTiles);
+    bool upToDate(const Camera& camera, const Level& level, sf::Color sky, sf::Color outside) const;
+    void redraw(const Camera& camera, const Level& level, sf::Color sky, sf::Color outside, const DrawTiles& drawTiles);
 
     std::unique_ptr<sf::RenderTexture> picture; // made on the first zoomed-out frame
     bool unavailable = false;                   // the renderer could not make one
@@ -54,6 +54,7 @@ private:
     PictureArea area;
     float zoom = 0;
     sf::Color background;
+    sf::Color beyond; // beyond the level's edges
     TileSnapshot shown;
     bool redrew = false;
 };

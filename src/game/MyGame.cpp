@@ -1,16 +1,15 @@
 #include "game/MyGame.h"
 
 #include "framework/Input.h"
-#include "game/CellSpan.h"
+#include "game/Controls.h"
 #include "game/GameIcon.h"
 
 #include <SFML/Graphics/View.hpp>
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,6 +18,9 @@ constexpr float windowHeight = 480; // how far below the level a player may fall
 const char* const fontFileName = "font.png";
 const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
+// What the view shows beyond the level once the user has moved it: darker
+// than the sky, so a level maker sees where the level ends.
+const sf::Color outsideColor(61, 94, 143, 255);
 // Tileset column 2, row 0: the picture that slides along the top edge.
 const sf::IntRect slidingTileRect(2 * Level::tileSize, 0, Level::tileSize, Level::tileSize);
 
@@ -30,83 +32,22 @@ int cellOf(float world)
     return static_cast<int>(std::floor(world / static_cast<float>(Level::tileSize)));
 }
 
-// The part of the world that a view shows. A rotated view shows a turned
-// rectangle; the level is then drawn whole rather than culled.
-struct ViewArea {
-    bool everything = false;
-    float left = 0;
-    float right = 0;
-    float top = 0;
-    float bottom = 0;
-};
-
-ViewArea viewArea(const sf::View& view)
+sf::Vector2i pixelsOf(sf::Vector2i cells)
 {
-    ViewArea area;
-    if (view.getRotation() != 0) {
-        area.everything = true;
-        return area;
-    }
-    const sf::Vector2f center = view.getCenter();
-    const sf::Vector2f half(std::abs(view.getSize().x) / 2, std::abs(view.getSize().y) / 2);
-    area.left = center.x - half.x;
-    area.right = center.x + half.x;
-    area.top = center.y - half.y;
-    area.bottom = center.y + half.y;
-    return area;
+    return cells * Level::tileSize;
+}
 }
 
-// Whether the tile from `corner`, `length` long on each axis (negative when
-// mirrored), lies inside the view by a thousandth of the view's size or more:
-// far more than the rounding of the view's transform, so no corner of it
-// lies outside the target where the renderer would clip it.
-bool wellInside(const ViewArea& area, sf::Vector2f corner, float length)
+bool MyGame::PreviewKey::operator==(const PreviewKey& other) const
 {
-    if (area.everything)
-        return false;
-    const float marginX = (area.right - area.left) / 1000;
-    const float marginY = (area.bottom - area.top) / 1000;
-    const float farX = corner.x + length;
-    const float farY = corner.y + length;
-    return std::min(corner.x, farX) >= area.left + marginX && std::max(corner.x, farX) <= area.right - marginX
-        && std::min(corner.y, farY) >= area.top + marginY && std::max(corner.y, farY) <= area.bottom - marginY;
+    return cell == other.cell && revision == other.revision && visible == other.visible && shift == other.shift
+        && tool == other.tool && brush.kind == other.brush.kind && brush.tileX == other.brush.tileX
+        && brush.tileY == other.brush.tileY;
 }
 
-// The tileset pixel where a tile's picture starts. A tile number read from
-// a level file can be any int, so the product saturates instead of
-// overflowing; such a picture lies off the tileset either way.
-int tilesetPixel(int tileSize, int tile)
+MyGame::MyGame()
 {
-    const std::int64_t pixel = static_cast<std::int64_t>(tileSize) * tile;
-    return static_cast<int>(std::clamp<std::int64_t>(pixel, INT_MIN, INT_MAX));
-}
-
-// One tile as the four corners of the triangle strip that a sprite with this
-// texture rectangle, position and scale gives the renderer, coordinate for
-// coordinate, so a batch draws the very pixels the sprites drew. Tiles are
-// joined by repeating the last corner of one and the first of the next: the
-// triangles in between have no area, and every tile starts at an even place
-// in the strip, so its two triangles are put together as a sprite's are.
-// (Quads or a list of triangles split or order them otherwise, which moves
-// texels by a pixel where a tile lies at a fractional position.)
-void appendTile(std::vector<sf::Vertex>& strip, sf::Vector2f position, float scale, const sf::IntRect& picture)
-{
-    const float width = static_cast<float>(std::abs(picture.width)) * scale;
-    const float height = static_cast<float>(std::abs(picture.height)) * scale;
-    const float left = static_cast<float>(picture.left);
-    const float right = left + static_cast<float>(picture.width);
-    const float top = static_cast<float>(picture.top);
-    const float bottom = top + static_cast<float>(picture.height);
-    const sf::Vertex topLeft(position, sf::Vector2f(left, top));
-    if (!strip.empty()) {
-        strip.push_back(strip.back());
-        strip.push_back(topLeft);
-    }
-    strip.push_back(topLeft);
-    strip.emplace_back(sf::Vector2f(position.x, position.y + height), sf::Vector2f(left, bottom));
-    strip.emplace_back(sf::Vector2f(position.x + width, position.y), sf::Vector2f(right, top));
-    strip.emplace_back(sf::Vector2f(position.x + width, position.y + height), sf::Vector2f(right, bottom));
-}
+    document.addListener(*this);
 }
 
 void MyGame::quit()
@@ -121,10 +62,12 @@ void MyGame::loadContent()
     window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
-    level.load(files.level());
-    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
+    document.load(files.level());
+    tileset.loadFromFile(files.tileset(level().tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
     font.load(files.picture(fontFileName));
+    if (!files.settings().empty())
+        settings = Settings::read(files.settings());
 }
 
 void MyGame::initialize()
@@ -148,6 +91,17 @@ void MyGame::handleEvent(sf::Event event)
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
         palette().pick({event.mouseButton.x, event.mouseButton.y}, brush);
     }
+    // A middle press that comes up where it went down picks; one that moves drags the view.
+    if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Middle) {
+        middlePress = sf::Vector2i(event.mouseButton.x, event.mouseButton.y);
+    } else if (event.type == sf::Event::MouseMoved && middlePress
+        && *middlePress != sf::Vector2i(event.mouseMove.x, event.mouseMove.y)) {
+        middlePress.reset();
+    } else if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Middle) {
+        if (middlePress && !paletteOpen)
+            pickAt(*middlePress);
+        middlePress.reset();
+    }
     camera.handleEvent(event);
     if (event.type != sf::Event::KeyPressed)
         return;
@@ -156,11 +110,9 @@ void MyGame::handleEvent(sf::Event event)
     if (handleEditorKey(key))
         return;
     if (key.code == sf::Keyboard::S && key.control) {
-        if (level.save(files.level()))
-            std::cout << files.savedMessage() << std::endl;
+        document.save(files.level(), files.savedMessage());
     } else if (key.code == sf::Keyboard::N && key.control) {
-        history.newLevel(level, 20, 15);
-        std::cout << "Created new level" << std::endl;
+        document.newLevel(20, 15);
     } else if (key.code == sf::Keyboard::R) {
         putPlayerAtStart();
     } else if (key.code == sf::Keyboard::Y) {
@@ -168,11 +120,9 @@ void MyGame::handleEvent(sf::Event event)
     } else if (key.code == sf::Keyboard::F) {
         std::cout << "Running at " << fps << "fps" << std::endl;
     } else if (key.code == sf::Keyboard::Z && key.control && !key.shift) {
-        if (const auto restored = history.undo(level))
-            std::cout << "Undo: " << *restored << " cells" << std::endl;
+        document.undo();
     } else if (key.code == sf::Keyboard::Z && key.control && key.shift) {
-        if (const auto restored = history.redo(level))
-            std::cout << "Redo: " << *restored << " cells" << std::endl;
+        document.redo();
     }
 }
 
@@ -181,12 +131,12 @@ void MyGame::update()
     Game::update();
     // The palette stops the game: no painting, no movement, no sliding tile.
     if (paletteOpen) {
-        history.endStroke();
+        tools.release(document, brush);
         return;
     }
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
-    player.update(level);
+    player.update(document.levelItself());
     if (playerFellOut()) {
         putPlayerAtStart();
         std::cout << "Fell out of the level: back to the start" << std::endl;
@@ -205,11 +155,17 @@ void MyGame::draw()
     const bool throughCamera = camera.inUse();
     if (throughCamera)
         window.setView(camera.view());
+    const sf::Color outside = camera.hasMoved() ? outsideColor : skyColor;
+    const sf::Vector2f extent(static_cast<float>(static_cast<std::int64_t>(level().width) * Level::tileSize),
+        static_cast<float>(static_cast<std::int64_t>(level().height) * Level::tileSize));
+    if (outside != skyColor)
+        TileRenderer::drawBackdrop(window, extent, skyColor, outside);
     const auto drawShrunk = [this](sf::RenderTarget& target, const sf::Texture& shrunk, int tileSize) {
         drawLevel(target, shrunk, tileSize, sf::Vector2f(0, 0), 1.0f);
     };
-    if (!zoomedOut.draw(window, camera, level, tileset, skyColor, drawShrunk))
+    if (!zoomedOut.draw(window, camera, level(), tileset, skyColor, outside, drawShrunk))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
+    overlay.draw(window, camera, level(), settings.showGrid, preview());
     player.draw(&window);
     if (throughCamera)
         window.setView(window.getDefaultView());
@@ -218,8 +174,14 @@ void MyGame::draw()
     slidingTile.setPosition(scrollX, 0);
     window.draw(slidingTile, sf::RenderStates::Default);
 
-    if (paletteOpen)
-        palette().draw(window, tileset, font, brush, level.width, level.height);
+    if (paletteOpen) {
+        std::vector<std::string> switchedOn;
+        if (tools.leftTool() == EditorTools::LeftTool::Fill)
+            switchedOn.push_back("G");
+        if (settings.showGrid)
+            switchedOn.push_back("Control+G");
+        palette().draw(window, tileset, font, brush, level().width, level().height, switchedOn);
+    }
     statusLine().draw(window, font);
     window.display();
 }
@@ -231,13 +193,46 @@ Palette MyGame::palette() const
 
 StatusLine MyGame::statusLine() const
 {
-    return StatusLine{paletteOpen, brush, player.stepMode, camera.zoom()};
+    return StatusLine{
+        paletteOpen, brush, player.stepMode, camera.zoom(), tools.leftTool() == EditorTools::LeftTool::Fill};
+}
+
+void MyGame::levelResized(sf::Vector2i size, sf::Vector2i shift)
+{
+    camera.setLevelSize(pixelsOf(size));
+    // A stroke held through it goes on from where the cursor is, not along
+    // a line from a cell that is another one now.
+    tools.breakLine();
+    // The player and the view move with the cells, so a column added at the
+    // left leaves both where they were in the level.
+    if (shift == sf::Vector2i(0, 0))
+        return;
+    const sf::Vector2i moved = pixelsOf(shift);
+    player.setPosition(player.getPosition() + sf::Vector2f(static_cast<float>(moved.x), static_cast<float>(moved.y)));
+    camera.shiftWithLevel(moved);
+}
+
+void MyGame::levelReplaced(sf::Vector2i size)
+{
+    camera.setLevelSize(pixelsOf(size));
+    tools.breakLine();
 }
 
 bool MyGame::handleEditorKey(const sf::Event::KeyEvent& key)
 {
     if (const auto kind = Brush::kindForKey(key.code)) {
         brush.kind = *kind;
+        return true;
+    }
+    if (key.code == sf::Keyboard::G && key.control) {
+        settings.showGrid = !settings.showGrid;
+        if (!files.settings().empty())
+            settings.write(files.settings());
+        return true;
+    }
+    if (key.code == sf::Keyboard::G) {
+        const bool filling = tools.leftTool() == EditorTools::LeftTool::Fill;
+        tools.setLeftTool(filling ? EditorTools::LeftTool::Brush : EditorTools::LeftTool::Fill);
         return true;
     }
     if (key.code == sf::Keyboard::Tab || (key.code == sf::Keyboard::Escape && paletteOpen)) {
@@ -247,19 +242,28 @@ bool MyGame::handleEditorKey(const sf::Event::KeyEvent& key)
     const sf::Vector2i direction = Palette::arrowDirection(key.code);
     if (!paletteOpen || direction == sf::Vector2i(0, 0))
         return false;
-    if (!key.control) {
+    if (!key.control)
         panView(direction);
-    } else if (const auto refusal = history.resize(level, direction.x, direction.y)) {
-        std::cout << "Cannot resize the level: " << *refusal << std::endl;
-    } else {
-        std::cout << "Resized level to " << level.width << " x " << level.height << std::endl;
-    }
+    else if (key.shift)
+        // The left and top edges: an arrow pointing out of the level grows it.
+        document.resize(-direction.x, -direction.y, true);
+    else
+        document.resize(direction.x, direction.y, false);
     return true;
 }
 
 void MyGame::panView(sf::Vector2i cells)
 {
-    camera.panBy(cells * Level::tileSize);
+    camera.panBy(pixelsOf(cells));
+}
+
+void MyGame::pickAt(sf::Vector2i windowPixel)
+{
+    const std::optional<sf::Vector2i> cell = cellUnder(windowPixel);
+    if (!cell || cell->x >= level().width || cell->y >= level().height || cell->x < 0 || cell->y < 0)
+        return;
+    brush.pickFrom(level().getBlock(cell->x, cell->y));
+    std::cout << "Picked " << brush.description() << " at: " << cell->x << "," << cell->y << std::endl;
 }
 
 void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)
@@ -277,44 +281,7 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
 void MyGame::drawLevel(
     sf::RenderTarget& target, const sf::Texture& texture, int tileSize, sf::Vector2f offset, float scale)
 {
-    // Only the cells whose tile can show in the target are read and drawn, so
-    // a level of any size costs about what one screenful costs. The rest
-    // would land outside the target and change no pixel.
-    const ViewArea area = viewArea(target.getView());
-    const CellSpan columns = area.everything
-        ? CellSpan{0, level.width}
-        : CellSpan::visible(level.width, tileSize, offset.x, scale, area.left, area.right);
-    const CellSpan rows = area.everything
-        ? CellSpan{0, level.height}
-        : CellSpan::visible(level.height, tileSize, offset.y, scale, area.top, area.bottom);
-    // A zoomed-out view shows thousands of tiles: one draw for those wholly
-    // inside the target and one for the few across its edge. The renderer
-    // (Mesa's, at least) clips a batch with a single vertex outside the
-    // target through a path whose cost grows with the batch's square, and a
-    // batch of only inner tiles takes its fast path. Tiles never overlap, so
-    // the order between the two draws changes no pixel.
-    tileVertices.clear();
-    edgeVertices.clear();
-    const float tileLength = static_cast<float>(std::abs(tileSize)) * scale;
-    for (int y = rows.first; y < rows.end; ++y) {
-        // The spans lie inside the grid, so its cells are read in place, not copied.
-        const LevelBlock* const row
-            = level.blocks.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width);
-        for (int x = columns.first; x < columns.end; ++x) {
-            const LevelBlock& block = row[x];
-            // Tileset cell (0, 0) is the "no picture" marker, whatever the flags.
-            if (block.tileX == 0 && block.tileY == 0)
-                continue;
-            const sf::Vector2f position(CellSpan::tilePosition(x, tileSize, offset.x, scale),
-                CellSpan::tilePosition(y, tileSize, offset.y, scale));
-            appendTile(wellInside(area, position, tileLength) ? tileVertices : edgeVertices, position, scale,
-                sf::IntRect(tilesetPixel(tileSize, block.tileX), tilesetPixel(tileSize, block.tileY), tileSize,
-                    tileSize));
-        }
-    }
-    for (const std::vector<sf::Vertex>* batch : {&tileVertices, &edgeVertices})
-        if (!batch->empty())
-            target.draw(batch->data(), batch->size(), sf::TriangleStrip, sf::RenderStates(&texture));
+    tiles.draw(target, level(), texture, tileSize, offset, scale);
 }
 
 void MyGame::editWithMouse()
@@ -322,37 +289,54 @@ void MyGame::editWithMouse()
     // A stroke lasts until every button is up, wherever the cursor goes meanwhile.
     stroke.update();
     if (!stroke.isAnyHeld()) {
-        history.endStroke();
+        tools.release(document, brush);
         return;
     }
+    // A zoom moves the world under a cursor that stands still: no line joins the two.
+    if (camera.zoom() != strokeZoom) {
+        tools.breakLine();
+        strokeZoom = camera.zoom();
+    }
+    tools.update(document, brush, cellUnder(Input::getMousePosition(window)), stroke.isHeld(sf::Mouse::Left),
+        stroke.isHeld(sf::Mouse::Right), shiftHeld());
+}
 
+std::optional<sf::Vector2i> MyGame::cellUnder(sf::Vector2i windowPixel) const
+{
     // Through the camera's view; a cursor off the window edits nothing it might show.
-    const sf::Vector2i cursor = Input::getMousePosition(window);
-    if (!camera.inWindow(cursor))
-        return;
-    const sf::Vector2f world = camera.worldPoint(cursor);
-    const int cx = cellOf(world.x);
-    const int cy = cellOf(world.y);
-    if (cx < 0 || cx >= level.width || cy < 0 || cy >= level.height)
-        return;
+    if (!camera.inWindow(windowPixel))
+        return std::nullopt;
+    const sf::Vector2f world = camera.worldPoint(windowPixel);
+    return sf::Vector2i(cellOf(world.x), cellOf(world.y));
+}
 
-    // Only the name guards the add, so holding the button repaints the cell on
-    // every update; a block read from a file named "Platform" is kept.
-    if (stroke.isHeld(sf::Mouse::Left)) {
-        const std::string painted = brush.paint(level, history, cx, cy);
-        if (!painted.empty()) {
-            std::cout << painted << std::endl;
-            return;
-        }
+ToolPreview MyGame::preview()
+{
+    if (paletteOpen)
+        return {};
+    const bool shift = shiftHeld();
+    if (!settings.showGrid && !tools.outlinesAlways(shift))
+        return {};
+    const std::optional<sf::Vector2i> cell = cellUnder(Input::getMousePosition(window));
+    if (!cell)
+        return {};
+    // A screen on every side, so that a region's parts joined just off the
+    // window show as one.
+    const CellRect visible = EditorOverlay::visibleCells(
+        camera, level(), static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
+    if (tools.stroking())
+        return tools.preview(document, brush, *cell, shift, visible);
+    const PreviewKey key{*cell, document.revision(), visible, shift, tools.leftTool(), brush};
+    if (!previewKey || !(*previewKey == key)) {
+        lastPreview = tools.preview(document, brush, *cell, shift, visible);
+        previewKey = key;
     }
+    return lastPreview;
+}
 
-    if (!stroke.isHeld(sf::Mouse::Right))
-        return;
-    const LevelBlock block = level.getBlock(cx, cy);
-    if (block.solid || block.platform) {
-        history.setBlock(level, cx, cy, LevelBlock("Empty", 0, 0, false, false));
-        std::cout << "Block deleted at: " << cx << "," << cy << std::endl;
-    }
+bool MyGame::shiftHeld()
+{
+    return Input::isKeyPressed(sf::Keyboard::LShift) || Input::isKeyPressed(sf::Keyboard::RShift);
 }
 
 void MyGame::putPlayerAtStart()
@@ -364,13 +348,12 @@ void MyGame::putPlayerAtStart()
 
 bool MyGame::playerFellOut() const
 {
-    const float levelBottom = static_cast<float>(static_cast<std::int64_t>(level.height) * Level::tileSize);
+    const float levelBottom = static_cast<float>(static_cast<std::int64_t>(level().height) * Level::tileSize);
     return player.getBounds().top - levelBottom > windowHeight;
 }
 
 void MyGame::moveCamera()
 {
-    camera.setLevelSize(sf::Vector2i(level.width * Level::tileSize, level.height * Level::tileSize));
     // The keys that move the player end a pan: the camera goes back to following it.
     for (const sf::Keyboard::Key key :
         {sf::Keyboard::Left, sf::Keyboard::Right, sf::Keyboard::Down, sf::Keyboard::Space})

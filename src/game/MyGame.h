@@ -1,28 +1,37 @@
 #pragma once
 
+#include "editor/Brush.h"
+#include "editor/EditorTools.h"
+#include "editor/LevelDocument.h"
+#include "editor/LevelListener.h"
+#include "editor/ToolPreview.h"
 #include "framework/Game.h"
 #include "game/BitmapText.h"
-#include "game/Brush.h"
 #include "game/Camera.h"
+#include "game/EditorOverlay.h"
 #include "game/GameFiles.h"
 #include "game/LevelPicture.h"
 #include "game/MouseStroke.h"
 #include "game/Palette.h"
+#include "game/Settings.h"
 #include "game/StatusLine.h"
-#include "level/EditHistory.h"
+#include "game/TileRenderer.h"
 #include "level/Level.h"
 #include "objects/Player.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <SFML/Graphics/Vertex.hpp>
 
-#include <vector>
+#include <cstdint>
+#include <optional>
 
-// The game: a level to play in and edit, its tileset, and the player.
-class MyGame : public Game {
+// The game: a level to play in and edit, its tileset, and the player. It
+// holds the scene and wires the input to the editor's document and tools.
+class MyGame : public Game, private LevelListener {
 public:
+    MyGame();
+
     void quit() override;
     void loadContent() override;
     void initialize() override;
@@ -39,32 +48,47 @@ public:
     void drawLevel(
         sf::RenderTarget& target, const sf::Texture& tileset, int tileSize, sf::Vector2f offset, float scale);
 
+    const Level& level() const { return document.level(); }
+
     GameFiles files; // the level file, its tileset and the player's picture
-    Level level;
+    LevelDocument document; // the level and its history: every edit goes through it
     sf::Texture tileset;
     float scrollX = 0; // left edge of the tile sliding along the top
     sf::Sprite tileSprite;
     Player player;
-    EditHistory history; // the editor's undo and redo
-    MouseStroke stroke;  // the buttons the editor acts on
     Camera camera; // what part of a level larger than the window shows
-    LevelPicture zoomedOut; // the tiles at zooms below 1, drawn once and copied
-    Brush brush;         // what the left button paints
+    Brush brush;   // what the left button paints
     bool paletteOpen = false;
-    BitmapText font;     // the palette's and the status line's text
+    BitmapText font; // the palette's and the status line's text
 
     // The palette's layout in the window, and what the status line says now.
     Palette palette() const;
     StatusLine statusLine() const;
+    bool showsGrid() const { return settings.showGrid; }
+    EditorTools::LeftTool leftTool() const { return tools.leftTool(); }
+    // Whether the last zoomed-out frame drew the kept picture anew.
+    bool lastFrameRedrewPicture() const { return zoomedOut.lastDrawRedrew(); }
 
 private:
-    // Tab, Escape, 1 to 4 and, in the palette, the arrows; false for any other key.
+    // The level's changes, as the document tells them.
+    void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
+    void levelReplaced(sf::Vector2i size) override;
+
+    // The brush's kinds, G and Control+G, Tab, Escape and, in the palette,
+    // the arrows; false for any other key.
     bool handleEditorKey(const sf::Event::KeyEvent& key);
     // Moves the view by whole cells (arrows in the palette).
     void panView(sf::Vector2i cells);
+    // A middle click that did not move: the cell's picture and kind become the brush.
+    void pickAt(sf::Vector2i windowPixel);
 
-    // Paints or erases the cell under the cursor while a mouse button is held.
+    // Hands the mouse to the editor's tools while a button is held.
     void editWithMouse();
+    // The level cell under a window pixel, through the camera; nothing off the window.
+    std::optional<sf::Vector2i> cellUnder(sf::Vector2i windowPixel) const;
+    // What the left button would change under the cursor, when that shows.
+    ToolPreview preview();
+    static bool shiftHeld();
 
     // Start, rest and following camera, as R and a fall out of the level give them.
     void putPlayerAtStart();
@@ -72,10 +96,26 @@ private:
     bool playerFellOut() const;
     void moveCamera();
 
-    // The visible tiles as two triangle strips, those inside the target and
-    // those across its edge; kept to reuse their memory. Plain vectors: a
-    // zoomed-out frame adds some 12000 vertices, and sf::VertexArray's
-    // append is a call into the library for each.
-    std::vector<sf::Vertex> tileVertices;
-    std::vector<sf::Vertex> edgeVertices;
+    MouseStroke stroke;     // the buttons the editor acts on
+    EditorTools tools;      // what the buttons do
+    TileRenderer tiles;
+    LevelPicture zoomedOut; // the tiles at zooms below 1, drawn once and copied
+    EditorOverlay overlay;  // the grid and the outline of what a click changes
+    Settings settings;
+    float strokeZoom = 1;   // the zoom the stroke's last cell was seen at
+    std::optional<sf::Vector2i> middlePress; // where a middle click began, until it moves
+
+    // The last fill outline, kept while nothing it depends on changes: a
+    // fill's region costs a walk over its cells.
+    struct PreviewKey {
+        sf::Vector2i cell;
+        std::uint64_t revision = 0;
+        CellRect visible;
+        bool shift = false;
+        EditorTools::LeftTool tool = EditorTools::LeftTool::Brush;
+        Brush brush;
+        bool operator==(const PreviewKey& other) const;
+    };
+    std::optional<PreviewKey> previewKey;
+    ToolPreview lastPreview;
 };

@@ -1,5 +1,6 @@
 #include "game/Palette.h"
 
+#include "game/Controls.h"
 #include "level/Level.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -87,7 +88,8 @@ sf::Vector2i Palette::arrowDirection(sf::Keyboard::Key key)
 
 std::string Palette::kindLine(Brush::Kind kind)
 {
-    return std::to_string(static_cast<int>(kind) + 1) + " " + Brush::kindName(kind);
+    const BrushKind& row = BrushKind::of(kind);
+    return std::string(row.keyLabel) + " " + row.name;
 }
 
 std::string Palette::sizeLine(int width, int height)
@@ -96,14 +98,20 @@ std::string Palette::sizeLine(int width, int height)
 }
 
 void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const BitmapText& font, const Brush& brush,
-    int levelWidth, int levelHeight) const
+    int levelWidth, int levelHeight, const std::vector<std::string>& switchedOn) const
 {
     const sf::View previous = target.getView();
     target.setView(target.getDefaultView());
 
+    std::vector<const Control*> legend;
+    for (const Control& control : Control::all())
+        if (!control.paletteLabel.empty())
+            legend.push_back(&control);
+
     // A dark panel under the tiles and the list; the level shows around it.
+    const int lastRow = legendRow + static_cast<int>(legend.size());
     const sf::Vector2f end(lineOrigin(0).x + static_cast<float>(sideColumns * BitmapText::glyphWidth * textScale),
-        std::max(tileArea(0, tileCount.y).top, lineOrigin(6).y));
+        std::max(tileArea(0, tileCount.y).top, lineOrigin(lastRow).y));
     const sf::Vector2f border(margin / 2, margin / 2);
     sf::RectangleShape panel(end - tilesOrigin + 2.f * border);
     panel.setPosition(tilesOrigin - border);
@@ -116,19 +124,23 @@ void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const B
     target.draw(tiles);
     target.draw(frame(tileArea(brush.tileX, brush.tileY), chosenColor));
 
-    for (const Brush::Kind kind :
-        {Brush::Kind::Block, Brush::Kind::Platform, Brush::Kind::Decoration, Brush::Kind::Eraser}) {
-        const int row = static_cast<int>(kind);
-        const std::string line = kindLine(kind);
-        const bool chosen = kind == brush.kind;
-        font.draw(target, line, lineOrigin(row), textScale, chosen ? chosenColor : textColor);
-        if (chosen) {
-            const sf::Vector2i size = BitmapText::size(line, textScale);
-            const sf::Vector2f at = lineOrigin(row);
-            target.draw(frame({at.x - 2, at.y - 2, static_cast<float>(size.x) + 4, static_cast<float>(size.y) + 4},
-                chosenColor));
-        }
-    }
-    font.draw(target, sizeLine(levelWidth, levelHeight), lineOrigin(5), textScale, textColor);
+    // A chosen line is drawn in the chosen colour with a frame round it.
+    const auto line = [&](int row, const std::string& text, bool chosen) {
+        font.draw(target, text, lineOrigin(row), textScale, chosen ? chosenColor : textColor);
+        if (!chosen)
+            return;
+        const sf::Vector2i size = BitmapText::size(text, textScale);
+        const sf::Vector2f at = lineOrigin(row);
+        target.draw(frame({at.x - 2, at.y - 2, static_cast<float>(size.x) + 4, static_cast<float>(size.y) + 4},
+            chosenColor));
+    };
+    int row = 0;
+    for (const BrushKind& kind : BrushKind::all())
+        if (kind.key != sf::Keyboard::Unknown)
+            line(row++, kindLine(kind.id), kind.id == brush.kind);
+    line(5, sizeLine(levelWidth, levelHeight), false);
+    for (std::size_t i = 0; i < legend.size(); ++i)
+        line(legendRow + static_cast<int>(i), legend[i]->paletteLabel,
+            std::find(switchedOn.begin(), switchedOn.end(), legend[i]->keys) != switchedOn.end());
     target.setView(previous);
 }

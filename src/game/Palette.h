@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/BitmapText.h"
-#include "game/Brush.h"
+#include "editor/Brush.h"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Where the palette puts the tileset in the window, and which tile a click
 // picks. The tileset is shown whole, scaled to fit the window's left part
@@ -39,17 +40,19 @@ public:
     // The window rectangle that shows tile (x, y).
     sf::FloatRect tileArea(int tileX, int tileY) const;
     // Where line `row` of the list beside the tileset starts (0 to 3 the
-    // kinds, 5 the level's size).
+    // kinds, 5 the level's size, from 7 the legend of the tools).
     sf::Vector2f lineOrigin(int row) const;
+    static constexpr int legendRow = 7;
 
     // Right (1, 0), Left (-1, 0), Down (0, 1), Up (0, -1); (0, 0) for any other key.
     static sf::Vector2i arrowDirection(sf::Keyboard::Key key);
     static std::string kindLine(Brush::Kind kind);
     static std::string sizeLine(int width, int height);
 
-    // The panel over whatever is drawn already, in the target's default view.
+    // The panel over whatever is drawn already, in the target's default view;
+    // the legend's lines for the keys in `switchedOn` are marked as chosen.
     void draw(sf::RenderTarget& target, const sf::Texture& tileset, const BitmapText& font, const Brush& brush,
-        int levelWidth, int levelHeight) const;
+        int levelWidth, int levelHeight, const std::vector<std::string>& switchedOn = {}) const;
 
 private:
     float tileScale = 1;

@@ -18,12 +18,10 @@ std::string StatusLine::text() const
         parts.push_back("palette");
     if (stepMode)
         parts.push_back("step mode");
-    if (!brush.isDefault()) {
-        std::string part = std::string("brush: ") + Brush::kindName(brush.kind);
-        if (brush.kind != Brush::Kind::Eraser)
-            part += " (" + std::to_string(brush.tileX) + "," + std::to_string(brush.tileY) + ")";
-        parts.push_back(part);
-    }
+    if (!brush.isDefault())
+        parts.push_back("brush: " + brush.description());
+    if (filling)
+        parts.push_back("tool: fill");
     if (zoom != 1)
         parts.push_back("zoom " + zoomText(zoom));
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "game/BitmapText.h"
-#include "game/Brush.h"
+#include "editor/Brush.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include <string>
 
 // The line of text at the bottom of the window that says what differs from
-// the defaults: the palette, the brush, step mode, the zoom. At the defaults
+// the defaults: the palette, the brush, the left button's tool, step mode, the zoom. At the defaults
 // it says nothing and draws nothing, so the picture stays as it always was.
 struct StatusLine {
     // "" at the defaults; otherwise the differences, in a fixed order, joined by "  |  ".
@@ -26,4 +26,5 @@ struct StatusLine {
     Brush brush;
     bool stepMode = false;
     float zoom = 1;
+    bool filling = false; // the left button fills instead of painting
 };

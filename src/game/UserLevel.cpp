@@ -1,19 +1,17 @@
 #include "game/UserLevel.h"
 
-#include <cstdlib>
+#include "framework/XdgFolder.h"
+
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 std::string UserLevel::folder()
 {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && std::filesystem::path(dataHome).is_absolute())
-        return (std::filesystem::path(dataHome) / "quillhop").string();
-    const char* home = std::getenv("HOME");
-    if (!home || *home == '\0')
-        return std::string();
-    return (std::filesystem::path(home) / ".local" / "share" / "quillhop").string();
+    const std::string data = XdgFolder::data();
+    if (data.empty())
+        return data;
+    return (std::filesystem::path(data) / "quillhop").string();
 }
 
 std::string UserLevel::prepare(const std::string& folder, const std::string& bundledLevel)

@@ -2,7 +2,31 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <utility>
+
+std::uint32_t& EditHistory::StrokeIndex::slot(
+    std::size_t cells, std::uint32_t cell, const std::vector<CellChange>& stroke)
+{
+    if (!slots || count != cells) {
+        slots.reset(static_cast<std::uint32_t*>(std::calloc(cells, sizeof(std::uint32_t))));
+        if (!slots)
+            throw std::bad_alloc();
+        count = cells;
+        for (std::size_t i = 0; i < stroke.size(); ++i)
+            slots[stroke[i].cell] = static_cast<std::uint32_t>(i + 1);
+    }
+    return slots[cell];
+}
+
+void EditHistory::StrokeIndex::clear(const std::vector<CellChange>& stroke)
+{
+    if (!slots)
+        return;
+    for (const CellChange& change : stroke)
+        if (change.cell < count)
+            slots[change.cell] = 0;
+}
 
 void EditHistory::beginStroke()
 {
@@ -16,10 +40,12 @@ void EditHistory::endStroke()
         return;
     Step step = std::move(*stroke);
     stroke.reset();
+    index.clear(step.cells);
     // A cell painted and erased again within one stroke ends where it began.
+    // The table keeps each block once, so equal numbers are equal blocks.
     auto& cells = step.cells;
     cells.erase(std::remove_if(cells.begin(), cells.end(),
-                    [](const CellChange& change) { return sameBlock(change.before, change.after); }),
+                    [](const CellChange& change) { return change.before == change.after; }),
         cells.end());
     if (!cells.empty())
         commit(std::move(step));
@@ -29,20 +55,43 @@ bool EditHistory::setBlock(Level& level, int x, int y, const LevelBlock& block)
 {
     if (x < 0 || y < 0 || x >= level.width || y >= level.height)
         return false;
-    const LevelBlock before = level.getBlock(x, y);
-    if (sameBlock(before, block))
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width)
+        + static_cast<std::size_t>(x);
+    LevelBlock& current = level.blocks[at];
+    if (sameBlock(current, block))
         return false;
-    level.setBlock(x, y, block);
+    // The cells of a stroke are kept by their place in the grid: a grid of
+    // another width would put them elsewhere, so it starts a stroke of its own.
+    if (stroke && !stroke->cells.empty() && stroke->width != level.width)
+        endStroke();
     beginStroke();
-    auto& cells = stroke->cells;
-    // A stroke passes over few cells, so a linear search costs less than an index would.
-    auto seen = std::find_if(cells.begin(), cells.end(),
-        [x, y](const CellChange& change) { return change.x == x && change.y == y; });
-    if (seen != cells.end())
-        seen->after = block;
-    else
-        cells.push_back(CellChange{x, y, before, block});
+    Step& open = *stroke;
+    open.width = level.width;
+    std::uint32_t& slot = index.slot(level.blocks.size(), static_cast<std::uint32_t>(at), open.cells);
+    const BlockTable::Id after = open.blocks.add(block);
+    if (slot != 0) {
+        open.cells[slot - 1].after = after;
+    } else {
+        open.cells.push_back(CellChange{static_cast<std::uint32_t>(at), open.blocks.add(current), after});
+        slot = static_cast<std::uint32_t>(open.cells.size());
+    }
+    current = block;
     return true;
+}
+
+std::size_t EditHistory::apply(Level& level, const ChangeSet& changes)
+{
+    endStroke();
+    const std::uint64_t stateBefore = state();
+    for (const ChangeSet::Cell& cell : changes.cells())
+        setBlock(level, cell.x, cell.y, changes.block(cell));
+    endStroke();
+    if (state() == stateBefore) {
+        lastStep = 0;
+        last = LastChange{};
+        return 0;
+    }
+    return steps.back().cells.size();
 }
 
 void EditHistory::newLevel(Level& level, int width, int height)
@@ -56,10 +105,22 @@ void EditHistory::newLevel(Level& level, int width, int height)
         level.blocks = std::move(old.blocks);
         throw;
     }
-    commit(Step{{}, std::move(old)});
+    Step step;
+    step.whole = std::move(old);
+    commit(std::move(step));
 }
 
 std::optional<std::string> EditHistory::resize(Level& level, int addColumns, int addRows)
+{
+    return resizeBy(level, addColumns, addRows, {0, 0});
+}
+
+std::optional<std::string> EditHistory::resizeFromTopLeft(Level& level, int addColumns, int addRows)
+{
+    return resizeBy(level, addColumns, addRows, {addColumns, addRows});
+}
+
+std::optional<std::string> EditHistory::resizeBy(Level& level, int addColumns, int addRows, sf::Vector2i shift)
 {
     // A header with a negative size reads as a grid with no cell; there is no edge to move.
     if (level.width < 0 || level.height < 0)
@@ -74,70 +135,121 @@ std::optional<std::string> EditHistory::resize(Level& level, int addColumns, int
     if (width * height > Level::maxCells || width > Level::maxCells || height > Level::maxCells)
         return "a level holds at most " + std::to_string(Level::maxCells) + " cells (4096 x 4096)";
     endStroke();
-    Resize step{level.width, level.height, static_cast<int>(width), static_cast<int>(height), {}};
-    step.removed = reshape(level, step.toWidth, step.toHeight, {});
+    Resize change{level.width, level.height, static_cast<int>(width), static_cast<int>(height), shift, {}};
+    change.removed = reshape(level, change.toWidth, change.toHeight, shift, {});
     // What a grow removed is nothing; what a shrink removed, undo puts back.
-    commit(Step{{}, std::move(step)});
+    Step step;
+    step.whole = std::move(change);
+    commit(std::move(step));
     return std::nullopt;
 }
 
 std::size_t EditHistory::resizeTo(Level& level, Resize& resize, bool after)
 {
     const std::size_t restored = resize.removed.size();
-    resize.removed = after ? reshape(level, resize.toWidth, resize.toHeight, std::move(resize.removed))
-                           : reshape(level, resize.fromWidth, resize.fromHeight, std::move(resize.removed));
+    resize.removed = after
+        ? reshape(level, resize.toWidth, resize.toHeight, resize.shift, std::move(resize.removed))
+        : reshape(level, resize.fromWidth, resize.fromHeight, -resize.shift, std::move(resize.removed));
     return restored + resize.removed.size();
 }
 
-std::vector<LevelBlock> EditHistory::reshape(Level& level, int width, int height, std::vector<LevelBlock> fill)
+std::vector<LevelBlock> EditHistory::reshape(
+    Level& level, int width, int height, sf::Vector2i shift, std::vector<LevelBlock> fill)
 {
-    // The grid is rearranged in place, row by row, so removing a column or a
+    // The grid is rearranged in place, so adding or removing a column or a
     // row of a large level needs no second grid; only growing past the
     // vector's room moves it once. Everything that can fail to allocate
     // happens before the first cell moves, so a failure leaves the level whole.
     std::vector<LevelBlock>& blocks = level.blocks;
-    const std::size_t oldWidth = static_cast<std::size_t>(level.width);
-    const std::size_t oldHeight = static_cast<std::size_t>(level.height);
-    const std::size_t newWidth = static_cast<std::size_t>(width);
-    const std::size_t newHeight = static_cast<std::size_t>(height);
-    const std::size_t keptWidth = std::min(oldWidth, newWidth);
-    const std::size_t keptHeight = std::min(oldHeight, newHeight);
-    const std::size_t total = newWidth * newHeight;
+    using Index = std::int64_t;
+    const Index oldWidth = level.width;
+    const Index oldHeight = level.height;
+    const Index newWidth = width;
+    const Index newHeight = height;
+    const Index total = newWidth * newHeight;
+    // An old cell is kept when it lands inside the new grid.
+    const auto kept = [&](Index x, Index y) {
+        return x + shift.x >= 0 && x + shift.x < newWidth && y + shift.y >= 0 && y + shift.y < newHeight;
+    };
+    const auto source = [&](Index x, Index y) { return y * oldWidth + x; };
+    const auto target = [&](Index x, Index y) { return (y + shift.y) * newWidth + x + shift.x; };
 
     std::vector<LevelBlock> lost;
-    lost.reserve(oldWidth * oldHeight - keptWidth * keptHeight);
-    if (total > blocks.size()) {
-        blocks.reserve(total);
-        blocks.resize(total);
+    Index keptCount = 0;
+    for (Index y = 0; y < oldHeight; ++y)
+        for (Index x = 0; x < oldWidth; ++x)
+            keptCount += kept(x, y) ? 1 : 0;
+    lost.reserve(static_cast<std::size_t>(oldWidth * oldHeight - keptCount));
+    if (total > static_cast<Index>(blocks.size())) {
+        blocks.reserve(static_cast<std::size_t>(total));
+        blocks.resize(static_cast<std::size_t>(total));
     }
 
-    for (std::size_t y = 0; y < oldHeight; ++y)
-        for (std::size_t x = 0; x < oldWidth; ++x)
-            if (x >= keptWidth || y >= keptHeight)
-                lost.push_back(std::move(blocks[y * oldWidth + x]));
-    // A narrower grid moves each kept cell towards the front, a wider one
-    // towards the back: walked in that order, no cell is overwritten before it moves.
-    // A cell that stays at its index (the first row) is not moved onto itself:
+    for (Index y = 0; y < oldHeight; ++y)
+        for (Index x = 0; x < oldWidth; ++x)
+            if (!kept(x, y))
+                lost.push_back(std::move(blocks[static_cast<std::size_t>(source(x, y))]));
+    // Kept cells keep their row-major order, so each moves by an amount that
+    // changes steadily from the first row to the last. Where every one moves
+    // towards the front they are walked from the front, where every one
+    // moves towards the back from the back: no cell is overwritten before
+    // it moves. A cell that stays at its index is not moved onto itself:
     // that would empty its name.
-    if (newWidth < oldWidth) {
-        for (std::size_t y = 1; y < keptHeight; ++y)
-            for (std::size_t x = 0; x < keptWidth; ++x)
-                blocks[y * newWidth + x] = std::move(blocks[y * oldWidth + x]);
-    } else if (newWidth > oldWidth) {
-        for (std::size_t y = keptHeight; y-- > 1;)
-            for (std::size_t x = keptWidth; x-- > 0;)
-                blocks[y * newWidth + x] = std::move(blocks[y * oldWidth + x]);
+    const auto moveCell = [&](Index x, Index y) {
+        if (kept(x, y) && target(x, y) != source(x, y))
+            blocks[static_cast<std::size_t>(target(x, y))] = std::move(blocks[static_cast<std::size_t>(source(x, y))]);
+    };
+    const bool firstForward = oldHeight == 0 || target(0, 0) <= source(0, 0);
+    const bool lastForward = oldHeight == 0 || target(0, oldHeight - 1) <= source(0, oldHeight - 1);
+    if (firstForward && lastForward) {
+        for (Index y = 0; y < oldHeight; ++y)
+            for (Index x = 0; x < oldWidth; ++x)
+                moveCell(x, y);
+    } else if (!firstForward && !lastForward) {
+        for (Index y = oldHeight; y-- > 0;)
+            for (Index x = oldWidth; x-- > 0;)
+                moveCell(x, y);
+    } else {
+        // Both ways at once (never one edge at a time): through a second grid.
+        std::vector<LevelBlock> moved(static_cast<std::size_t>(std::max(total, Index{0})));
+        for (Index y = 0; y < oldHeight; ++y)
+            for (Index x = 0; x < oldWidth; ++x)
+                if (kept(x, y))
+                    moved[static_cast<std::size_t>(target(x, y))] = std::move(blocks[static_cast<std::size_t>(source(x, y))]);
+        blocks.swap(moved);
     }
-    blocks.resize(total);
+    blocks.resize(static_cast<std::size_t>(total));
 
+    // The new grid's cells that no old cell reached, in row-major order.
     std::size_t nextFill = 0;
-    for (std::size_t y = 0; y < newHeight; ++y)
-        for (std::size_t x = 0; x < newWidth; ++x)
-            if (x >= keptWidth || y >= keptHeight)
-                blocks[y * newWidth + x] = nextFill < fill.size() ? std::move(fill[nextFill++]) : LevelBlock();
+    for (Index y = 0; y < newHeight; ++y)
+        for (Index x = 0; x < newWidth; ++x) {
+            const Index fromX = x - shift.x;
+            const Index fromY = y - shift.y;
+            if (fromX >= 0 && fromX < oldWidth && fromY >= 0 && fromY < oldHeight)
+                continue;
+            blocks[static_cast<std::size_t>(y * newWidth + x)]
+                = nextFill < fill.size() ? std::move(fill[nextFill++]) : LevelBlock();
+        }
     level.width = width;
     level.height = height;
     return lost;
+}
+
+std::size_t EditHistory::putCells(Level& level, const Step& step, bool after)
+{
+    // A step is undone and redone at the size it was made at, which the
+    // steps after it have been taken back to; the check keeps a level
+    // changed behind the history's back from being written past its end.
+    const auto put = [&](const CellChange& change) {
+        if (change.cell < level.blocks.size())
+            level.blocks[change.cell] = step.blocks[after ? change.after : change.before];
+    };
+    if (after)
+        std::for_each(step.cells.begin(), step.cells.end(), put);
+    else
+        std::for_each(step.cells.rbegin(), step.cells.rend(), put);
+    return step.cells.size();
 }
 
 std::optional<std::size_t> EditHistory::undo(Level& level)
@@ -146,14 +258,7 @@ std::optional<std::size_t> EditHistory::undo(Level& level)
     if (undoableSteps() == 0)
         return std::nullopt;
     ++undoneSteps;
-    Step& step = steps[steps.size() - undoneSteps];
-    if (auto* grid = std::get_if<Grid>(&step.whole))
-        return swapGrid(level, *grid);
-    if (auto* resize = std::get_if<Resize>(&step.whole))
-        return resizeTo(level, *resize, false);
-    for (auto change = step.cells.rbegin(); change != step.cells.rend(); ++change)
-        level.setBlock(change->x, change->y, change->before);
-    return step.cells.size();
+    return replay(level, steps[steps.size() - undoneSteps], false);
 }
 
 std::optional<std::size_t> EditHistory::redo(Level& level)
@@ -163,13 +268,22 @@ std::optional<std::size_t> EditHistory::redo(Level& level)
         return std::nullopt;
     Step& step = steps[steps.size() - undoneSteps];
     --undoneSteps;
-    if (auto* grid = std::get_if<Grid>(&step.whole))
+    return replay(level, step, true);
+}
+
+std::size_t EditHistory::replay(Level& level, Step& step, bool after)
+{
+    lastStep = step.id;
+    if (auto* grid = std::get_if<Grid>(&step.whole)) {
+        last = LastChange{LastChange::Kind::Grid, {}};
         return swapGrid(level, *grid);
-    if (auto* resize = std::get_if<Resize>(&step.whole))
-        return resizeTo(level, *resize, true);
-    for (const CellChange& change : step.cells)
-        level.setBlock(change.x, change.y, change.after);
-    return step.cells.size();
+    }
+    if (auto* resize = std::get_if<Resize>(&step.whole)) {
+        last = LastChange{LastChange::Kind::Resize, after ? resize->shift : -resize->shift};
+        return resizeTo(level, *resize, after);
+    }
+    last = LastChange{LastChange::Kind::Cells, {}};
+    return putCells(level, step, after);
 }
 
 std::size_t EditHistory::undoableSteps() const
@@ -195,8 +309,41 @@ std::size_t EditHistory::storedBlocks() const
     return count;
 }
 
+std::uint64_t EditHistory::state() const
+{
+    const std::size_t done = undoableSteps();
+    if (done > 0)
+        return steps[done - 1].id;
+    // Everything undone: the state the oldest kept step started from.
+    return steps.empty() ? 0 : steps.front().previous;
+}
+
+bool EditHistory::strokeOpenWithChanges() const
+{
+    return stroke && !stroke->cells.empty();
+}
+
+void EditHistory::forEachCellOfLastStep(const std::function<void(int x, int y)>& visit) const
+{
+    const auto step = std::find_if(steps.begin(), steps.end(), [this](const Step& s) { return s.id == lastStep; });
+    if (step == steps.end() || !std::holds_alternative<std::monostate>(step->whole) || step->width <= 0)
+        return;
+    const auto width = static_cast<std::uint32_t>(step->width);
+    for (const CellChange& change : step->cells)
+        visit(static_cast<int>(change.cell % width), static_cast<int>(change.cell / width));
+}
+
 void EditHistory::commit(Step step)
 {
+    step.previous = state();
+    step.id = ++lastId;
+    lastStep = step.id;
+    if (std::holds_alternative<Grid>(step.whole))
+        last = LastChange{LastChange::Kind::Grid, {}};
+    else if (const auto* resize = std::get_if<Resize>(&step.whole))
+        last = LastChange{LastChange::Kind::Resize, resize->shift};
+    else
+        last = LastChange{LastChange::Kind::Cells, {}};
     // A new edit after an undo makes the undone steps unreachable.
     steps.erase(steps.end() - static_cast<std::ptrdiff_t>(undoneSteps), steps.end());
     undoneSteps = 0;

@@ -1,20 +1,28 @@
 #pragma once
 
+#include "level/BlockTable.h"
+#include "level/CellRect.h"
+#include "level/ChangeSet.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 // Undo and redo for the editor. One step is one mouse stroke (every cell it
-// changed, from a button press until all buttons are up), one replacement of
-// the whole grid, or one resize by a column or a row. A paint step keeps only
-// the cells it changed, a resize only the cells it removed; only a grid
-// replacement keeps the old grid.
+// changed, from a button press until all buttons are up), one change set (a
+// rectangle, a fill), one replacement of the whole grid, or one resize by a
+// column or a row at any edge. A paint step keeps only the cells it changed,
+// a resize only the cells it removed; only a grid replacement keeps the old
+// grid. Recording a cell costs the same whatever the step's or the level's size.
 class EditHistory {
 public:
     // At least this many of the newest steps can be undone.
@@ -29,6 +37,9 @@ public:
     // needed). Setting a cell to the block it already holds records nothing.
     // True when the cell changed.
     bool setBlock(Level& level, int x, int y, const LevelBlock& block);
+    // Puts every cell of the set inside the grid into the level as one step
+    // of its own (closing an open stroke first). Returns the cells changed.
+    std::size_t apply(Level& level, const ChangeSet& changes);
     // Replaces the grid by an empty one, keeping the old grid for undo.
     void newLevel(Level& level, int width, int height);
 
@@ -39,6 +50,9 @@ public:
     // header): the level stays as it was and the reason is returned.
     // Nothing is returned when the resize was made.
     std::optional<std::string> resize(Level& level, int addColumns, int addRows);
+    // The same at the left and the top: every other cell moves with the
+    // edge, so the level keeps its shape.
+    std::optional<std::string> resizeFromTopLeft(Level& level, int addColumns, int addRows);
 
     // Each returns the number of cells restored, or nothing when there is no
     // step to undo or redo.
@@ -50,48 +64,106 @@ public:
     // Blocks the history keeps, over all its steps: what its memory grows with.
     std::size_t storedBlocks() const;
 
+    // Names the level's state as the done steps make it: two moments with
+    // the same number and no open stroke between them have the same level.
+    std::uint64_t state() const;
+    // Whether the open stroke has changed a cell so far.
+    bool strokeOpenWithChanges() const;
+
+    // What the last apply, undo or redo did to the level.
+    struct LastChange {
+        enum class Kind { Nothing, Cells, Resize, Grid };
+        Kind kind = Kind::Nothing;
+        sf::Vector2i shift; // for a resize: where the cell that was at (0, 0) went
+    };
+    LastChange lastChange() const { return last; }
+    // Calls `visit` with every cell the last apply, undo or redo changed
+    // (for a resize or a new grid, nothing: the whole level changed).
+    void forEachCellOfLastStep(const std::function<void(int x, int y)>& visit) const;
+
 private:
     struct CellChange {
-        int x;
-        int y;
-        LevelBlock before;
-        LevelBlock after;
+        std::uint32_t cell; // y * width + x at the step's size
+        BlockTable::Id before;
+        BlockTable::Id after;
     };
     struct Grid {
         std::vector<LevelBlock> blocks;
         int width = 0;
         int height = 0;
     };
-    // A resize between two sizes. `removed` holds the cells of the other size
-    // that the level does not hold now, in row-major order: what going back
-    // to that size puts in place (after a grow, nothing).
+    // A resize between two sizes. `shift` is where the old cell (0, 0) lands
+    // in the new grid (a column added at the left moves it to (1, 0)).
+    // `removed` holds the cells of the other size that the level does not
+    // hold now, in row-major order: what going back to that size puts in
+    // place (after a grow, nothing).
     struct Resize {
         int fromWidth = 0;
         int fromHeight = 0;
         int toWidth = 0;
         int toHeight = 0;
+        sf::Vector2i shift;
         std::vector<LevelBlock> removed;
     };
     struct Step {
+        BlockTable blocks; // every block its cells were or became
         std::vector<CellChange> cells;
+        int width = 0;     // the level's, for the cells' positions
         // Only for a grid replacement: the grid that is not in the level now
         // (the old one while the step is done, the new one while it is undone).
         // Only for a resize: the two sizes.
         std::variant<std::monostate, Grid, Resize> whole;
+        std::uint64_t id = 0;       // the state it leads to
+        std::uint64_t previous = 0; // the state it starts from
+    };
+    // Which cells of the grid the open stroke holds already, as one slot per
+    // cell (the cell's place in the stroke, plus one). Made zero by the
+    // system page by page as it is first touched, so that a stroke of a
+    // few cells on a large grid costs a few pages, not the grid's size.
+    class StrokeIndex {
+    public:
+        StrokeIndex() = default;
+        StrokeIndex(const StrokeIndex&) {}
+        StrokeIndex& operator=(const StrokeIndex&)
+        {
+            slots.reset();
+            count = 0;
+            return *this;
+        }
+        // The slot of cell `cell` of a grid of `cells`; a copy of the
+        // history starts without slots, and they are made again here.
+        std::uint32_t& slot(std::size_t cells, std::uint32_t cell, const std::vector<CellChange>& stroke);
+        // Zeroes the slots of the stroke's cells, the only ones it set.
+        void clear(const std::vector<CellChange>& stroke);
+
+    private:
+        struct Free {
+            void operator()(std::uint32_t* slots) const { std::free(slots); }
+        };
+        std::unique_ptr<std::uint32_t[], Free> slots;
+        std::size_t count = 0;
     };
 
+    std::optional<std::string> resizeBy(Level& level, int addColumns, int addRows, sf::Vector2i shift);
     void commit(Step step);
     static std::size_t swapGrid(Level& level, Grid& grid);
     // Takes the level to the resize's size before (undo) or after it (redo),
     // returning the cells added and removed.
     static std::size_t resizeTo(Level& level, Resize& resize, bool after);
-    // Gives the level the new size; cells it gains come from `fill` in
-    // row-major order ("Empty" once it runs out). Returns the cells it lost,
-    // in row-major order.
+    // Gives the level the new size, the old cell (0, 0) landing at `shift`;
+    // cells it gains come from `fill` in row-major order ("Empty" once it
+    // runs out). Returns the cells it lost, in row-major order.
     static std::vector<LevelBlock> reshape(
-        Level& level, int width, int height, std::vector<LevelBlock> fill);
+        Level& level, int width, int height, sf::Vector2i shift, std::vector<LevelBlock> fill);
+    static std::size_t putCells(Level& level, const Step& step, bool after);
+    // Takes the step back (undo) or makes it again, noting what it changed.
+    std::size_t replay(Level& level, Step& step, bool after);
 
     std::deque<Step> steps;
     std::size_t undoneSteps = 0; // the newest steps that have been undone
     std::optional<Step> stroke;  // the stroke being drawn, not yet a step
+    StrokeIndex index;
+    std::uint64_t lastId = 0;    // the newest state given a number; 0 is the state before any step
+    std::uint64_t lastStep = 0;  // the id of the step the last apply, undo or redo made or took back
+    LastChange last;
 };

@@ -75,6 +75,15 @@ inline bool isSky(const sf::Image& shot, const sf::IntRect& area)
     return allOfColour(shot, area, sky);
 }
 
+// What the view shows beyond the level's edges once it has been zoomed or
+// dragged: a darker shade than the sky.
+const sf::Color beyondTheLevel(61, 94, 143);
+
+inline bool isBeyondTheLevel(const sf::Image& shot, const sf::IntRect& area)
+{
+    return allOfColour(shot, area, beyondTheLevel);
+}
+
 int countOf(const std::string& text, const std::string& piece);
 
 // The game running under its own X server, in a folder of its own.

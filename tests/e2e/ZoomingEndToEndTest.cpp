@@ -21,12 +21,12 @@ TEST_F(CameraEndToEndTest, TheWheelTowardsTheUserZoomsOutToSmallerTiles)
     const sf::Vector2i halfOrigin(0, (windowHeight - wideRows * cellSize / 2) / 2);
     EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
         return levelShowsAtZoom(shot, level, halfOrigin, 2, checked) && checked > 0
-            && isSky(shot, sf::IntRect(0, cellSize, windowWidth, halfOrigin.y - cellSize));
+            && isBeyondTheLevel(shot, sf::IntRect(0, cellSize, windowWidth, halfOrigin.y - cellSize));
     })) << "the level is not drawn at half size";
     EXPECT_GE(checked, 40 * wideRows - 4); // the player covers up to four cells
 
     // Two: tiles of 8 pixels, and the whole level in the middle of the window
-    // with the sky all around it.
+    // with the shade of what lies beyond it all around it.
     session->turnWheel(-1);
     const sf::Vector2i quarterOrigin(
         (windowWidth - wideColumns * cellSize / 4) / 2, (windowHeight - wideRows * cellSize / 4) / 2);
@@ -34,10 +34,10 @@ TEST_F(CameraEndToEndTest, TheWheelTowardsTheUserZoomsOutToSmallerTiles)
     const int levelHeight = wideRows * cellSize / 4;
     EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
         return levelShowsAtZoom(shot, level, quarterOrigin, 4, checked) && checked >= wideColumns * wideRows - 4
-            && isSky(shot, sf::IntRect(0, cellSize, quarterOrigin.x, windowHeight - 3 * cellSize))
-            && isSky(shot, sf::IntRect(quarterOrigin.x + levelWidth, cellSize, quarterOrigin.x, windowHeight - 3 * cellSize))
-            && isSky(shot, sf::IntRect(0, cellSize, windowWidth, quarterOrigin.y - cellSize))
-            && isSky(shot, sf::IntRect(0, quarterOrigin.y + levelHeight, windowWidth, 2 * cellSize));
+            && isBeyondTheLevel(shot, sf::IntRect(0, cellSize, quarterOrigin.x, windowHeight - 3 * cellSize))
+            && isBeyondTheLevel(shot, sf::IntRect(quarterOrigin.x + levelWidth, cellSize, quarterOrigin.x, windowHeight - 3 * cellSize))
+            && isBeyondTheLevel(shot, sf::IntRect(0, cellSize, windowWidth, quarterOrigin.y - cellSize))
+            && isBeyondTheLevel(shot, sf::IntRect(0, quarterOrigin.y + levelHeight, windowWidth, 2 * cellSize));
     })) << "the whole level is not drawn at a quarter of its size; " << checked << " cells showed";
 
     // A quarter is the smallest: a third notch changes nothing.

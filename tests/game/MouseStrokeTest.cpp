@@ -120,7 +120,7 @@ protected:
     void SetUp() override
     {
         GameInTempDir::SetUp();
-        game.level.newLevel(20, 15);
+        setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
         input.moveMouse({200, 200}); // cell (6, 6)
     }
 
@@ -139,10 +139,10 @@ TEST_F(MyGameStrokeTest, AButtonHeldWithoutAPressEditsNothing)
     input.press(sf::Mouse::Left);
     EXPECT_EQ(updateOnce() + updateOnce(), "");
     input.release(sf::Mouse::Left);
-    game.level.setBlock(6, 6, LevelBlock("Stone", 3, 0, true, false));
+    setUpLevel(game, [&](Level& level) { level.setBlock(6, 6, LevelBlock("Stone", 3, 0, true, false)); });
     input.press(sf::Mouse::Right);
     EXPECT_EQ(updateOnce(), "");
-    EXPECT_EQ(game.level.getBlock(6, 6).name, "Stone");
+    EXPECT_EQ(game.level().getBlock(6, 6).name, "Stone");
 }
 
 TEST_F(MyGameStrokeTest, AButtonHeldAsTheFocusArrivesWaitsForItsRelease)
@@ -167,8 +167,8 @@ TEST_F(MyGameStrokeTest, AButtonHeldAsTheFocusArrivesWaitsForItsRelease)
     CaptureStdout();
     game.handleEvent(undo);
     EXPECT_EQ(GetCapturedStdout(), "Undo: 1 cells\n");
-    EXPECT_EQ(game.level.getBlock(6, 6).name, "Block");
-    EXPECT_EQ(game.level.getBlock(8, 6).name, "Empty");
+    EXPECT_EQ(game.level().getBlock(6, 6).name, "Block");
+    EXPECT_EQ(game.level().getBlock(8, 6).name, "Empty");
 }
 
 }

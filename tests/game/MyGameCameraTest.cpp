@@ -29,7 +29,7 @@ protected:
     // A 120 x 30 level, wider and taller than the window.
     void makeLargeLevel()
     {
-        game.level.newLevel(120, 30);
+        setUpLevel(game, [&](Level& level) { level.newLevel(120, 30); });
         game.camera.setLevelSize({120 * 32, 30 * 32});
     }
 
@@ -55,7 +55,7 @@ TEST_F(MyGameCameraTest, APlayerWhollyMoreThanAWindowHeightBelowTheLevelGoesBack
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rows << " rows, top at " << c.top);
-        game.level.newLevel(20, c.rows);
+        setUpLevel(game, [&](Level& level) { level.newLevel(20, c.rows); });
         game.player = Player(sf::Vector2f(-300, c.top)); // beside the level, too: only the height counts
         game.player.stepMode = true; // holds it where it is put
         game.player.setVelocity({4, 9});
@@ -74,7 +74,7 @@ TEST_F(MyGameCameraTest, APlayerWhollyMoreThanAWindowHeightBelowTheLevelGoesBack
 
 TEST_F(MyGameCameraTest, APlayerFallingThroughAnEmptyLevelComesBackOnceItIsFarEnoughBelow)
 {
-    game.level.newLevel(20, 15);
+    setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
     game.player = Player(sf::Vector2f(100, 100));
     const auto updatesUntilBack = [this] {
         std::string output;
@@ -143,7 +143,7 @@ TEST_F(MyGameCameraTest, OnALargeLevelTheCameraFollowsThePlayerEveryUpdate)
 
 TEST_F(MyGameCameraTest, ALevelThatFitsTheWindowLeavesTheCameraUnused)
 {
-    game.level.newLevel(20, 15);
+    setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
     game.player = Player(sf::Vector2f(100, 100));
     input.press(sf::Keyboard::Right);
     for (int update = 0; update < 200; ++update)
@@ -187,7 +187,7 @@ TEST_F(MyGameCameraTest, TheMouseEditsTheWorldCellUnderTheCursorThroughTheCamera
         if (c.cell) {
             EXPECT_EQ(output,
                 "Platform added at: " + std::to_string(c.cell->x) + "," + std::to_string(c.cell->y) + "\n");
-            EXPECT_EQ(game.level.getBlock(c.cell->x, c.cell->y).name, "Block");
+            EXPECT_EQ(game.level().getBlock(c.cell->x, c.cell->y).name, "Block");
         } else {
             EXPECT_EQ(output, "");
         }

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(DrawLevelTest, OnlyPicture00IsBlankWhateverTheFlags)
 {
-    Level& level = game.level;
+    Level& level = game.document.levelItself();
     level.newLevel(5, 2);
     level.setBlock(1, 0, LevelBlock("Boundery", 0, 0, true, false));
     level.setBlock(2, 0, LevelBlock("Ledge", 0, 0, false, true));
@@ -64,7 +64,7 @@ TEST_F(DrawLevelTest, OnlyPicture00IsBlankWhateverTheFlags)
 
 TEST_F(DrawLevelTest, A20By15LevelFillsTheWindowCellByCell)
 {
-    Level& level = game.level;
+    Level& level = game.document.levelItself();
     level.newLevel(20, 15);
     auto tileOf = [](int x, int y) { return sf::Vector2i(1 + (x + y) % 4, (x * y) % 5); };
     for (int y = 0; y < 15; ++y)
@@ -82,7 +82,7 @@ TEST_F(DrawLevelTest, A20By15LevelFillsTheWindowCellByCell)
 
 TEST_F(DrawLevelTest, AnEmptyGridDrawsNothing)
 {
-    game.level.newLevel(0, 0);
+    setUpLevel(game, [&](Level& level) { level.newLevel(0, 0); });
 
     const sf::Image image = drawn();
 
@@ -93,8 +93,10 @@ TEST_F(DrawLevelTest, AnEmptyGridDrawsNothing)
 
 TEST_F(DrawLevelTest, OffsetAndScaleMoveAndStretchEveryTile)
 {
-    game.level.newLevel(2, 1);
-    game.level.setBlock(1, 0, LevelBlock("Tile", 1, 2, false, false));
+    setUpLevel(game, [&](Level& level) {
+        level.newLevel(2, 1);
+        level.setBlock(1, 0, LevelBlock("Tile", 1, 2, false, false));
+    });
 
     // Cell (1, 0) at scale 2 covers 64 x 64 pixels from (10 + 64, 20).
     const sf::Image image = drawn(32, {10, 20}, 2);

@@ -20,7 +20,7 @@ protected:
         CaptureStdout(); // no player picture in the test folder
         game.initialize();
         GetCapturedStdout();
-        game.level.newLevel(20, 15);
+        setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
     }
 
     std::string handle(const sf::Event& event)
@@ -96,8 +96,8 @@ TEST_F(MyGameEditorTest, WhileThePaletteIsOpenTheGameStandsStillAndTheMouseDoesN
     EXPECT_EQ(game.player.getPosition(), position);
     EXPECT_EQ(game.player.getVelocity(), velocity);
     EXPECT_EQ(game.scrollX, scroll);
-    EXPECT_EQ(game.level.getBlock(5, 5).name, "Empty");
-    EXPECT_EQ(game.history.undoableSteps(), 0u);
+    EXPECT_EQ(game.level().getBlock(5, 5).name, "Empty");
+    EXPECT_EQ(game.document.history().undoableSteps(), 0u);
 
     // Closed again, the game goes on from where it stood. The press the
     // palette took paints nothing; a new one does.
@@ -129,26 +129,26 @@ TEST_F(MyGameEditorTest, EachKindPaintsWithThePalettesPictureAsOneUndoableStroke
         SCOPED_TRACE(c.printed);
         handle(keyPress(c.key));
         EXPECT_EQ(paintAt(2, 4), c.printed);
-        EXPECT_TRUE(sameBlock(game.level.getBlock(2, 4), c.painted));
+        EXPECT_TRUE(sameBlock(game.level().getBlock(2, 4), c.painted));
         // The eraser clears it, whatever it is, as a stroke of its own.
         handle(keyPress(sf::Keyboard::Num4));
         EXPECT_EQ(paintAt(2, 4), "Erased at: 2,4\n");
-        EXPECT_EQ(game.level.getBlock(2, 4).name, "Empty");
+        EXPECT_EQ(game.level().getBlock(2, 4).name, "Empty");
         EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true)), "Undo: 1 cells\n");
-        EXPECT_TRUE(sameBlock(game.level.getBlock(2, 4), c.painted));
+        EXPECT_TRUE(sameBlock(game.level().getBlock(2, 4), c.painted));
         EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true)), "Undo: 1 cells\n");
-        EXPECT_EQ(game.level.getBlock(2, 4).name, "Empty");
+        EXPECT_EQ(game.level().getBlock(2, 4).name, "Empty");
     }
 }
 
 TEST_F(MyGameEditorTest, TheRightButtonKeepsItsOwnRuleWhateverTheBrush)
 {
-    game.level.setBlock(3, 3, LevelBlock("Decoration", 4, 1, false, false));
+    setUpLevel(game, [&](Level& level) { level.setBlock(3, 3, LevelBlock("Decoration", 4, 1, false, false)); });
     handle(keyPress(sf::Keyboard::Num4));
     input.moveMouse({3 * 32 + 5, 3 * 32 + 5});
     pressButton(game, input, sf::Mouse::Right);
     EXPECT_EQ(updateOnce(), "");
-    EXPECT_EQ(game.level.getBlock(3, 3).name, "Decoration");
+    EXPECT_EQ(game.level().getBlock(3, 3).name, "Decoration");
 }
 
 TEST_F(MyGameEditorTest, ControlArrowsInThePaletteResizeTheGridOneUndoableStepAPress)
@@ -170,13 +170,13 @@ TEST_F(MyGameEditorTest, ControlArrowsInThePaletteResizeTheGridOneUndoableStepAP
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);
         EXPECT_EQ(handle(keyPress(c.key, true)), c.printed);
-        EXPECT_EQ(game.level.width, c.width);
-        EXPECT_EQ(game.level.height, c.height);
+        EXPECT_EQ(game.level().width, c.width);
+        EXPECT_EQ(game.level().height, c.height);
     }
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true)), "Undo: 20 cells\n");
-    EXPECT_EQ(game.level.height, 15);
+    EXPECT_EQ(game.level().height, 15);
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true, true)), "Redo: 20 cells\n");
-    EXPECT_EQ(game.level.height, 14);
+    EXPECT_EQ(game.level().height, 14);
 }
 
 TEST_F(MyGameEditorTest, ArrowsResizeNothingOutsideThePaletteOrWithoutControl)
@@ -186,20 +186,20 @@ TEST_F(MyGameEditorTest, ArrowsResizeNothingOutsideThePaletteOrWithoutControl)
         EXPECT_EQ(handle(event), "");
     handle(keyPress(sf::Keyboard::Tab));
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Right)), ""); // pans the view, once there is a camera
-    EXPECT_EQ(game.level.width, 20);
-    EXPECT_EQ(game.level.height, 15);
-    EXPECT_EQ(game.history.undoableSteps(), 0u);
+    EXPECT_EQ(game.level().width, 20);
+    EXPECT_EQ(game.level().height, 15);
+    EXPECT_EQ(game.document.history().undoableSteps(), 0u);
 }
 
 TEST_F(MyGameEditorTest, AResizePastTheLimitSaysWhyAndChangesNothing)
 {
-    game.level.newLevel(1, 1);
+    setUpLevel(game, [&](Level& level) { level.newLevel(1, 1); });
     handle(keyPress(sf::Keyboard::Tab));
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Left, true)), "Cannot resize the level: a level keeps at least 1 x 1 cells\n");
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Up, true)), "Cannot resize the level: a level keeps at least 1 x 1 cells\n");
-    EXPECT_EQ(game.level.width, 1);
-    EXPECT_EQ(game.level.height, 1);
-    EXPECT_EQ(game.history.undoableSteps(), 0u);
+    EXPECT_EQ(game.level().width, 1);
+    EXPECT_EQ(game.level().height, 1);
+    EXPECT_EQ(game.document.history().undoableSteps(), 0u);
 }
 
 TEST_F(MyGameEditorTest, TheStatusLineFollowsThePaletteTheBrushAndStepMode)

@@ -72,11 +72,11 @@ TEST_F(MyGameTest, LoadContentReadsTestTxtAndBindsTheTileSprite)
     game.loadContent();
     EXPECT_EQ(GetCapturedStdout(), "");
 
-    ASSERT_EQ(game.level.width, 3);
-    ASSERT_EQ(game.level.height, 2);
-    EXPECT_EQ(game.level.tilesetFileName, "tiles.png");
-    EXPECT_TRUE(sameBlock(game.level.getBlock(1, 0), editorBlock));
-    EXPECT_TRUE(sameBlock(game.level.getBlock(2, 1), LevelBlock("Platform", 2, 1, false, true)));
+    ASSERT_EQ(game.level().width, 3);
+    ASSERT_EQ(game.level().height, 2);
+    EXPECT_EQ(game.level().tilesetFileName, "tiles.png");
+    EXPECT_TRUE(sameBlock(game.level().getBlock(1, 0), editorBlock));
+    EXPECT_TRUE(sameBlock(game.level().getBlock(2, 1), LevelBlock("Platform", 2, 1, false, true)));
     EXPECT_EQ(game.tileSprite.getTexture(), &game.tileset);
 }
 
@@ -85,14 +85,14 @@ TEST_F(MyGameTest, WithoutTestTxtTheGameCarriesOnAndControlNGivesAGridToEdit)
     CaptureStdout();
     game.loadContent();
     EXPECT_EQ(GetCapturedStdout(), "Could not open file 'Test.txt'\n");
-    EXPECT_EQ(game.level.width, 0);
-    EXPECT_EQ(game.level.height, 0);
+    EXPECT_EQ(game.level().width, 0);
+    EXPECT_EQ(game.level().height, 0);
 
     handle(keyPress(sf::Keyboard::N, true));
     pressButton(game, input, sf::Mouse::Left);
     input.moveMouse({40, 40});
     EXPECT_EQ(updateOnce(), "Platform added at: 1,1\n");
-    EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
+    EXPECT_TRUE(sameBlock(game.level().getBlock(1, 1), editorBlock));
 }
 
 TEST_F(MyGameTest, InitializePutsAFreshPlayerAtTheStartAndTheSlidingTileAtZero)
@@ -117,7 +117,7 @@ TEST_F(MyGameTest, InitializePutsAFreshPlayerAtTheStartAndTheSlidingTileAtZero)
 
 TEST_F(MyGameTest, ABlockPaintedInAnUpdateStopsThePlayerInThatSameUpdate)
 {
-    game.level.newLevel(20, 15);
+    setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
     game.player = Player(sf::Vector2f(100, 110)); // a real player: the default one has no size
     game.player.setVelocity({0, 6});
     input.moveMouse({100, 130}); // cell (3, 4), right under the falling player
@@ -154,10 +154,12 @@ TEST_F(MyGameTest, SlidingTileRunsFrom0To607AndWrapsOnThe608thUpdate)
 
 TEST_F(MyGameTest, ControlSWritesTestTxtAndConfirms)
 {
-    game.level.newLevel(2, 1);
-    game.level.infoLine = "Demo";
-    game.level.tilesetFileName = "tiles.png";
-    game.level.setBlock(1, 0, editorBlock);
+    setUpLevel(game, [&](Level& level) {
+        level.newLevel(2, 1);
+        level.infoLine = "Demo";
+        level.tilesetFileName = "tiles.png";
+        level.setBlock(1, 0, editorBlock);
+    });
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to Text.txt\n");
     EXPECT_EQ(readFile("Test.txt"), "2,1\nDemo\ntiles.png\nEmpty,0,0,f,f:Block,4,4,t,f:\n");
@@ -175,9 +177,9 @@ TEST_F(MyGameTest, AChosenLevelFileIsReadAndSavedThereAndItsTilesetLookedUpBesid
     EXPECT_EQ(GetCapturedStdout(), "");
     // SFML's own message names the place the tileset was looked for.
     EXPECT_NE(testing::internal::GetCapturedStderr().find("\"levels/tiles.png\""), std::string::npos);
-    ASSERT_EQ(game.level.width, 3);
+    ASSERT_EQ(game.level().width, 3);
 
-    game.level.setBlock(0, 0, editorBlock);
+    setUpLevel(game, [&](Level& level) { level.setBlock(0, 0, editorBlock); });
     EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to levels/cave.txt\n");
     EXPECT_EQ(readFile("levels/cave.txt").rfind("3,2\nInfo\ntiles.png\nBlock,4,4,t,f:Block,4,4,t,f:", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists("Test.txt"));
@@ -200,7 +202,7 @@ TEST_F(MyGameTest, AChosenLevelFileThatIsNotThereYetIsMadeByControlS)
 TEST_F(MyGameTest, AFailedSavePrintsOnlyTheLevelsOwnMessage)
 {
     std::filesystem::create_directory("Test.txt"); // a folder can't be opened as the file
-    game.level.newLevel(2, 1);
+    setUpLevel(game, [&](Level& level) { level.newLevel(2, 1); });
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Could not save file to 'Test.txt'\n");
 }
@@ -220,7 +222,7 @@ TEST_F(MyGameTest, OnlyAKeyPressOfSWithControlSaves)
         {"Shift+S", keyPress(sf::Keyboard::S, false, true), false},
         {"release of Control+S", keyRelease(sf::Keyboard::S, true), false},
     };
-    game.level.newLevel(1, 1);
+    setUpLevel(game, [&](Level& level) { level.newLevel(1, 1); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove("Test.txt");
@@ -240,25 +242,27 @@ TEST_F(MyGameTest, ControlNGivesAnEmpty20By15GridAndLeavesTheRestAlone)
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::N, true)), "Created new level\n");
 
-    ASSERT_EQ(game.level.width, 20);
-    ASSERT_EQ(game.level.height, 15);
-    EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
-    EXPECT_EQ(game.level.tilesetFileName, "tiles.png");
-    EXPECT_EQ(game.level.infoLine, "Info");
+    ASSERT_EQ(game.level().width, 20);
+    ASSERT_EQ(game.level().height, 15);
+    EXPECT_TRUE(restIsEmpty(game.level(), -1, -1));
+    EXPECT_EQ(game.level().tilesetFileName, "tiles.png");
+    EXPECT_EQ(game.level().infoLine, "Info");
     EXPECT_EQ(game.player.getPosition(), sf::Vector2f(250, 40));
     EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(2, 3));
 }
 
 TEST_F(MyGameTest, NWithoutControlDoesNothing)
 {
-    game.level.newLevel(3, 2);
-    game.level.setBlock(1, 1, editorBlock);
+    setUpLevel(game, [&](Level& level) {
+        level.newLevel(3, 2);
+        level.setBlock(1, 1, editorBlock);
+    });
 
     for (const sf::Event& event : {keyPress(sf::Keyboard::N), keyPress(sf::Keyboard::N, false, true),
              keyRelease(sf::Keyboard::N, true)}) {
         EXPECT_EQ(handle(event), "");
-        EXPECT_EQ(game.level.width, 3);
-        EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
+        EXPECT_EQ(game.level().width, 3);
+        EXPECT_TRUE(sameBlock(game.level().getBlock(1, 1), editorBlock));
     }
 }
 
@@ -266,8 +270,10 @@ TEST_F(MyGameTest, RResetsOnlyThePlayersPositionAndVelocityWhateverTheModifiers)
 {
     for (const sf::Event& event :
         {keyPress(sf::Keyboard::R), keyPress(sf::Keyboard::R, true), keyPress(sf::Keyboard::R, true, true, true)}) {
-        game.level.newLevel(3, 2);
-        game.level.setBlock(1, 1, editorBlock);
+        setUpLevel(game, [&](Level& level) {
+            level.newLevel(3, 2);
+            level.setBlock(1, 1, editorBlock);
+        });
         game.player.setPosition({250, 40});
         game.player.setVelocity({3, -7});
         game.player.facingLeft = true;
@@ -281,7 +287,7 @@ TEST_F(MyGameTest, RResetsOnlyThePlayersPositionAndVelocityWhateverTheModifiers)
         EXPECT_TRUE(game.player.facingLeft);
         EXPECT_TRUE(game.player.doubleJumpUsed);
         EXPECT_TRUE(game.player.stepMode);
-        EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
+        EXPECT_TRUE(sameBlock(game.level().getBlock(1, 1), editorBlock));
     }
 }
 
@@ -364,21 +370,23 @@ TEST_F(MyGameTest, ButtonsAndTheBlockUnderTheCursorDecideTheEdit)
     input.moveMouse({3 * 32 + 17, 7 * 32 + 31});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game.level.newLevel(20, 15);
-        game.level.setBlock(3, 7, c.before);
+        setUpLevel(game, [&](Level& level) {
+            level.newLevel(20, 15);
+            level.setBlock(3, 7, c.before);
+        });
         c.left ? pressButton(game, input, sf::Mouse::Left) : input.release(sf::Mouse::Left);
         c.right ? pressButton(game, input, sf::Mouse::Right) : input.release(sf::Mouse::Right);
 
         EXPECT_EQ(updateOnce(), c.output);
 
-        EXPECT_TRUE(sameBlock(game.level.getBlock(3, 7), c.after));
-        EXPECT_TRUE(restIsEmpty(game.level, 3, 7));
+        EXPECT_TRUE(sameBlock(game.level().getBlock(3, 7), c.after));
+        EXPECT_TRUE(restIsEmpty(game.level(), 3, 7));
     }
 }
 
 TEST_F(MyGameTest, HoldingLeftRepaintsEveryUpdateWhileHoldingRightRemovesOnce)
 {
-    game.level.newLevel(20, 15);
+    setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
     input.moveMouse({200, 200});
 
     pressButton(game, input, sf::Mouse::Left);
@@ -428,18 +436,18 @@ TEST_F(MyGameTest, OnlyACursorOverACellOfTheGridEditsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " grid, cursor " << c.cursor.x << ","
                                           << c.cursor.y);
-        game.level.newLevel(c.width, c.height);
+        setUpLevel(game, [&](Level& level) { level.newLevel(c.width, c.height); });
         input.moveMouse(c.cursor);
 
         const std::string output = updateOnce();
 
         if (c.edits) {
             EXPECT_EQ(output, "Platform added at: " + std::to_string(c.cx) + "," + std::to_string(c.cy) + "\n");
-            EXPECT_TRUE(sameBlock(game.level.getBlock(c.cx, c.cy), editorBlock));
-            EXPECT_TRUE(restIsEmpty(game.level, c.cx, c.cy));
+            EXPECT_TRUE(sameBlock(game.level().getBlock(c.cx, c.cy), editorBlock));
+            EXPECT_TRUE(restIsEmpty(game.level(), c.cx, c.cy));
         } else {
             EXPECT_EQ(output, ""); // in particular no "Tried to set block outside level"
-            EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
+            EXPECT_TRUE(restIsEmpty(game.level(), -1, -1));
         }
     }
 }

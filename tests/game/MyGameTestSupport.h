@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 // MyGame with the loop's fields opened up, so a test can set the frame rate
 // and draw into or open the window without running the loop.
@@ -15,6 +16,16 @@ public:
     using Game::fps;
     using Game::window;
 };
+
+// Changes the game's level the way a level file read at the start would
+// have it, past the editor's history (which starts afresh).
+template <typename Change>
+void setUpLevel(MyGame& game, Change change)
+{
+    Level level = game.level();
+    change(level);
+    game.document.replace(std::move(level));
+}
 
 // Presses a mouse button as a user does in the focused window: the window
 // receives the press, and the button stays down until the test releases it.

@@ -139,7 +139,7 @@ TEST_F(PaletteDisplayTest, AClickOnATileMakesItTheBrushsPictureAndTheFrameFollow
     CaptureStdout();
     game.update();
     EXPECT_EQ(GetCapturedStdout(), "");
-    EXPECT_EQ(game.history.undoableSteps(), 0u);
+    EXPECT_EQ(game.document.history().undoableSteps(), 0u);
 }
 
 TEST_F(PaletteDisplayTest, TheStatusLineShowsWithStepModeAndGoesAwayWithIt)

@@ -1,4 +1,4 @@
-#include "game/Brush.h"
+#include "editor/Brush.h"
 
 #include "support/TestHelpers.h"
 

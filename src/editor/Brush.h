@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/BrushKind.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
@@ -9,12 +10,13 @@
 #include <optional>
 #include <string>
 
-// What the left mouse button paints: a kind of block (solid, one-way,
-// decoration, or the eraser) and, for the first three, a tileset picture.
-// The default brush paints exactly the crate the editor always painted.
+// What a mouse button paints: a kind of block (solid, one-way, decoration,
+// the eraser, or the right button's clearing) and, for the pictured kinds,
+// a tileset picture. The default brush paints exactly the crate the editor
+// always painted.
 class Brush {
 public:
-    enum class Kind { Block, Platform, Decoration, Eraser };
+    using Kind = BrushKind::Id;
 
     static constexpr int defaultTileX = 4;
     static constexpr int defaultTileY = 4;
@@ -23,10 +25,21 @@ public:
     static std::optional<Kind> kindForKey(sf::Keyboard::Key key);
     // Lower-case names, as the palette and the status line show them.
     static const char* kindName(Kind kind);
+    // What the right button does: it takes away blocks and platforms.
+    static Brush rightButton();
 
+    const BrushKind& kindRow() const { return BrushKind::of(kind); }
     // The block this brush puts into a cell.
     LevelBlock block() const;
     bool isDefault() const;
+    // The block it leaves in a cell that holds `current`, or nothing when it
+    // leaves the cell alone (a "Platform" under a pictured brush).
+    std::optional<LevelBlock> over(const LevelBlock& current) const;
+    // "block (4,4)", "eraser": the brush as the status line names it.
+    std::string description() const;
+    // Becomes the brush that paints cells like this one: its kind, and its
+    // picture unless the kind has none (the picture chosen before stays).
+    void pickFrom(const LevelBlock& cell);
 
     // Paints cell (x, y) as one change of the history's open stroke and
     // returns the line to print, without its line end ("" when the cell is

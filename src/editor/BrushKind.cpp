@@ -1,0 +1,70 @@
+#include "editor/BrushKind.h"
+
+#include <algorithm>
+
+namespace {
+using Key = sf::Keyboard;
+using Covers = BrushKind::Covers;
+using Id = BrushKind::Id;
+
+// The solid kind keeps the editor's first message, whatever its picture.
+const std::vector<BrushKind> kinds = {
+    {Id::Block, "block", Key::Num1, Key::Numpad1, "1", "Block", true, false, true, Covers::AllButPlatforms,
+        "Platform added at: ", true},
+    {Id::Platform, "platform", Key::Num2, Key::Numpad2, "2", "Platform", false, true, true, Covers::AllButPlatforms,
+        "One-way platform added at: ", true},
+    {Id::Decoration, "decoration", Key::Num3, Key::Numpad3, "3", "Decoration", false, false, true,
+        Covers::AllButPlatforms, "Decoration added at: ", true},
+    {Id::Eraser, "eraser", Key::Num4, Key::Numpad4, "4", "Empty", false, false, false, Covers::Anything,
+        "Erased at: ", false},
+    // The right button's: it takes away what stops the player and leaves pictures alone.
+    {Id::Clear, "clear", Key::Unknown, Key::Unknown, "", "Empty", false, false, false, Covers::SolidOrPlatform,
+        "Block deleted at: ", false},
+};
+}
+
+const std::vector<BrushKind>& BrushKind::all()
+{
+    return kinds;
+}
+
+const BrushKind& BrushKind::of(Id id)
+{
+    return *std::find_if(kinds.begin(), kinds.end(), [id](const BrushKind& kind) { return kind.id == id; });
+}
+
+std::optional<BrushKind::Id> BrushKind::forKey(sf::Keyboard::Key key)
+{
+    if (key == sf::Keyboard::Unknown)
+        return std::nullopt;
+    for (const BrushKind& kind : kinds)
+        if (kind.key == key || kind.keypadKey == key)
+            return kind.id;
+    return std::nullopt;
+}
+
+BrushKind::Id BrushKind::pickedFrom(const LevelBlock& cell)
+{
+    // A kind whose block this is, flags and all, comes first; then the flags decide.
+    for (const BrushKind& kind : kinds)
+        if (kind.pictured && kind.key != Key::Unknown && cell.name == kind.blockName && cell.solid == kind.solid
+            && cell.platform == kind.platform)
+            return kind.id;
+    if (cell.solid)
+        return Id::Block;
+    if (cell.platform)
+        return Id::Platform;
+    if (cell.tileX != 0 || cell.tileY != 0)
+        return Id::Decoration;
+    return Id::Eraser;
+}
+
+bool BrushKind::paintsOver(const LevelBlock& cell) const
+{
+    switch (covers) {
+    case Covers::AllButPlatforms: return cell.name != "Platform";
+    case Covers::Anything: return true;
+    case Covers::SolidOrPlatform: return cell.solid || cell.platform;
+    }
+    return false;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "level/LevelBlock.h"
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The kinds of brush, in one table: what each paints, over which cells, the
+// key that chooses it, what the palette and the status line call it and the
+// line it prints. The keys, the palette's list, the status line, the tools
+// and the editor fuzzer all read them from here, so a new kind is one row.
+struct BrushKind {
+    enum class Id { Block, Platform, Decoration, Eraser, Clear };
+
+    // Which cells a kind paints over.
+    enum class Covers {
+        AllButPlatforms, // never a cell named "Platform"
+        Anything,        // every cell
+        SolidOrPlatform, // only cells that stop the player
+    };
+
+    Id id;
+    const char* name; // lower-case, as the palette and the status line show it
+    // Chooses it (top row, keypad); sf::Keyboard::Unknown for a kind no key chooses.
+    sf::Keyboard::Key key;
+    sf::Keyboard::Key keypadKey;
+    const char* keyLabel;
+    // The block it paints: with the brush's picture, or with none (tile 0, 0).
+    const char* blockName;
+    bool solid;
+    bool platform;
+    bool pictured;
+    Covers covers;
+    // What a stroke prints for a painted cell, before "x,y".
+    const char* paintedLine;
+    // Whether that line comes on every update the button is held over the
+    // cell, as the first editor's did, or only when the cell changes.
+    bool saysEveryUpdate;
+
+    // Every kind, the ones keys choose first, in the order of their keys.
+    static const std::vector<BrushKind>& all();
+    static const BrushKind& of(Id id);
+    static std::optional<Id> forKey(sf::Keyboard::Key key);
+    // The kind that paints a cell like this one, as picking it takes it:
+    // a solid cell a block, a one-way one a platform, a picture with
+    // neither flag a decoration, and a cell of neither the eraser.
+    static Id pickedFrom(const LevelBlock& cell);
+
+    bool erases() const { return !pictured; }
+    // Whether it paints over the cell at all.
+    bool paintsOver(const LevelBlock& cell) const;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "level/CellRect.h"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A set of cells inside a rectangle of the grid, one mark a cell: the cells
+// a fill reaches, for painting them and for drawing their outline.
+class CellRegion {
+public:
+    CellRegion() = default;
+    explicit CellRegion(const CellRect& within);
+
+    const CellRect& area() const { return within; }
+    bool contains(sf::Vector2i cell) const;
+    // A cell inside the area; false when it was there already.
+    bool add(sf::Vector2i cell);
+    std::size_t count() const { return cells; }
+    bool empty() const { return cells == 0; }
+
+    // Every cell of the region, row by row.
+    template <typename Visit>
+    void forEach(Visit visit) const
+    {
+        for (int y = 0; y < within.size.y; ++y)
+            for (int x = 0; x < within.size.x; ++x)
+                if (marks[static_cast<std::size_t>(y) * static_cast<std::size_t>(within.size.x) + static_cast<std::size_t>(x)])
+                    visit(within.origin + sf::Vector2i(x, y));
+    }
+
+private:
+    std::size_t slot(sf::Vector2i cell) const;
+
+    CellRect within;
+    std::vector<std::uint8_t> marks;
+    std::size_t cells = 0;
+};

@@ -1,0 +1,65 @@
+#include "editor/EditorTools.h"
+
+#include "editor/CellLine.h"
+
+#include <vector>
+
+void EditorTools::update(LevelDocument& document, const Brush& brush, std::optional<sf::Vector2i> cell,
+    bool leftHeld, bool rightHeld, bool shift)
+{
+    if (!cell) {
+        lastCell.reset();
+        return;
+    }
+    ToolContext context{document, brush, leftHeld, rightHeld};
+    if (!active) {
+        active = &toolFor(leftHeld, shift);
+        active->press(context, *cell);
+    } else if (lastCell && *cell != *lastCell) {
+        std::vector<sf::Vector2i> path = CellLine::between(*lastCell, *cell);
+        path.erase(path.begin());
+        active->enter(context, path);
+    } else if (!lastCell) {
+        active->enter(context, {*cell});
+    }
+    lastCell = cell;
+    active->hold(context, *cell);
+}
+
+void EditorTools::release(LevelDocument& document, const Brush& brush)
+{
+    if (active) {
+        ToolContext context{document, brush, false, false};
+        active->release(context);
+        active = nullptr;
+    }
+    lastCell.reset();
+    document.endStroke();
+}
+
+ToolPreview EditorTools::preview(
+    const LevelDocument& document, const Brush& brush, sf::Vector2i cursor, bool shift, const CellRect& visible) const
+{
+    const Tool& tool = active ? *active : toolFor(true, shift);
+    return tool.preview(document, brush, cursor, visible);
+}
+
+bool EditorTools::outlinesAlways(bool shift) const
+{
+    const Tool& tool = active ? *active : toolFor(true, shift);
+    return &tool != &strokeTool;
+}
+
+Tool& EditorTools::toolFor(bool leftHeld, bool shift)
+{
+    return const_cast<Tool&>(static_cast<const EditorTools&>(*this).toolFor(leftHeld, shift));
+}
+
+const Tool& EditorTools::toolFor(bool leftHeld, bool shift) const
+{
+    if (shift)
+        return rectangleTool;
+    if (leftHeld && left == LeftTool::Fill)
+        return fillTool;
+    return strokeTool;
+}

@@ -1,0 +1,164 @@
+#include "editor/LevelDocument.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+sf::Vector2i sizeOf(const Level& level)
+{
+    return {level.width, level.height};
+}
+}
+
+LevelDocument::LevelDocument(std::ostream& out) : out(out)
+{
+}
+
+void LevelDocument::addListener(LevelListener& listener)
+{
+    listeners.push_back(&listener);
+}
+
+void LevelDocument::removeListener(LevelListener& listener)
+{
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), &listener), listeners.end());
+}
+
+bool LevelDocument::load(const std::string& fileName)
+{
+    const bool read = grid.load(fileName);
+    edits = EditHistory();
+    saved();
+    tellReplaced();
+    return read;
+}
+
+bool LevelDocument::save(const std::string& fileName, const std::string& savedLine)
+{
+    // The stroke still held goes into the file; it becomes a step of its own first.
+    edits.endStroke();
+    if (!grid.save(fileName))
+        return false;
+    saved();
+    out << savedLine << std::endl;
+    return true;
+}
+
+void LevelDocument::replace(Level level)
+{
+    grid = std::move(level);
+    edits = EditHistory();
+    saved();
+    tellReplaced();
+}
+
+bool LevelDocument::isModified() const
+{
+    return edits.strokeOpenWithChanges() || edits.state() != savedState;
+}
+
+bool LevelDocument::paint(const Brush& brush, sf::Vector2i cell)
+{
+    const LevelBlock before = grid.getBlock(cell.x, cell.y);
+    const std::string line = brush.paint(grid, edits, cell.x, cell.y);
+    if (!sameBlock(before, grid.getBlock(cell.x, cell.y)))
+        tellCells(CellRect{cell, {1, 1}}, [cell](const LevelListener::CellVisitor& visit) { visit(cell); });
+    if (line.empty())
+        return false;
+    out << line << std::endl;
+    return true;
+}
+
+void LevelDocument::endStroke()
+{
+    edits.endStroke();
+}
+
+std::size_t LevelDocument::apply(const ChangeSet& changes, const std::string& line)
+{
+    const std::size_t changed = edits.apply(grid, changes);
+    if (changed > 0)
+        tellLastStep();
+    if (!line.empty())
+        out << line << std::endl;
+    return changed;
+}
+
+void LevelDocument::newLevel(int width, int height)
+{
+    edits.newLevel(grid, width, height);
+    out << "Created new level" << std::endl;
+    tellReplaced();
+}
+
+void LevelDocument::resize(int addColumns, int addRows, bool atTopLeft)
+{
+    const auto refusal = atTopLeft ? edits.resizeFromTopLeft(grid, addColumns, addRows)
+                                   : edits.resize(grid, addColumns, addRows);
+    if (refusal) {
+        out << "Cannot resize the level: " << *refusal << std::endl;
+        return;
+    }
+    out << "Resized level to " << grid.width << " x " << grid.height << std::endl;
+    tellLastStep();
+}
+
+void LevelDocument::undo()
+{
+    if (const auto restored = edits.undo(grid)) {
+        out << "Undo: " << *restored << " cells" << std::endl;
+        tellLastStep();
+    }
+}
+
+void LevelDocument::redo()
+{
+    if (const auto restored = edits.redo(grid)) {
+        out << "Redo: " << *restored << " cells" << std::endl;
+        tellLastStep();
+    }
+}
+
+void LevelDocument::saved()
+{
+    savedState = edits.state();
+}
+
+void LevelDocument::tellCells(const CellRect& bounds, const LevelListener::ChangedCells& cells)
+{
+    ++changes;
+    for (LevelListener* listener : listeners)
+        listener->cellsChanged(bounds, cells);
+}
+
+void LevelDocument::tellLastStep()
+{
+    const EditHistory::LastChange change = edits.lastChange();
+    switch (change.kind) {
+    case EditHistory::LastChange::Kind::Nothing:
+        return;
+    case EditHistory::LastChange::Kind::Grid:
+        tellReplaced();
+        return;
+    case EditHistory::LastChange::Kind::Resize:
+        ++changes;
+        for (LevelListener* listener : listeners)
+            listener->levelResized(sizeOf(grid), change.shift);
+        return;
+    case EditHistory::LastChange::Kind::Cells:
+        break;
+    }
+    CellRect bounds;
+    edits.forEachCellOfLastStep([&bounds](int x, int y) { bounds = bounds.united(CellRect{{x, y}, {1, 1}}); });
+    const EditHistory& history = edits;
+    tellCells(bounds, [&history](const LevelListener::CellVisitor& visit) {
+        history.forEachCellOfLastStep([&visit](int x, int y) { visit({x, y}); });
+    });
+}
+
+void LevelDocument::tellReplaced()
+{
+    ++changes;
+    for (LevelListener* listener : listeners)
+        listener->levelReplaced(sizeOf(grid));
+}

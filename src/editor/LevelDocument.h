@@ -1,0 +1,78 @@
+#pragma once
+
+#include "editor/Brush.h"
+#include "editor/LevelListener.h"
+#include "level/ChangeSet.h"
+#include "level/EditHistory.h"
+#include "level/Level.h"
+
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+// The level being edited, with its history: the one way to change either.
+// Every edit goes through it as a change of the open stroke or a change set
+// of its own, becomes a step that undo takes back whole, prints the line
+// that tells the user what happened, and is told to every listener. It
+// knows whether the level differs from the one last read or written.
+class LevelDocument {
+public:
+    explicit LevelDocument(std::ostream& out = std::cout);
+
+    const Level& level() const { return grid; }
+    const EditHistory& history() const { return edits; }
+    // The level itself, past the history and the listeners: for the player's
+    // movement, which takes it by reference and only reads it, and for
+    // tests and benchmarks that write the grid straight.
+    Level& levelItself() { return grid; }
+    // Counts the changes made so far: a view of the level made at one count
+    // is still true at the same count.
+    std::uint64_t revision() const { return changes; }
+
+    // A listener must outlive the document or leave it first.
+    void addListener(LevelListener& listener);
+    void removeListener(LevelListener& listener);
+
+    // Reads the level file into the level, as the game's start does; the
+    // history starts afresh. A file that fails leaves what the failed read
+    // left, and so does the reader's own message.
+    bool load(const std::string& fileName);
+    // Writes the level; `savedLine` is printed once it is safely written.
+    bool save(const std::string& fileName, const std::string& savedLine);
+    // Puts a level in place as if it had been read: the history starts afresh.
+    void replace(Level level);
+    // Whether the level differs from the one last read, written or put in
+    // place: undoing back to that state makes it the same again.
+    bool isModified() const;
+
+    // Paints one cell as part of the open stroke, printing the brush's line.
+    // True when the brush painted (the line was printed), changed or not.
+    bool paint(const Brush& brush, sf::Vector2i cell);
+    // Ends the open stroke: its cells become one step.
+    void endStroke();
+    // Puts the set into the level as one step, printing `line` (unless it is
+    // empty). Returns the cells changed.
+    std::size_t apply(const ChangeSet& changes, const std::string& line);
+
+    // Control+N: an empty grid of this size, as one step.
+    void newLevel(int width, int height);
+    // Adds or removes columns and rows at the right and bottom, or (atTopLeft)
+    // at the left and top; a refused resize says why and changes nothing.
+    void resize(int addColumns, int addRows, bool atTopLeft);
+    void undo();
+    void redo();
+
+private:
+    void saved();
+    void tellCells(const CellRect& bounds, const LevelListener::ChangedCells& cells);
+    void tellLastStep();
+    void tellReplaced();
+
+    std::ostream& out;
+    Level grid;
+    EditHistory edits;
+    std::vector<LevelListener*> listeners;
+    std::uint64_t savedState = 0;
+    std::uint64_t changes = 0;
+};

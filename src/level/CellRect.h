@@ -1,0 +1,26 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+
+// A rectangle of cells of the level grid: `size` cells across and down from
+// the cell `origin`. What an edit touched, what a tool would change, what a
+// selection holds.
+struct CellRect {
+    sf::Vector2i origin;
+    sf::Vector2i size;
+
+    // The rectangle with these two cells at opposite corners, both inside it.
+    static CellRect spanning(sf::Vector2i a, sf::Vector2i b);
+
+    bool empty() const { return size.x <= 0 || size.y <= 0; }
+    bool contains(sf::Vector2i cell) const;
+    // The part of it inside a grid of width x height cells.
+    CellRect clippedTo(int width, int height) const;
+    // The smallest rectangle holding both; an empty one adds nothing.
+    CellRect united(const CellRect& other) const;
+    // Past the last cell along each axis.
+    sf::Vector2i end() const { return origin + size; }
+
+    bool operator==(const CellRect& other) const { return origin == other.origin && size == other.size; }
+    bool operator!=(const CellRect& other) const { return !(*this == other); }
+};
