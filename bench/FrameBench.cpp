@@ -98,7 +98,7 @@ void runFrames(benchmark::State& state, FrameGame& game, sf::Vector2f start, int
         ++frames;
         if (game.camera.scroll() != before)
             ++scrolled;
-        if (game.zoomedOut.lastDrawRedrew())
+        if (game.lastFrameRedrewPicture())
             ++redrawn;
         if (++updates == updatesPerStart) {
             state.PauseTiming();
@@ -185,7 +185,7 @@ void BM_GameUpdateAndDraw(benchmark::State& state)
 // 16 times the cells, not much more.
 void BM_GameUpdateAndDrawLargest(benchmark::State& state)
 {
-    if (!frameGame || frameGame->level.width == 0) {
+    if (!frameGame || frameGame->level().width == 0) {
         state.SkipWithError("the default frame's game did not start");
         return;
     }
@@ -208,7 +208,7 @@ void BM_GameUpdateAndDrawLargest(benchmark::State& state)
 // frame in a hundred; this is the longest frame zooming out brings.
 void BM_GameDrawZoomedOutRedrawingThePicture(benchmark::State& state)
 {
-    if (!frameGame || frameGame->level.width == 0) {
+    if (!frameGame || frameGame->level().width == 0) {
         state.SkipWithError("the default frame's game did not start");
         return;
     }
@@ -223,7 +223,7 @@ void BM_GameDrawZoomedOutRedrawingThePicture(benchmark::State& state)
         direction = -direction;
         game.draw();
         ++frames;
-        if (game.zoomedOut.lastDrawRedrew())
+        if (game.lastFrameRedrewPicture())
             ++redrawn;
     }
     state.counters["picture_redrawn"] = frames ? static_cast<double>(redrawn) / static_cast<double>(frames) : 0;

@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+EditHistory::Step::Step() = default;
+
 std::uint32_t& EditHistory::StrokeIndex::slot(
     std::size_t cells, std::uint32_t cell, const std::vector<CellChange>& stroke)
 {

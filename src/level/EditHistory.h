@@ -106,6 +106,10 @@ private:
         std::vector<LevelBlock> removed;
     };
     struct Step {
+        // Defined with the source: an optional of a nested type with member
+        // initializers needs its constructor declared before the class ends.
+        Step();
+
         BlockTable blocks; // every block its cells were or became
         std::vector<CellChange> cells;
         int width = 0;     // the level's, for the cells' positions
