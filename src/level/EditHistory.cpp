@@ -191,8 +191,9 @@ std::vector<LevelBlock> EditHistory::reshape(
         for (Index x = 0; x < oldWidth; ++x)
             if (!kept(x, y))
                 lost.push_back(std::move(blocks[static_cast<std::size_t>(source(x, y))]));
-    // Kept cells keep their row-major order, so each moves by an amount that
-    // changes steadily from the first row to the last. Where every one moves
+    // Kept cells keep their row-major order, and each moves by an amount
+    // that is the same along a row and changes steadily from the first row
+    // to the last. Where every one moves
     // towards the front they are walked from the front, where every one
     // moves towards the back from the back: no cell is overwritten before
     // it moves. A cell that stays at its index is not moved onto itself:
@@ -201,18 +202,18 @@ std::vector<LevelBlock> EditHistory::reshape(
         if (kept(x, y) && target(x, y) != source(x, y))
             blocks[static_cast<std::size_t>(target(x, y))] = std::move(blocks[static_cast<std::size_t>(source(x, y))]);
     };
-    const bool firstForward = oldHeight == 0 || target(0, 0) <= source(0, 0);
-    const bool lastForward = oldHeight == 0 || target(0, oldHeight - 1) <= source(0, oldHeight - 1);
-    if (firstForward && lastForward) {
+    const Index firstMove = oldHeight == 0 ? 0 : target(0, 0) - source(0, 0);
+    const Index lastMove = oldHeight == 0 ? 0 : target(0, oldHeight - 1) - source(0, oldHeight - 1);
+    if (firstMove <= 0 && lastMove <= 0) {
         for (Index y = 0; y < oldHeight; ++y)
             for (Index x = 0; x < oldWidth; ++x)
                 moveCell(x, y);
-    } else if (!firstForward && !lastForward) {
+    } else if (firstMove >= 0 && lastMove >= 0) {
         for (Index y = oldHeight; y-- > 0;)
             for (Index x = oldWidth; x-- > 0;)
                 moveCell(x, y);
     } else {
-        // Both ways at once (never one edge at a time): through a second grid.
+        // Both ways (two edges at once, never one): through a second grid.
         std::vector<LevelBlock> moved(static_cast<std::size_t>(std::max(total, Index{0})));
         for (Index y = 0; y < oldHeight; ++y)
             for (Index x = 0; x < oldWidth; ++x)

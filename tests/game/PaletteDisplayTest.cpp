@@ -187,4 +187,20 @@ TEST_F(PaletteDisplayTest, BackAtTheDefaultsTheFrameIsTheOneWithoutAnyOfThis)
             ASSERT_TRUE(pixelIs(image, x, y, plain.getPixel(x, y)));
 }
 
+TEST_F(PaletteDisplayTest, TheLegendShowsTheToolsAndMarksTheOnesSwitchedOn)
+{
+    handle(keyPress(sf::Keyboard::Tab));
+    const sf::Vector2f fillLine = game.palette().lineOrigin(Palette::legendRow + 1);
+    const sf::Vector2u firstPixel(static_cast<unsigned>(fillLine.x) + 2, static_cast<unsigned>(fillLine.y));
+    // "G fill": the top of the G, white while the bucket is off.
+    const sf::Image off = frame();
+    EXPECT_TRUE(pixelIs(off, firstPixel.x, firstPixel.y, white));
+    handle(keyPress(sf::Keyboard::G));
+    const sf::Image on = frame();
+    EXPECT_TRUE(pixelIs(on, firstPixel.x, firstPixel.y, chosen));
+    // And framed, as a chosen kind is.
+    EXPECT_TRUE(pixelIs(on, static_cast<unsigned>(fillLine.x) - 3, static_cast<unsigned>(fillLine.y) + 4, chosen));
+    EXPECT_FALSE(pixelIs(off, static_cast<unsigned>(fillLine.x) - 3, static_cast<unsigned>(fillLine.y) + 4, chosen));
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "game/Palette.h"
 
+#include "game/Controls.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -109,6 +111,21 @@ TEST(Palette, TheListNamesTheKindsByTheirKeysAndTheLevelsSize)
     EXPECT_EQ(Palette::kindLine(Brush::Kind::Decoration), "3 decoration");
     EXPECT_EQ(Palette::kindLine(Brush::Kind::Eraser), "4 eraser");
     EXPECT_EQ(Palette::sizeLine(4096, 1), "level 4096 x 1");
+}
+
+TEST(Palette, EveryLegendLineFitsTheListAndTheListFitsBesideTheTiles)
+{
+    const Palette palette({640, 480}, {192, 192});
+    int lines = 0;
+    for (const Control& control : Control::all()) {
+        if (control.paletteLabel.empty())
+            continue;
+        EXPECT_LE(control.paletteLabel.size(), static_cast<std::size_t>(Palette::sideColumns)) << control.paletteLabel;
+        ++lines;
+    }
+    EXPECT_GT(lines, 0);
+    // Below the tiles' bottom edge nothing of the list may show.
+    EXPECT_LE(palette.lineOrigin(Palette::legendRow + lines).y, palette.tileArea(0, palette.tiles().y).top);
 }
 
 } // namespace

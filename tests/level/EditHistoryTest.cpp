@@ -1,10 +1,13 @@
 #include "level/EditHistory.h"
 
+#include "level/ChangeSet.h"
+
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <climits>
 #include <stdexcept>
 #include <string>
@@ -415,6 +418,203 @@ TEST_F(EditHistoryTest, AResizePastTheLimitsIsRefusedWithTheReasonAndChangesNoth
     EXPECT_EQ(cells(single), "E/");
     EXPECT_EQ(history.resize(single, 1, 0), std::nullopt);
     EXPECT_EQ(cells(single), "EE/");
+}
+
+// --- the left and top edges ----------------------------------------------
+
+TEST_F(EditHistoryTest, ResizeAtTheLeftOrTheTopMovesEveryCellWithTheEdgeAndUndoesExactly)
+{
+    level.setBlock(5, 0, LevelBlock("Gem", 0, 4, false, false));
+    level.setBlock(5, 2, LevelBlock("Ledge", 1, 3, true, true));
+    level.setBlock(0, 3, LevelBlock("Flag", 5, 2, false, false));
+    level.setBlock(0, 0, LevelBlock("Ore", 2, 2, true, false));
+    const Level before = level;
+    struct Case {
+        const char* what;
+        int addColumns;
+        int addRows;
+        std::string after;
+        std::size_t cellsChanged;
+    };
+    const std::vector<Case> cases = {
+        {"a column added at the left", 1, 0, "EOEEEEG/EEPEEEE/EEEEEEL/EFESEEE/", 4},
+        {"the leftmost column removed", -1, 0, "EEEEG/PEEEE/EEEEL/ESEEE/", 4},
+        {"a row added at the top", 0, 1, "EEEEEE/OEEEEG/EPEEEE/EEEEEL/FESEEE/", 6},
+        {"the top row removed", 0, -1, "EPEEEE/EEEEEL/FESEEE/", 6},
+        {"two columns added at the left", 2, 0, "EEOEEEEG/EEEPEEEE/EEEEEEEL/EEFESEEE/", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level = before;
+        EditHistory resizes;
+
+        EXPECT_EQ(resizes.resizeFromTopLeft(level, c.addColumns, c.addRows), std::nullopt);
+        EXPECT_EQ(cells(level), c.after);
+        EXPECT_EQ(level.width, before.width + c.addColumns);
+        EXPECT_EQ(level.height, before.height + c.addRows);
+        EXPECT_EQ(resizes.lastChange().shift, sf::Vector2i(c.addColumns, c.addRows));
+        const Level resized = level;
+
+        EXPECT_EQ(resizes.undo(level), c.cellsChanged);
+        EXPECT_TRUE(sameGrid(level, before));
+        EXPECT_EQ(resizes.lastChange().shift, sf::Vector2i(-c.addColumns, -c.addRows));
+        EXPECT_EQ(resizes.redo(level), c.cellsChanged);
+        EXPECT_TRUE(sameGrid(level, resized));
+        resizes.undo(level);
+        EXPECT_TRUE(sameGrid(level, before));
+    }
+}
+
+TEST_F(EditHistoryTest, ResizesAtAllFourEdgesMixedWithStrokesUndoBackToTheStart)
+{
+    Level distinct;
+    distinct.newLevel(5, 4);
+    for (int y = 0; y < distinct.height; ++y)
+        for (int x = 0; x < distinct.width; ++x)
+            distinct.setBlock(x, y, LevelBlock(std::to_string(x) + "," + std::to_string(y), x, y, x % 2 == 0, y % 2 == 0));
+    std::vector<Level> states{distinct};
+    const auto step = [&](auto&& change) {
+        change();
+        states.push_back(distinct);
+    };
+    step([&] { history.resizeFromTopLeft(distinct, 1, 0); });
+    step([&] { stroke(distinct, {{0, 0}, {0, 3}}, block); });
+    step([&] { history.resizeFromTopLeft(distinct, 0, -1); });
+    step([&] { history.resize(distinct, -1, 1); });
+    step([&] { history.resizeFromTopLeft(distinct, -1, 1); });
+    step([&] { stroke(distinct, {{3, 0}, {0, 4}}, block); });
+    step([&] { history.resizeFromTopLeft(distinct, 0, 1); });
+    for (std::size_t at = states.size() - 1; at-- > 0;) {
+        ASSERT_TRUE(history.undo(distinct));
+        ASSERT_TRUE(sameGrid(distinct, states[at])) << "undo to state " << at;
+    }
+    for (std::size_t at = 1; at < states.size(); ++at) {
+        ASSERT_TRUE(history.redo(distinct));
+        ASSERT_TRUE(sameGrid(distinct, states[at])) << "redo to state " << at;
+    }
+}
+
+TEST_F(EditHistoryTest, ResizeAtTheTopLeftKeepsTheLimitsOfTheOtherEdges)
+{
+    Level single;
+    single.newLevel(1, 1);
+    EXPECT_EQ(history.resizeFromTopLeft(single, -1, 0), "a level keeps at least 1 x 1 cells");
+    EXPECT_EQ(history.resizeFromTopLeft(single, 0, -1), "a level keeps at least 1 x 1 cells");
+    Level full;
+    full.width = 4096;
+    full.height = 4096;
+    EXPECT_EQ(history.resizeFromTopLeft(full, 1, 0), "a level holds at most 16777216 cells (4096 x 4096)");
+    EXPECT_EQ(history.resizeFromTopLeft(full, 0, 1), "a level holds at most 16777216 cells (4096 x 4096)");
+    EXPECT_EQ(history.undoableSteps(), 0u);
+}
+
+// --- change sets ------------------------------------------------------------
+
+TEST_F(EditHistoryTest, AChangeSetIsOneStepOfTheCellsItChangesAndUndoesExactly)
+{
+    const LevelBlock plank("Platform", 0, 3, false, true);
+    ChangeSet changes;
+    changes.set(0, 0, block);
+    changes.set(1, 1, block);   // over the platform
+    changes.set(2, 3, LevelBlock("Stone", 3, 1, true, false)); // what is there already
+    changes.set(-1, 2, block);  // outside: left out
+    changes.set(6, 0, block);   // outside
+    changes.set(4, 0, plank);
+    changes.set(4, 0, block);   // set twice: the later block
+    changes.set(5, 3, plank);
+    const Level before = level;
+
+    EXPECT_EQ(history.apply(level, changes), 4u);
+    EXPECT_EQ(cells(level), "BEEEBE/EBEEEE/EEEEEE/EESEEP/");
+    EXPECT_TRUE(sameBlock(level.getBlock(4, 0), block));
+    EXPECT_EQ(history.undoableSteps(), 1u);
+    EXPECT_EQ(history.storedBlocks(), 8u);
+    const Level after = level;
+
+    EXPECT_EQ(history.undo(level), 4u);
+    EXPECT_TRUE(sameGrid(level, before));
+    EXPECT_EQ(history.redo(level), 4u);
+    EXPECT_TRUE(sameGrid(level, after));
+
+    // A set that changes nothing is no step.
+    EXPECT_EQ(history.apply(level, changes), 0u);
+    EXPECT_EQ(history.undoableSteps(), 1u);
+}
+
+TEST_F(EditHistoryTest, AChangeSetClosesTheOpenStrokeFirst)
+{
+    history.beginStroke();
+    history.setBlock(level, 0, 0, block);
+    ChangeSet changes;
+    changes.set(0, 1, block);
+    history.apply(level, changes);
+    EXPECT_EQ(history.undoableSteps(), 2u);
+    EXPECT_EQ(history.undo(level), 1u);
+    EXPECT_EQ(cells(level), "BEEEEE/EPEEEE/EEEEEE/EESEEE/");
+}
+
+TEST_F(EditHistoryTest, AStrokeOfAMillionCellsIsOneStepAndUndoesWhole)
+{
+    Level large;
+    large.newLevel(1000, 1000);
+    history.beginStroke();
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x)
+            history.setBlock(large, x, y, (x + y) % 2 ? block : LevelBlock("Platform", 1, 3, false, true));
+    // Painting every cell again, the other way round, changes each cell's after only.
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x)
+            history.setBlock(large, x, y, (x + y) % 2 ? LevelBlock("Platform", 1, 3, false, true) : block);
+    history.endStroke();
+    EXPECT_EQ(history.storedBlocks(), 2u * 1000u * 1000u);
+    EXPECT_EQ(history.undo(large), 1000u * 1000u);
+    for (int y = 0; y < large.height; y += 97)
+        for (int x = 0; x < large.width; x += 89)
+            ASSERT_EQ(large.getBlock(x, y).name, "Empty") << x << "," << y;
+}
+
+// --- the state of the level -------------------------------------------------
+
+TEST_F(EditHistoryTest, TheStateNamesTheLevelAsTheDoneStepsMakeIt)
+{
+    const std::uint64_t start = history.state();
+    stroke({{0, 0}}, block);
+    const std::uint64_t painted = history.state();
+    EXPECT_NE(painted, start);
+    history.undo(level);
+    EXPECT_EQ(history.state(), start);
+    history.redo(level);
+    EXPECT_EQ(history.state(), painted);
+
+    // An open stroke is not a step yet.
+    history.beginStroke();
+    history.setBlock(level, 1, 0, block);
+    EXPECT_TRUE(history.strokeOpenWithChanges());
+    EXPECT_EQ(history.state(), painted);
+    history.endStroke();
+    EXPECT_FALSE(history.strokeOpenWithChanges());
+    const std::uint64_t twice = history.state();
+
+    // A new step after an undo is another state, never the one it replaced.
+    history.undo(level);
+    stroke({{2, 0}}, block);
+    EXPECT_NE(history.state(), twice);
+    EXPECT_NE(history.state(), painted);
+    history.undo(level);
+    EXPECT_EQ(history.state(), painted);
+}
+
+TEST_F(EditHistoryTest, TheStateBeforeTheOldestKeptStepIsNotTheStartOnceStepsFellOut)
+{
+    Level wide;
+    wide.newLevel(static_cast<int>(EditHistory::maxSteps) + 5, 1);
+    const std::uint64_t start = history.state();
+    for (int x = 0; x < wide.width; ++x)
+        stroke(wide, {{x, 0}}, block);
+    while (history.undo(wide)) {
+    }
+    // Five steps fell out: the level is not the one it started as.
+    EXPECT_NE(history.state(), start);
 }
 
 } // namespace
