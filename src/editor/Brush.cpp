@@ -56,14 +56,24 @@ void Brush::pickFrom(const LevelBlock& cell)
     tileY = cell.tileY;
 }
 
+Brush::Painted Brush::paintCell(
+    Level& level, EditHistory& history, int x, int y, const LevelBlock& painted) const
+{
+    const bool inside = x >= 0 && y >= 0 && x < level.width && y < level.height;
+    // Read in place inside the grid: a stroke paints thousands of cells an update.
+    const LevelBlock& current = inside
+        ? level.blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) + static_cast<std::size_t>(x)]
+        : Level::outside();
+    if (!kindRow().paintsOver(current))
+        return {};
+    // Painting what is already there changes nothing; only some kinds say so anyway.
+    const bool changed = history.setBlock(level, x, y, painted);
+    return Painted{changed || kindRow().saysEveryUpdate, changed};
+}
+
 std::string Brush::paint(Level& level, EditHistory& history, int x, int y) const
 {
-    const std::optional<LevelBlock> painted = over(level.getBlock(x, y));
-    if (!painted)
-        return "";
-    // Painting what is already there changes nothing; only some kinds say so anyway.
-    const bool changed = history.setBlock(level, x, y, *painted);
-    if (!changed && !kindRow().saysEveryUpdate)
+    if (!paintCell(level, history, x, y, block()).says)
         return "";
     return kindRow().paintedLine + std::to_string(x) + "," + std::to_string(y);
 }

@@ -41,11 +41,24 @@ public:
     // picture unless the kind has none (the picture chosen before stays).
     void pickFrom(const LevelBlock& cell);
 
-    // Paints cell (x, y) as one change of the history's open stroke and
-    // returns the line to print, without its line end ("" when the cell is
-    // left alone). A cell named
-    // "Platform" is never painted over, but the eraser clears it.
+    // What painting a cell did: whether its line is to be printed (the
+    // brush painted it, or painted it again), and whether the cell changed.
+    struct Painted {
+        bool says = false;
+        bool changed = false;
+    };
+    // Paints cell (x, y) as one change of the history's open stroke. A cell
+    // named "Platform" is never painted over, but the eraser clears it.
+    // `painted` is this brush's block(), made once by a caller that paints many cells.
+    Painted paintCell(Level& level, EditHistory& history, int x, int y, const LevelBlock& painted) const;
+    // The same, returning the line to print without its line end ("" when
+    // nothing is to be said).
     std::string paint(Level& level, EditHistory& history, int x, int y) const;
+
+    bool operator==(const Brush& other) const
+    {
+        return kind == other.kind && tileX == other.tileX && tileY == other.tileY;
+    }
 
     Kind kind = Kind::Block;
     int tileX = defaultTileX;

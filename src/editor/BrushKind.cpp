@@ -1,6 +1,7 @@
 #include "editor/BrushKind.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 using Key = sf::Keyboard;
@@ -28,9 +29,21 @@ const std::vector<BrushKind>& BrushKind::all()
     return kinds;
 }
 
+namespace {
+// Every row where its id says.
+const bool inOrder = [] {
+    for (std::size_t row = 0; row < kinds.size(); ++row)
+        if (static_cast<std::size_t>(kinds[row].id) != row)
+            std::abort();
+    return true;
+}();
+}
+
 const BrushKind& BrushKind::of(Id id)
 {
-    return *std::find_if(kinds.begin(), kinds.end(), [id](const BrushKind& kind) { return kind.id == id; });
+    // The table lists the kinds in the order of their ids, so the id is the row:
+    // a stroke asks for its kind several times a cell.
+    return kinds[static_cast<std::size_t>(id)];
 }
 
 std::optional<BrushKind::Id> BrushKind::forKey(sf::Keyboard::Key key)

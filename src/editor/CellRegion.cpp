@@ -7,17 +7,6 @@ CellRegion::CellRegion(const CellRect& within)
 {
 }
 
-std::size_t CellRegion::slot(sf::Vector2i cell) const
-{
-    return static_cast<std::size_t>(cell.y - within.origin.y) * static_cast<std::size_t>(within.size.x)
-        + static_cast<std::size_t>(cell.x - within.origin.x);
-}
-
-bool CellRegion::contains(sf::Vector2i cell) const
-{
-    return within.contains(cell) && marks[slot(cell)] != 0;
-}
-
 bool CellRegion::add(sf::Vector2i cell)
 {
     if (!within.contains(cell))

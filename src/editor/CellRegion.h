@@ -16,7 +16,7 @@ public:
     explicit CellRegion(const CellRect& within);
 
     const CellRect& area() const { return within; }
-    bool contains(sf::Vector2i cell) const;
+    bool contains(sf::Vector2i cell) const { return within.contains(cell) && marks[slot(cell)] != 0; }
     // A cell inside the area; false when it was there already.
     bool add(sf::Vector2i cell);
     std::size_t count() const { return cells; }
@@ -33,7 +33,11 @@ public:
     }
 
 private:
-    std::size_t slot(sf::Vector2i cell) const;
+    std::size_t slot(sf::Vector2i cell) const
+    {
+        return static_cast<std::size_t>(cell.y - within.origin.y) * static_cast<std::size_t>(within.size.x)
+            + static_cast<std::size_t>(cell.x - within.origin.x);
+    }
 
     CellRect within;
     std::vector<std::uint8_t> marks;

@@ -17,7 +17,8 @@ void FillTool::press(ToolContext& context, sf::Vector2i cell)
     if (!block || sameBlock(*block, level.getBlock(cell.x, cell.y)))
         return;
     ChangeSet changes;
-    region.forEach([&](sf::Vector2i at) { changes.set(at.x, at.y, *block); });
+    const BlockTable::Id poured = changes.add(*block);
+    region.forEach([&](sf::Vector2i at) { changes.set(at.x, at.y, poured); });
     const std::string count = std::to_string(region.count()) + " cells";
     context.document.apply(changes,
         context.brush.kindRow().erases() ? "Erased " + count : "Filled " + count + ": " + context.brush.description());

@@ -1,6 +1,8 @@
 #include "editor/LevelDocument.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -59,13 +61,36 @@ bool LevelDocument::isModified() const
 
 bool LevelDocument::paint(const Brush& brush, sf::Vector2i cell)
 {
-    const LevelBlock before = grid.getBlock(cell.x, cell.y);
-    const std::string line = brush.paint(grid, edits, cell.x, cell.y);
-    if (!sameBlock(before, grid.getBlock(cell.x, cell.y)))
+    if (!(brush == paintingWith)) {
+        paintingWith = brush;
+        paintingBlock = brush.block();
+    }
+    const Brush::Painted painted = brush.paintCell(grid, edits, cell.x, cell.y, paintingBlock);
+    if (painted.changed)
         tellCells(CellRect{cell, {1, 1}}, [cell](const LevelListener::CellVisitor& visit) { visit(cell); });
-    if (line.empty())
+    if (!painted.says)
         return false;
-    out << line << std::endl;
+    // Made in a buffer kept for it and written at once: a quick stroke
+    // prints thousands of these an update. The same bytes and flush as a
+    // stream's line.
+    const char* words = brush.kindRow().paintedLine;
+    if (words != lineWords) {
+        lineWords = words;
+        lineStart = std::strlen(words);
+        if (lineStart + lineNumbers <= line.size())
+            std::copy(words, words + lineStart, line.begin());
+    }
+    if (lineStart + lineNumbers > line.size()) {
+        out << words << cell.x << ',' << cell.y << std::endl;
+        return true;
+    }
+    char* const end = line.data() + line.size();
+    char* at = std::to_chars(line.data() + lineStart, end, cell.x).ptr;
+    *at++ = ',';
+    at = std::to_chars(at, end, cell.y).ptr;
+    *at++ = '\n';
+    out.write(line.data(), at - line.data());
+    out.flush();
     return true;
 }
 
@@ -148,10 +173,8 @@ void LevelDocument::tellLastStep()
     case EditHistory::LastChange::Kind::Cells:
         break;
     }
-    CellRect bounds;
-    edits.forEachCellOfLastStep([&bounds](int x, int y) { bounds = bounds.united(CellRect{{x, y}, {1, 1}}); });
     const EditHistory& history = edits;
-    tellCells(bounds, [&history](const LevelListener::CellVisitor& visit) {
+    tellCells(change.area, [&history](const LevelListener::CellVisitor& visit) {
         history.forEachCellOfLastStep([&visit](int x, int y) { visit({x, y}); });
     });
 }

@@ -6,6 +6,7 @@
 #include "level/EditHistory.h"
 #include "level/Level.h"
 
+#include <array>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -75,4 +76,13 @@ private:
     std::vector<LevelListener*> listeners;
     std::uint64_t savedState = 0;
     std::uint64_t changes = 0;
+    // The brush painted with last and its block, made once for a stroke's many cells.
+    Brush paintingWith;
+    LevelBlock paintingBlock = paintingWith.block();
+    // The last painted cell's line, and the words of the kind it starts
+    // with; room for them and for two numbers, a comma and the line end.
+    static constexpr std::size_t lineNumbers = 2 * 11 + 2;
+    std::array<char, 96 + lineNumbers> line{};
+    const char* lineWords = nullptr;
+    std::size_t lineStart = 0;
 };

@@ -9,11 +9,6 @@ CellRect CellRect::spanning(sf::Vector2i a, sf::Vector2i b)
     return CellRect{low, high - low + sf::Vector2i(1, 1)};
 }
 
-bool CellRect::contains(sf::Vector2i cell) const
-{
-    return cell.x >= origin.x && cell.y >= origin.y && cell.x - origin.x < size.x && cell.y - origin.y < size.y;
-}
-
 CellRect CellRect::clippedTo(int width, int height) const
 {
     const sf::Vector2i low(std::max(origin.x, 0), std::max(origin.y, 0));

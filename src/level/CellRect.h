@@ -13,11 +13,28 @@ struct CellRect {
     static CellRect spanning(sf::Vector2i a, sf::Vector2i b);
 
     bool empty() const { return size.x <= 0 || size.y <= 0; }
-    bool contains(sf::Vector2i cell) const;
+    bool contains(sf::Vector2i cell) const
+    {
+        return cell.x >= origin.x && cell.y >= origin.y && cell.x - origin.x < size.x && cell.y - origin.y < size.y;
+    }
     // The part of it inside a grid of width x height cells.
     CellRect clippedTo(int width, int height) const;
     // The smallest rectangle holding both; an empty one adds nothing.
     CellRect united(const CellRect& other) const;
+    // Grows to hold the cell too. Inline: edits call it for every cell they touch.
+    void include(sf::Vector2i cell)
+    {
+        if (empty()) {
+            origin = cell;
+            size = {1, 1};
+            return;
+        }
+        const sf::Vector2i last = end() - sf::Vector2i(1, 1);
+        const sf::Vector2i low(cell.x < origin.x ? cell.x : origin.x, cell.y < origin.y ? cell.y : origin.y);
+        const sf::Vector2i high(cell.x > last.x ? cell.x : last.x, cell.y > last.y ? cell.y : last.y);
+        origin = low;
+        size = high - low + sf::Vector2i(1, 1);
+    }
     // Past the last cell along each axis.
     sf::Vector2i end() const { return origin + size; }
 

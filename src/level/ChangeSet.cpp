@@ -2,6 +2,5 @@
 
 void ChangeSet::set(int x, int y, const LevelBlock& block)
 {
-    changes.push_back(Cell{x, y, table.add(block)});
-    area = area.united(CellRect{{x, y}, {1, 1}});
+    set(x, y, add(block));
 }

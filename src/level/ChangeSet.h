@@ -18,6 +18,13 @@ public:
     };
 
     void set(int x, int y, const LevelBlock& block);
+    // The same for a block added once, for a change set of many cells of it.
+    BlockTable::Id add(const LevelBlock& block) { return table.add(block); }
+    void set(int x, int y, BlockTable::Id block)
+    {
+        changes.push_back(Cell{x, y, block});
+        area.include({x, y});
+    }
 
     const std::vector<Cell>& cells() const { return changes; }
     const LevelBlock& block(const Cell& cell) const { return table[cell.block]; }

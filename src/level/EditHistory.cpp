@@ -76,6 +76,7 @@ bool EditHistory::setBlock(Level& level, int x, int y, const LevelBlock& block)
     } else {
         open.cells.push_back(CellChange{static_cast<std::uint32_t>(at), open.blocks.add(current), after});
         slot = static_cast<std::uint32_t>(open.cells.size());
+        open.area.include({x, y});
     }
     current = block;
     return true;
@@ -278,14 +279,14 @@ std::size_t EditHistory::replay(Level& level, Step& step, bool after)
 {
     lastStep = step.id;
     if (auto* grid = std::get_if<Grid>(&step.whole)) {
-        last = LastChange{LastChange::Kind::Grid, {}};
+        last = LastChange{LastChange::Kind::Grid, {}, {}};
         return swapGrid(level, *grid);
     }
     if (auto* resize = std::get_if<Resize>(&step.whole)) {
-        last = LastChange{LastChange::Kind::Resize, after ? resize->shift : -resize->shift};
+        last = LastChange{LastChange::Kind::Resize, after ? resize->shift : -resize->shift, {}};
         return resizeTo(level, *resize, after);
     }
-    last = LastChange{LastChange::Kind::Cells, {}};
+    last = LastChange{LastChange::Kind::Cells, {}, step.area};
     return putCells(level, step, after);
 }
 
@@ -342,11 +343,11 @@ void EditHistory::commit(Step step)
     step.id = ++lastId;
     lastStep = step.id;
     if (std::holds_alternative<Grid>(step.whole))
-        last = LastChange{LastChange::Kind::Grid, {}};
+        last = LastChange{LastChange::Kind::Grid, {}, {}};
     else if (const auto* resize = std::get_if<Resize>(&step.whole))
-        last = LastChange{LastChange::Kind::Resize, resize->shift};
+        last = LastChange{LastChange::Kind::Resize, resize->shift, {}};
     else
-        last = LastChange{LastChange::Kind::Cells, {}};
+        last = LastChange{LastChange::Kind::Cells, {}, step.area};
     // A new edit after an undo makes the undone steps unreachable.
     steps.erase(steps.end() - static_cast<std::ptrdiff_t>(undoneSteps), steps.end());
     undoneSteps = 0;

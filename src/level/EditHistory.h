@@ -75,6 +75,7 @@ public:
         enum class Kind { Nothing, Cells, Resize, Grid };
         Kind kind = Kind::Nothing;
         sf::Vector2i shift; // for a resize: where the cell that was at (0, 0) went
+        CellRect area;      // for cells: every cell changed lies inside it
     };
     LastChange lastChange() const { return last; }
     // Calls `visit` with every cell the last apply, undo or redo changed
@@ -113,6 +114,7 @@ private:
         BlockTable blocks; // every block its cells were or became
         std::vector<CellChange> cells;
         int width = 0;     // the level's, for the cells' positions
+        CellRect area;     // holds every cell of `cells`
         // Only for a grid replacement: the grid that is not in the level now
         // (the old one while the step is done, the new one while it is undone).
         // Only for a resize: the two sizes.

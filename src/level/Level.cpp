@@ -57,10 +57,16 @@ void Level::newLevel(int newWidth, int newHeight)
     height = newHeight;
 }
 
+const LevelBlock& Level::outside()
+{
+    static const LevelBlock boundery("Boundery", 0, 0, true, false);
+    return boundery;
+}
+
 LevelBlock Level::getBlock(int x, int y) const
 {
     if (y < 0 || x < 0 || x >= width || y >= height)
-        return LevelBlock("Boundery", 0, 0, true, false);
+        return outside();
     return blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
 }
 

@@ -39,6 +39,8 @@ public:
 
     // A copy of the cell, or a solid "Boundery" block for any cell outside.
     LevelBlock getBlock(int x, int y) const;
+    // The "Boundery" block every cell outside the grid reads as.
+    static const LevelBlock& outside();
     // Writes outside the grid print one line and change nothing.
     void setBlock(int x, int y, LevelBlock block);
     sf::IntRect getTileRect(int x, int y) const;

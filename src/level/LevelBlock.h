@@ -16,5 +16,11 @@ struct LevelBlock {
 };
 
 // All five fields equal: the editor's history records a change only between
-// blocks that differ, and the tests compare blocks by it.
-bool sameBlock(const LevelBlock& a, const LevelBlock& b);
+// blocks that differ, and the tests compare blocks by it. Inline, numbers
+// first: a fill compares every cell it reaches, mostly with a block of the
+// same name.
+inline bool sameBlock(const LevelBlock& a, const LevelBlock& b)
+{
+    return a.tileX == b.tileX && a.tileY == b.tileY && a.solid == b.solid && a.platform == b.platform
+        && a.name == b.name;
+}
