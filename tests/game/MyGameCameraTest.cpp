@@ -221,7 +221,7 @@ TEST_F(MyGameCameraTest, AtAZoomBelowOneAClickJustOutsideACentredLevelEditsNothi
     pressButton(game, input, sf::Mouse::Left);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game.level.newLevel(20, 15);
+        setUpLevel(game, [](Level& level) { level.newLevel(20, 15); });
         game.camera = Camera();
         game.camera.setLevelSize({20 * 32, 15 * 32});
         game.camera.zoomAt({0, 0}, c.zoomNotches);
