@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <utility>
@@ -57,6 +58,52 @@ int DurableFile::Calls::status(const std::string& path, struct stat& result)
     return ::stat(path.c_str(), &result);
 }
 
+int DurableFile::Calls::linkStatus(const std::string& path, struct stat& result)
+{
+    return ::lstat(path.c_str(), &result);
+}
+
+int DurableFile::Calls::readLink(const std::string& path, std::string& result)
+{
+    // A link's text can be as long as a path; grown until it fits.
+    std::vector<char> text(256);
+    for (;;) {
+        const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+        if (length < 0)
+            return -1;
+        if (static_cast<std::size_t>(length) < text.size()) {
+            result.assign(text.data(), static_cast<std::size_t>(length));
+            return 0;
+        }
+        text.resize(2 * text.size());
+    }
+}
+
+int DurableFile::Calls::probeWriting(const std::string& path)
+{
+    // Non-blocking, so that a pipe put in the file's place meanwhile cannot hold the game.
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    ::close(descriptor);
+    return 0;
+}
+
+int DurableFile::Calls::openForWriting(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+int DurableFile::Calls::truncate(int descriptor, off_t length)
+{
+    return ::ftruncate(descriptor, length);
+}
+
+int DurableFile::Calls::changeOwner(int descriptor, uid_t owner, gid_t group)
+{
+    return ::fchown(descriptor, owner, group);
+}
+
 DurableFile::Calls& DurableFile::systemCalls()
 {
     static Calls calls;
@@ -64,6 +111,23 @@ DurableFile::Calls& DurableFile::systemCalls()
 }
 
 namespace {
+
+// Writes all of it, resuming after a short write where it stopped and
+// retrying a write a signal interrupted; false on any other failure.
+bool writeAll(DurableFile::Calls& calls, int descriptor, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = calls.write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
 
 // An output stream buffer over a file descriptor. A failed write makes the
 // stream go bad, so a full disk is noticed rather than lost. The megabyte
@@ -96,7 +160,7 @@ protected:
             return size;
         }
         // Too big for what is left: send it straight on rather than copy it.
-        if (!drain() || !writeAll(data, static_cast<std::size_t>(size)))
+        if (!drain() || !writeAll(calls, descriptor, data, static_cast<std::size_t>(size)))
             return 0;
         return size;
     }
@@ -106,29 +170,98 @@ protected:
 private:
     bool drain()
     {
-        const bool written = writeAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        const bool written = writeAll(calls, descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
         setp(buffer.data(), buffer.data() + buffer.size());
         return written;
-    }
-
-    bool writeAll(const char* data, std::size_t size)
-    {
-        while (size > 0) {
-            const ssize_t written = calls.write(descriptor, data, size);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-        return true;
     }
 
     DurableFile::Calls& calls;
     int descriptor;
     std::vector<char> buffer;
+};
+
+// An output stream buffer that appends to a string: the whole text of a
+// file that is written in place, made before the file is touched.
+class StringOutput : public std::streambuf {
+public:
+    explicit StringOutput(std::string& text) : text(text) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            text.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* data, std::streamsize size) override
+    {
+        text.append(data, static_cast<std::size_t>(size));
+        return size;
+    }
+
+private:
+    std::string& text;
+};
+
+// The file a name leads to: the name itself, or where the symbolic link it
+// is leads, link after link.
+struct LinkEnd {
+    std::string path;
+    bool exists = false;
+    struct stat status {};
+};
+
+// As many links as the system itself follows before it gives up (ELOOP).
+constexpr int mostLinks = 40;
+
+// Nothing for a link that leads nowhere (a dangling link, a loop, a link that
+// cannot be read): opening the name for writing would make a file somewhere
+// the user did not name as a level, so the save is refused instead. A name
+// that is not there at all is a new file, for the temporary file to make.
+std::optional<LinkEnd> followLinks(DurableFile::Calls& calls, const std::string& name)
+{
+    LinkEnd end;
+    end.path = name;
+    for (int links = 0;; ++links) {
+        if (calls.linkStatus(end.path, end.status) != 0)
+            return links == 0 ? std::optional<LinkEnd>(end) : std::nullopt;
+        if (!S_ISLNK(end.status.st_mode)) {
+            end.exists = true;
+            return end;
+        }
+        std::string text;
+        if (links == mostLinks || calls.readLink(end.path, text) != 0 || text.empty())
+            return std::nullopt;
+        // A relative link counts from the folder the link is in.
+        const std::filesystem::path leadsTo(text);
+        end.path = leadsTo.is_absolute() ? text : (std::filesystem::path(end.path).parent_path() / leadsTo).string();
+    }
+}
+
+// Closes a descriptor on every way out.
+class OpenFile {
+public:
+    OpenFile(DurableFile::Calls& calls, int descriptor) : calls(calls), descriptor(descriptor) {}
+    ~OpenFile()
+    {
+        if (descriptor >= 0)
+            calls.close(descriptor);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    bool isOpen() const { return descriptor >= 0; }
+    int fileDescriptor() const { return descriptor; }
+    bool close()
+    {
+        const int closing = std::exchange(descriptor, -1);
+        return calls.close(closing) == 0;
+    }
+
+private:
+    DurableFile::Calls& calls;
+    int descriptor;
 };
 
 // A uniquely named file in the target's folder that takes the target's place
@@ -141,6 +274,7 @@ public:
         : calls(calls), target(target), temporary(target + ".XXXXXX")
     {
         descriptor = calls.makeTemporary(temporary);
+        error = errno;
         pending = descriptor >= 0;
     }
 
@@ -157,13 +291,15 @@ public:
 
     bool isOpen() const { return descriptor >= 0; }
     int fileDescriptor() const { return descriptor; }
+    // Why it could not be made: errno of the failed attempt.
+    int failure() const { return error; }
 
     // Puts the written file on disk, then in the target's place. The fsync
     // comes before the rename so that a power cut leaves either the old
     // file or the whole new one, never a short file.
     bool commit()
     {
-        const bool synced = calls.changeMode(descriptor, permissions()) == 0 && calls.sync(descriptor) == 0;
+        const bool synced = keepAttributes() && calls.sync(descriptor) == 0;
         const bool closed = calls.close(descriptor) == 0;
         descriptor = -1;
         if (!synced || !closed || calls.rename(temporary, target) != 0)
@@ -174,16 +310,23 @@ public:
     }
 
 private:
-    // The permission bits the new file should end up with: those of the file
-    // it replaces, or what a newly created file gets under the current umask.
-    mode_t permissions() const
+    // Gives the new file what the old one had: its permission bits, and its
+    // owner and group where this process may give them (root may, so a
+    // user's level saved by root stays the user's; a user may give a group
+    // of their own). Owner and group go first, since changing them can
+    // clear the set-id bits. A file that was not there gets what a newly
+    // created file gets under the current umask.
+    bool keepAttributes() const
     {
         struct stat existing {};
-        if (calls.status(target, existing) == 0)
-            return existing.st_mode & 07777;
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return 0666 & ~mask;
+        if (calls.status(target, existing) != 0) {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            return calls.changeMode(descriptor, 0666 & ~mask) == 0;
+        }
+        if (calls.changeOwner(descriptor, existing.st_uid, existing.st_gid) != 0)
+            calls.changeOwner(descriptor, static_cast<uid_t>(-1), existing.st_gid);
+        return calls.changeMode(descriptor, existing.st_mode & 07777) == 0;
     }
 
     // Makes the rename itself durable. The new file is already in place, so
@@ -204,6 +347,7 @@ private:
     const std::string& target;
     std::string temporary;
     int descriptor = -1;
+    int error = 0;
     bool pending = false; // the temporary file exists and is ours to remove
 };
 }
@@ -214,9 +358,20 @@ DurableFile::DurableFile(std::string target, Calls& calls) : targetPath(std::mov
 
 bool DurableFile::replace(const Writer& writer) const
 {
-    TemporaryFile file(calls, targetPath);
-    if (!file.isOpen())
+    const std::optional<LinkEnd> end = followLinks(calls, targetPath);
+    if (!end)
         return false;
+    // Only a regular file is replaced: a folder, a device or a pipe in its
+    // place is not a level to write over. Nothing is written unless the file
+    // could be opened for writing as it is; a new file's folder is tested
+    // by making the temporary file in it.
+    if (end->exists && (!S_ISREG(end->status.st_mode) || calls.probeWriting(end->path) != 0))
+        return false;
+    TemporaryFile file(calls, end->path);
+    if (!file.isOpen()) {
+        const bool folderRefused = file.failure() == EACCES || file.failure() == EPERM;
+        return end->exists && folderRefused && replaceInPlace(end->path, writer);
+    }
     DescriptorOutput buffer(calls, file.fileDescriptor());
     std::ostream out(&buffer);
     writer(out);
@@ -227,4 +382,23 @@ bool DurableFile::replace(const Writer& writer) const
 bool DurableFile::replace(std::string_view bytes) const
 {
     return replace([bytes](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+}
+
+bool DurableFile::replaceInPlace(const std::string& path, const Writer& writer) const
+{
+    // The whole text before the file is touched: a writer that fails or
+    // throws (out of memory) must find the old file still whole.
+    std::string text;
+    StringOutput buffer(text);
+    std::ostream out(&buffer);
+    writer(out);
+    if (!out.flush())
+        return false;
+    OpenFile file(calls, calls.openForWriting(path));
+    if (!file.isOpen())
+        return false;
+    const int descriptor = file.fileDescriptor();
+    const bool written = calls.truncate(descriptor, 0) == 0 && writeAll(calls, descriptor, text.data(), text.size())
+        && calls.sync(descriptor) == 0;
+    return file.close() && written;
 }

@@ -12,7 +12,10 @@
 // Replaces a file so that a crash or a power cut at any moment leaves either
 // the old file or the whole new one: the new bytes go to a temporary file in
 // the same folder, are put on disk, and only then take the old file's name.
-// It knows nothing of what the bytes mean.
+// It writes where opening the file for writing would, and only there: a
+// symbolic link is followed and stays a link, a file this process may not
+// open for writing is left alone, and a file in a folder it may not write is
+// written in place. It knows nothing of what the bytes mean.
 class DurableFile {
 public:
     // The few system calls a replacement makes, in one place so that a test
@@ -31,6 +34,18 @@ public:
         virtual int unlink(const std::string& path);
         virtual int openFolder(const std::string& path);
         virtual int status(const std::string& path, struct stat& result);
+        // lstat: a symbolic link itself, not the file it names.
+        virtual int linkStatus(const std::string& path, struct stat& result);
+        // readlink: the link's text, as written in it.
+        virtual int readLink(const std::string& path, std::string& result);
+        // Opens an existing file for writing, as it is (neither created nor
+        // truncated), and closes it again: whether this process may write it,
+        // answered by the system itself (root, ACLs, a read-only mount).
+        virtual int probeWriting(const std::string& path);
+        // open for writing, neither created nor truncated.
+        virtual int openForWriting(const std::string& path);
+        virtual int truncate(int descriptor, off_t length);
+        virtual int changeOwner(int descriptor, uid_t owner, gid_t group);
     };
 
     // What a writer is given: a stream whose failure (a full disk, say)
@@ -43,15 +58,24 @@ public:
     explicit DurableFile(std::string target, Calls& calls = systemCalls());
 
     // Writes the new content and puts it in the target's place. False when
-    // anything on the way fails; the target is then exactly as it was and no
+    // anything on the way fails, when the target is a link that leads
+    // nowhere, or when it is there but is no regular file or may not be
+    // opened for writing; the target is then exactly as it was and no
     // temporary file is left. An exception from the writer passes through,
     // with the same guarantee.
+    //
+    // Where no temporary file can be made beside the target (its folder may
+    // not be written) but the target itself may be, it is written in place:
+    // truncated, written and synced. The whole text is made before the
+    // truncation, so only a failing write (a full disk) can then leave it short.
     bool replace(const Writer& writer) const;
     bool replace(std::string_view bytes) const;
 
     const std::string& target() const { return targetPath; }
 
 private:
+    bool replaceInPlace(const std::string& path, const Writer& writer) const;
+
     std::string targetPath;
     Calls& calls;
 };

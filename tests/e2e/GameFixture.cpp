@@ -11,13 +11,13 @@
 
 namespace e2e {
 
-namespace {
-
 std::string gameBinary()
 {
     const char* path = std::getenv("QUILLHOP_BINARY");
     return path ? path : "";
 }
+
+namespace {
 
 sf::Image makePlayerPicture()
 {
@@ -163,7 +163,8 @@ void GameFixture::prepareFolder()
 void GameFixture::startGame(GameSession::Options options)
 {
     ASSERT_FALSE(gameBinary().empty()) << "QUILLHOP_BINARY names no program";
-    options.program = gameBinary();
+    if (options.program.empty())
+        options.program = gameBinary();
     options.folder = folder.path();
     session = std::make_unique<GameSession>(options);
     // The first frame is there once the sky shows in a cell that nothing covers.

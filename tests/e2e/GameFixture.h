@@ -86,6 +86,9 @@ inline bool isBeyondTheLevel(const sf::Image& shot, const sf::IntRect& area)
 
 int countOf(const std::string& text, const std::string& piece);
 
+// The game binary under test (QUILLHOP_BINARY); empty when it is not named.
+std::string gameBinary();
+
 // The game running under its own X server, in a folder of its own.
 class GameFixture : public testing::Test {
 protected:
@@ -94,8 +97,9 @@ protected:
     // The level, its tileset and the player picture, in the game's folder.
     void prepareFolder();
     // Starts the game on the folder and waits for its first frame. The
-    // program and the folder are the fixture's; the rest of `options`
-    // (screen size, window manager, arguments) is the check's.
+    // folder is the fixture's, and so is the program unless `options` names
+    // one that starts the game itself (runuser, to run it as another user);
+    // the rest of `options` (screen size, window manager, arguments) is the check's.
     void startGame(GameSession::Options options = {});
 
     sf::Image capture() { return session->capture(); }

@@ -127,6 +127,22 @@ TEST(UserLevel, TheFirstStartCopiesTheBundledLevelAndNothingOverwritesItAfter)
     EXPECT_EQ(readFile(level), "the user's own");
 }
 
+// Deleting the level is how a user starts again from the bundled one: the
+// folder is still there, the level is not, so the next start copies it again.
+TEST(UserLevel, ALevelTheUserDeletedIsCopiedAgainFromTheBundledOne)
+{
+    TempDir dir;
+    writeFile(dir.file("bundled.txt"), "2,1\nBundled\ntiles.png\nEmpty,0,0,f,f:Empty,0,0,f,f:\n");
+    const std::string folder = dir.file("data/quillhop");
+    const std::string level = UserLevel::prepare(folder, dir.file("bundled.txt"));
+    writeFile(level, "the user's own");
+
+    std::filesystem::remove(level);
+    EXPECT_EQ(UserLevel::prepare(folder, dir.file("bundled.txt")), level);
+
+    EXPECT_EQ(readFile(level), readFile(dir.file("bundled.txt")));
+}
+
 TEST(UserLevel, WithoutABundledLevelItSaysSoAndTheLevelIsStillTheUsers)
 {
     TempDir dir;

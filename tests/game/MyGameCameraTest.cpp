@@ -194,4 +194,48 @@ TEST_F(MyGameCameraTest, TheMouseEditsTheWorldCellUnderTheCursorThroughTheCamera
     }
 }
 
+
+// Zoomed out, a level smaller than the window sits in its middle, with the
+// window's own pixels left of and above it. A click there, less than a cell
+// from the level's edge, is over column or row -1 and edits nothing; it is
+// no nearer to cell 0 for being within a cell of it.
+TEST_F(MyGameCameraTest, AtAZoomBelowOneAClickJustOutsideACentredLevelEditsNothing)
+{
+    struct Case {
+        const char* what;
+        int zoomNotches;
+        sf::Vector2i cursor;
+        std::optional<sf::Vector2i> cell;
+    };
+    // 20 x 15 cells: 320 x 240 pixels at zoom 1/2, from (160, 120); 160 x 120 at 1/4, from (240, 180).
+    const std::vector<Case> cases = {
+        {"zoom 1/2, a pixel left of the level", -1, {159, 200}, std::nullopt},
+        {"zoom 1/2, most of a cell left of it", -1, {145, 200}, std::nullopt},
+        {"zoom 1/2, a pixel above the level", -1, {200, 119}, std::nullopt},
+        {"zoom 1/2, left of and above its corner", -1, {150, 110}, std::nullopt},
+        {"zoom 1/4, a pixel left of the level", -2, {239, 200}, std::nullopt},
+        {"zoom 1/4, a pixel above the level", -2, {300, 179}, std::nullopt},
+        {"zoom 1/2, the level's first pixel", -1, {160, 120}, sf::Vector2i(0, 0)},
+        {"zoom 1/4, the level's first pixel", -2, {240, 180}, sf::Vector2i(0, 0)},
+    };
+    pressButton(game, input, sf::Mouse::Left);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUpLevel(game, [](Level& level) { level.newLevel(20, 15); });
+        game.camera = Camera();
+        game.camera.setLevelSize({20 * 32, 15 * 32});
+        game.camera.zoomAt({0, 0}, c.zoomNotches);
+        input.moveMouse(c.cursor);
+
+        const std::string output = updateOnce();
+
+        if (c.cell) {
+            EXPECT_EQ(output,
+                "Platform added at: " + std::to_string(c.cell->x) + "," + std::to_string(c.cell->y) + "\n");
+        } else {
+            EXPECT_EQ(output, "");
+        }
+    }
+}
+
 }

@@ -143,6 +143,32 @@ TEST(LevelSave, OverAFolderFailsAndRemovesItsTemporaryFile)
     EXPECT_TRUE(fs::is_directory(path));
 }
 
+// A level linked in from elsewhere is saved into the file the link names;
+// a link that names nothing is not saved, and the save says so.
+TEST(LevelSave, ThroughASymbolicLinkSavesTheFileItNamesAndRefusesALinkToNothing)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("project"));
+    const std::string linked = dir.file("Test.txt");
+    fs::create_symlink("project/Test.txt", linked);
+    writeFile(dir.file("project/Test.txt"), "old\n");
+    const std::string dangling = dir.file("Other.txt");
+    fs::create_symlink("project/Missing.txt", dangling);
+    const Level level = sampleLevel();
+
+    const SaveResult throughLink = saveTo(level, linked);
+    const SaveResult toNothing = saveTo(level, dangling);
+
+    EXPECT_TRUE(throughLink.saved);
+    EXPECT_EQ(throughLink.output, "");
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_EQ(readFile(dir.file("project/Test.txt")), textOf(level));
+    EXPECT_FALSE(toNothing.saved);
+    EXPECT_EQ(toNothing.output, "Could not save file to '" + dangling + "'\n");
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(namesIn(dir.file("project")), std::set<std::string>{"Test.txt"});
+}
+
 TEST(LevelSave, LeftoverTemporaryFilesDoNotDisturbTheNextSave)
 {
     TempDir dir;
