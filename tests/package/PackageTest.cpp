@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include <X11/keysym.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -108,6 +110,9 @@ TEST_F(Package, IsAGameOfTheProjectsVersionNamedAsDebianNamesPackages)
     ASSERT_EQ(version.status, 0) << version.errors;
     const std::string packageVersion = fields.count("Version") ? fields.at("Version") : "";
     EXPECT_EQ(version.output, "quillhop " + packageVersion + "\n");
+    // The changelog's latest entry is this version: a new version needs its entry.
+    const FinishedRun changelog = run({"gzip", "-dc", root + "/usr/share/doc/quillhop/changelog.gz"});
+    EXPECT_EQ(changelog.output.rfind("quillhop (" + packageVersion + ") ", 0), 0u) << changelog.output;
     const FinishedRun architecture = run({"dpkg", "--print-architecture"});
     ASSERT_EQ(architecture.status, 0);
     EXPECT_EQ(fields.count("Architecture") ? fields.at("Architecture") + "\n" : "", architecture.output);
@@ -132,6 +137,10 @@ TEST_F(Package, DependsOnTheSfmlLibrariesItLinksAsDpkgShlibdepsFindsThem)
         EXPECT_TRUE(names.count(library)) << library << " missing from: " << fields.at("Depends");
     // Only dpkg-shlibdeps knows the oldest C library that has every symbol the program uses.
     EXPECT_NE(versions["libc6"].find(">="), std::string::npos) << fields.at("Depends");
+    // apt finds every one of them (a simulation: nothing is installed).
+    const FinishedRun apt = run({"apt-get", "install", "--simulate", "--no-install-recommends", deb});
+    EXPECT_EQ(apt.status, 0) << apt.output << apt.errors;
+    EXPECT_NE(apt.output.find("\nInst quillhop "), std::string::npos) << apt.output;
 }
 
 TEST_F(Package, HoldsTheGameItsDataAndWhatADesktopFindsItBy)
@@ -307,9 +316,15 @@ TEST_F(PackagedGame, RunsFromWhereItWasUnpackedAndShowsTheBundledLevel)
     sf::Image shot;
     EXPECT_TRUE(waitUntil([&] { return showsTheLevel(shot = session.capture()); }))
         << "the bundled level is not drawn:\n" << session.output() << session.errors();
-    EXPECT_EQ(readFile(dir.file("data/quillhop/Test.txt")), readFile(sourceDir() + "/assets/Test.txt"));
+    EXPECT_TRUE(readFile(dir.file("data/quillhop/Test.txt")) == readFile(sourceDir() + "/assets/Test.txt"))
+        << "the user's level is not a copy of the bundled one";
     EXPECT_EQ(session.output().find("Could not"), std::string::npos) << session.output();
     EXPECT_EQ(session.errors().find("Failed to load image"), std::string::npos) << session.errors();
+    // Control+S, typed into its window, saves the user's level.
+    const size_t from = session.mark();
+    session.tapKey(XK_s, {XK_Control_L});
+    EXPECT_TRUE(session.waitForOutput("Saved level to " + dir.file("data/quillhop/Test.txt") + "\n", from))
+        << session.output();
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("empty"))) << "the game wrote into the folder it runs in";
 }
 
