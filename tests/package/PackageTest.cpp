@@ -53,7 +53,7 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-// The lines of a tool's report that start with one of its severity letters ("E: ", "W: ").
+// The lines of a tool's report that start, after any indent, with a severity ("E: ", "W: ").
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& start)
 {
     std::vector<std::string> found;
