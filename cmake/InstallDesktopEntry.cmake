@@ -1,7 +1,9 @@
 # Run by `cmake --install`: writes the desktop entry for the prefix the game is
 # installed under (which --prefix may choose only now), its command being the
 # installed program by its full path, quoted as desktop entries quote.
-set(program "${CMAKE_INSTALL_PREFIX}/bin/quillhop")
+# QUILLHOP_PROGRAM_FOLDER is the program's folder under the prefix: bin, or
+# games in the Debian package.
+set(program "${CMAKE_INSTALL_PREFIX}/${QUILLHOP_PROGRAM_FOLDER}/quillhop")
 # Inside the quotes \ " ` $ take a backslash, and the value's own backslashes double; % is a field code.
 string(REPLACE "\\" "\\\\\\\\" quoted "${program}")
 string(REPLACE "\"" "\\\\\"" quoted "${quoted}")

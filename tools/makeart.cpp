@@ -3,8 +3,9 @@
 //
 //   makeart ASSET_FOLDER [PREVIEW_FOLDER]
 //
-// writes tiles.png, player.png, icon.png, font.png, Test.txt and Meadow.txt
-// into ASSET_FOLDER and, when a second folder is given, enlarged views of the
+// writes tiles.png, player.png, icon.png (32 x 32), the desktop's other icon
+// sizes icon-16.png, icon-48.png, icon-64.png and icon-128.png, font.png,
+// Test.txt and Meadow.txt into ASSET_FOLDER and, when a second folder is given, enlarged views of the
 // pictures and a picture of the default level as the game shows it at start-up.
 //
 // Only sf::Image is used: nothing here needs a display or a GL context.
@@ -577,24 +578,29 @@ void paintPlayer(sf::Image& image)
 
 // ---- the window icon -------------------------------------------------------
 
-// The hedgehog twice its size on a round patch of sky over a strip of grass:
-// the game's own look, still plain at the 32 x 32 a taskbar shows.
-sf::Image paintIcon(const sf::Image& player)
+// The hedgehog on a round patch of sky over a strip of grass, `scale` pixels
+// to each of its own, 16 * scale pixels square: the game's own look, still
+// plain at the 32 x 32 a taskbar shows (scale 2, the window icon). The top of
+// its quills is cut off by the patch's edge at every size alike.
+sf::Image paintIcon(const sf::Image& player, int scale)
 {
-    constexpr int size = 32;
+    const int size = 16 * scale;
     sf::Image image;
-    image.create(size, size, colour::none);
+    image.create(static_cast<unsigned>(size), static_cast<unsigned>(size), colour::none);
     Cell cell(image, 0, 0, size, size);
-    cell.disc(16, 16, 15.5f, colour::sky);
-    for (int y = 24; y < size; ++y)
+    const float centre = static_cast<float>(size) / 2;
+    cell.disc(centre, centre, centre - 0.5f, colour::sky);
+    const int grassTop = 12 * scale;
+    const int dirtTop = grassTop + (3 * scale + 1) / 2;
+    for (int y = grassTop; y < size; ++y)
         for (int x = 0; x < size; ++x)
             if (cell.get(x, y).a != 0)
-                cell.set(x, y, y == 24 ? colour::grassLight : y < 27 ? colour::grass : colour::dirt);
+                cell.set(x, y, y == grassTop ? colour::grassLight : y < dirtTop ? colour::grass : colour::dirt);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const sf::Color c = player.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
             if (c.a != 0)
-                cell.fill(2 * x, 2 * y - 6, 2, 2, c);
+                cell.fill(scale * x, scale * y - 3 * scale, scale, scale, c);
         }
     cell.outline();
     return image;
@@ -1065,8 +1071,17 @@ int main(int argc, char** argv)
     sf::Image player;
     paintPlayer(player);
 
+    const sf::Image icon = paintIcon(player, 2);
+    // 16 and 48 are no whole factor of 32, so those two are drawn at their
+    // size; 64 and 128 keep the 32 px icon's pixels, doubled and quadrupled.
+    const std::pair<sf::Image, const char*> icons[] = {{paintIcon(player, 1), "icon-16.png"}, {icon, "icon.png"},
+        {paintIcon(player, 3), "icon-48.png"}, {enlarged(icon, 2, colour::none), "icon-64.png"},
+        {enlarged(icon, 4, colour::none), "icon-128.png"}};
+
     bool ok = save(tileset, assets + "/tiles.png") && save(player, assets + "/player.png")
-        && save(paintIcon(player), assets + "/icon.png") && save(paintFont(), assets + "/font.png");
+        && save(paintFont(), assets + "/font.png");
+    for (const auto& [picture, name] : icons)
+        ok = ok && save(picture, assets + "/" + name);
     for (const auto& [map, name] : {std::pair{defaultMap(), "Test.txt"}, std::pair{runMap(), "Meadow.txt"}}) {
         if (ok && !writeLevel(map, assets + "/" + name)) {
             std::cerr << "makeart: could not write " << assets << "/" << name << "\n";
@@ -1077,7 +1092,7 @@ int main(int argc, char** argv)
         const std::string previews = argv[2];
         ok = save(tilesetSheet(tileset), previews + "/tiles-x4.png")
             && save(playerSheet(player), previews + "/player-x12.png")
-            && save(enlarged(paintIcon(player), 8, colour::none), previews + "/icon-x8.png")
+            && save(enlarged(icon, 8, colour::none), previews + "/icon-x8.png")
             && save(enlarged(paintFont(), 6, colour::sky), previews + "/font-x6.png")
             && save(levelPicture(tileset, player), previews + "/level.png")
             && save(enlarged(levelPicture(tileset, player), 2, colour::sky), previews + "/level-x2.png");

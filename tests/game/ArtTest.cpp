@@ -4,6 +4,9 @@
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -69,6 +72,50 @@ TEST(Art, IconIsAThirtyTwoSquarePictureAndTheGameCarriesItUnchanged)
     for (unsigned y = 0; y < 32; ++y)
         for (unsigned x = 0; x < 32; ++x)
             ASSERT_EQ(icon.getPixel(x, y), carried.getPixel(x, y)) << "pixel " << x << "," << y;
+}
+
+TEST(Art, DesktopIconsAreRoundAndTheLargeOnesAreTheWindowIconScaledByWholeFactors)
+{
+    sf::Image icon;
+    ASSERT_TRUE(loadAsset("icon.png", icon));
+    struct Case {
+        const char* name;
+        unsigned size;
+        unsigned factor; // of the 32 px icon; 0 for one drawn at its own size
+    };
+    for (const Case& c : {Case{"icon-16.png", 16, 0}, Case{"icon-48.png", 48, 0}, Case{"icon-64.png", 64, 2},
+             Case{"icon-128.png", 128, 4}}) {
+        SCOPED_TRACE(c.name);
+        sf::Image picture;
+        ASSERT_TRUE(loadAsset(c.name, picture));
+        ASSERT_EQ(sf::Vector2u(c.size, c.size), picture.getSize());
+        EXPECT_EQ(0, picture.getPixel(0, 0).a);
+        EXPECT_EQ(0, picture.getPixel(c.size - 1, 0).a);
+        EXPECT_EQ(255, picture.getPixel(c.size / 2, c.size / 2).a);
+        int mismatches = 0;
+        for (unsigned y = 0; y < c.size && c.factor != 0; ++y)
+            for (unsigned x = 0; x < c.size; ++x)
+                mismatches += picture.getPixel(x, y) != icon.getPixel(x / c.factor, y / c.factor);
+        EXPECT_EQ(0, mismatches);
+    }
+}
+
+// The pictures and levels of assets/ are what tools/makeart.cpp paints now,
+// so a change to either shows up as a change to both.
+TEST(Art, MakeartWritesEveryAssetByteForByte)
+{
+    TempDir painted;
+    const std::string command = std::string("'") + QUILLHOP_MAKEART + "' '" + painted.path() + "'";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(painted.path())) {
+        const std::string name = entry.path().filename().string();
+        names.insert(name);
+        EXPECT_TRUE(readFile(entry.path().string()) == readFile(sourceDir() + "/assets/" + name)) << name;
+    }
+    for (const char* name : {"tiles.png", "player.png", "font.png", "icon.png", "icon-16.png", "icon-48.png",
+             "icon-64.png", "icon-128.png", "Test.txt", "Meadow.txt"})
+        EXPECT_TRUE(names.count(name)) << name << " is not painted";
 }
 
 TEST(Art, FontHasAGlyphForEveryPrintableCharacterInItsCell)

@@ -7,6 +7,7 @@
 // QUILLHOP_SOURCE_DIR (set by CTest) the project.
 
 #include "harness/ChildProcess.h"
+#include "harness/FinishedRun.h"
 #include "harness/XClient.h"
 #include "harness/XServer.h"
 #include "support/TestHelpers.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -32,11 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto patience = 20s;
 
-struct Finished {
-    int status = -1; // exit status, or -1 when it did not exit normally
-    std::string output;
-    std::string errors;
-};
+using Finished = FinishedRun;
 
 Finished runToEnd(const std::vector<std::string>& arguments, const std::string& folder = "",
     std::vector<std::pair<std::string, std::string>> environment = {})
@@ -45,13 +41,7 @@ Finished runToEnd(const std::vector<std::string>& arguments, const std::string& 
     options.arguments = arguments;
     options.workingDirectory = folder;
     options.environment = std::move(environment);
-    ChildProcess program(options);
-    Finished run;
-    if (const auto status = program.waitForExit(patience))
-        run.status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-    run.output = program.output();
-    run.errors = program.errors();
-    return run;
+    return FinishedRun::of(options, patience);
 }
 
 // A fresh prefix with the build installed into it; its name has a space, as a prefix may.
