@@ -1,5 +1,6 @@
 #include "framework/CommandLine.h"
 #include "framework/DataFolder.h"
+#include "framework/XdgFolder.h"
 #include "game/MyGame.h"
 #include "game/UserLevel.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     } else if (!command.levelFile.empty()) {
         game.files = GameFiles::forLevel(command.levelFile, installed);
     }
+    if (const std::string config = XdgFolder::config(); !config.empty())
+        game.files.keepSettingsIn(config + "/quillhop/settings");
     const std::string title = "Quillhop";
     game.run(sf::VideoMode(640, 480, 32), title);
     return 0;

@@ -1,5 +1,7 @@
 #include "harness/GameSession.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <stdexcept>
 
@@ -37,6 +39,16 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
     start.workingDirectory = options.folder;
     start.environment = options.environment;
     start.environment.emplace_back("DISPLAY", xServer->displayName());
+    // What the game keeps for its user between starts (its settings, its
+    // records) goes into its own folder, not the home of whoever runs the
+    // checks, unless the check names a place itself.
+    for (const auto& [variable, folderName] : {std::pair<std::string, std::string>{"XDG_CONFIG_HOME", ".config"},
+             {"XDG_STATE_HOME", ".state"}}) {
+        const bool given = std::any_of(options.environment.begin(), options.environment.end(),
+            [&variable = variable](const auto& entry) { return entry.first == variable; });
+        if (!given)
+            start.environment.emplace_back(variable, file(folderName));
+    }
     process = std::make_unique<ChildProcess>(start);
 
     const auto found = xClient->findWindow(options.title, options.patience);

@@ -167,8 +167,10 @@ void GameFixture::startGame(GameSession::Options options)
         options.program = gameBinary();
     options.folder = folder.path();
     session = std::make_unique<GameSession>(options);
-    // The first frame is there once the sky shows in a cell that nothing covers.
-    ASSERT_TRUE(waitForPicture([](const sf::Image& shot) { return isSky(shot, cellArea(8, 3)); }))
+    // The first frame is there once the sky shows in a cell that nothing
+    // covers (inside its edges, where the grid may be drawn).
+    const sf::IntRect inside(8 * cellSize + 2, 3 * cellSize + 2, cellSize - 4, cellSize - 4);
+    ASSERT_TRUE(waitForPicture([&inside](const sf::Image& shot) { return isSky(shot, inside); }))
         << "the window never showed the sky";
 }
 

@@ -1,7 +1,8 @@
 // The editor's tools in the real window: a quick drag painting every cell it
 // crosses, Shift dragging a rectangle that one undo takes back, the bucket
-// filling a closed room, a middle click taking the brush from a cell, and the
-// view panning over a level grown in the palette.
+// filling a closed room, a middle click taking the brush from a cell, the
+// view panning over a level grown in the palette, and the grid kept from one
+// start to the next.
 
 #include "e2e/CameraFixture.h"
 
@@ -211,6 +212,32 @@ TEST_F(ToolsEndToEndTest, RightPansALevelGrownInThePaletteAtOnce)
     session->tapKey(XK_Right);
     EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return scrolledInThePalette(shot, cellSize); }))
         << "Right did not pan the view a cell while the palette is open";
+}
+
+TEST_F(ToolsEndToEndTest, TheGridThatControlGShowsIsThereAgainAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(startOn(makeTestLevel()));
+    // A line of the grid on the left edge of a sky cell, in the colour of
+    // the sky darkened; the cell's inside stays the sky.
+    const auto gridShows = [](const sf::Image& shot) {
+        const sf::Color edge = shot.getPixel(8 * cellSize, 3 * cellSize + 16);
+        return edge.b < sky.b && !sameColour(edge, sky) && isSky(shot, sf::IntRect(8 * cellSize + 2, 3 * cellSize + 2, 28, 28));
+    };
+    ASSERT_NO_FATAL_FAILURE(waitForUpdates(2));
+    ASSERT_FALSE(gridShows(lastShot)) << "a grid at the first start";
+
+    session->tapKey(XK_g, {XK_Control_L});
+    EXPECT_TRUE(waitForPicture(gridShows)) << "Control+G showed no grid";
+    // Kept in the settings file of the game's config folder (the session's own).
+    EXPECT_TRUE(waitUntil([&] { return readFile(session->file(".config/quillhop/settings")) == "grid=on\n"; }));
+    session->requestClose();
+    ASSERT_EQ(session->waitForExit(), 0);
+
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    EXPECT_TRUE(waitForPicture(gridShows)) << "the grid is not there at the next start";
+    session->tapKey(XK_g, {XK_Control_L});
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return !gridShows(shot); }));
+    EXPECT_TRUE(waitUntil([&] { return readFile(session->file(".config/quillhop/settings")) == "grid=off\n"; }));
 }
 
 }

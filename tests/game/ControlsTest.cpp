@@ -49,6 +49,31 @@ TEST(Controls, TheReadmeListsEveryControlOfTheTableAndNoOther)
         EXPECT_EQ(table.count(keys), 1u) << "the README lists a control the game does not have: " << keys;
 }
 
+// The terms of the manual page's CONTROLS: the ".B" line after each ".TP".
+std::set<std::string> manualControls()
+{
+    std::istringstream page(readFile(sourceDir() + "/docs/quillhop.6"));
+    std::set<std::string> terms;
+    bool inControls = false;
+    bool term = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.rfind(".SH ", 0) == 0)
+            inControls = line == ".SH CONTROLS";
+        if (inControls && term && line.rfind(".B ", 0) == 0)
+            terms.insert(line.substr(3));
+        term = line == ".TP";
+    }
+    return terms;
+}
+
+TEST(Controls, TheManualPageDescribesEveryControlOfTheTableAndNoOther)
+{
+    std::set<std::string> table;
+    for (const Control& control : Control::all())
+        table.insert(control.keys);
+    EXPECT_EQ(manualControls(), table);
+}
+
 TEST(Controls, TheUsageNamesEveryControlWithWhatItDoes)
 {
     const std::string usage = CommandLine::usage();
