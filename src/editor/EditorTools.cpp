@@ -59,7 +59,39 @@ const Tool& EditorTools::toolFor(bool leftHeld, bool shift) const
 {
     if (shift)
         return rectangleTool;
-    if (leftHeld && left == LeftTool::Fill)
-        return fillTool;
+    if (!leftHeld)
+        return strokeTool;
+    switch (left) {
+    case LeftTool::Fill: return fillTool;
+    case LeftTool::Select: return selectTool;
+    case LeftTool::Stamp: return stampTool;
+    case LeftTool::Brush: break;
+    }
     return strokeTool;
+}
+
+void EditorTools::startStamp(std::shared_ptr<const CellClip> cells)
+{
+    if (left != LeftTool::Stamp)
+        beforeStamp = left;
+    stampTool.setCells(std::move(cells));
+    left = LeftTool::Stamp;
+}
+
+void EditorTools::endStamp()
+{
+    if (left == LeftTool::Stamp)
+        left = beforeStamp;
+}
+
+void EditorTools::levelResized(sf::Vector2i size, sf::Vector2i shift)
+{
+    breakLine();
+    selectTool.followLevel(size, shift);
+}
+
+void EditorTools::levelReplaced()
+{
+    breakLine();
+    selectTool.clear();
 }

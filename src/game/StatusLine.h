@@ -4,6 +4,7 @@
 #include "editor/Brush.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <string>
 
@@ -27,4 +28,6 @@ struct StatusLine {
     bool stepMode = false;
     float zoom = 1;
     bool filling = false; // the left button fills instead of painting
+    bool selecting = false; // the left button selects
+    sf::Vector2i stamp = {0, 0}; // the size of the stamp the left button puts down; none at (0, 0)
 };

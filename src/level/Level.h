@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The tile grid of the world, with the tileset it is pictured from, and the
@@ -59,6 +61,9 @@ public:
 
     // Pieces of text between delimiters; empty pieces are dropped.
     static std::list<std::string> split(std::string text, char delimiter);
+    // One block text ("name,tileX,tileY,solid,platform") as the reader takes
+    // it, or nothing for one it reports as unparsable; prints nothing.
+    static std::optional<LevelBlock> blockFromText(std::string_view text);
 
     std::vector<LevelBlock> blocks; // row-major: cell (x, y) is y * width + x
     int width = 0;
