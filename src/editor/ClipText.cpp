@@ -69,6 +69,12 @@ ClipText::Read refused(std::string reason)
     return ClipText::Read{std::nullopt, std::move(reason)};
 }
 
+// "1 row", "3 rows".
+std::string counted(std::int64_t count, const std::string& what)
+{
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
 std::string sizeText(std::int64_t width, std::int64_t height)
 {
     return std::to_string(width) + " x " + std::to_string(height);
@@ -123,7 +129,7 @@ ClipText::Read ClipText::read(std::string_view text)
     for (int y = 0; y < rows; ++y) {
         const std::optional<std::string_view> line = lines.next();
         if (!line)
-            return refused("the clipboard's level has " + std::to_string(y) + " rows, not " + std::to_string(rows));
+            return refused("the clipboard's level has " + counted(y, "row") + ", not " + std::to_string(rows));
         int x = 0;
         // Empty pieces between ':' are dropped, as the reader drops them.
         for (std::size_t at = 0; at < line->size();) {
@@ -136,7 +142,7 @@ ClipText::Read ClipText::read(std::string_view text)
                 continue;
             if (x == columns)
                 return refused("row " + std::to_string(y) + " of the clipboard's level has more than "
-                    + std::to_string(columns) + " cells");
+                    + counted(columns, "cell"));
             std::optional<LevelBlock> block = Level::blockFromText(piece);
             if (!block)
                 return refused("cell " + std::to_string(x) + "," + std::to_string(y)
@@ -145,11 +151,11 @@ ClipText::Read ClipText::read(std::string_view text)
             ++x;
         }
         if (x < columns)
-            return refused("row " + std::to_string(y) + " of the clipboard's level has " + std::to_string(x)
-                + " cells, not " + std::to_string(columns));
+            return refused("row " + std::to_string(y) + " of the clipboard's level has " + counted(x, "cell")
+                + ", not " + std::to_string(columns));
     }
     while (const std::optional<std::string_view> line = lines.next())
         if (!isBlank(*line))
-            return refused("the clipboard's level has more than " + std::to_string(rows) + " rows");
+            return refused("the clipboard's level has more than " + counted(rows, "row"));
     return Read{CellClip(columns, rows, std::move(blocks)), ""};
 }
