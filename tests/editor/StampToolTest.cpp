@@ -53,6 +53,8 @@ TEST_F(StampToolTest, AClickPutsTheCellsDownLeavingWhatIsBelowItsEmptyCellsAndAn
     const Rows stamp = {"gg.", ".dd"};
     const std::vector<Case> cases = {
         {"inside", {0, 0}, "Pasted 3 x 2 cells at 0,0\n", {"gg....", ".dp...", "......"}},
+        {"its Empty cell over the crate", {0, -1}, "Pasted 3 x 2 cells at 0,-1, 3 x 1 cells of them inside the level\n",
+            {"cdd...", "..p...", "......"}},
         {"past the top-left corner", {-1, -1}, "Pasted 3 x 2 cells at -1,-1, 2 x 1 cells of them inside the level\n",
             {"dd....", "..p...", "......"}},
         {"past the bottom-right corner", {4, 2}, "Pasted 3 x 2 cells at 4,2, 2 x 1 cells of them inside the level\n",
