@@ -175,6 +175,7 @@ TEST_F(RegionCommandsTest, APasteMakesTheClipboardsLevelTheStampOrRefusesAndChan
         EXPECT_EQ(rows(), (Rows{"c.", ".."}));
         EXPECT_EQ(tools.leftTool() == EditorTools::LeftTool::Stamp, c.stamp.has_value());
         if (c.stamp) {
+            ASSERT_TRUE(tools.stamp());
             EXPECT_TRUE(*tools.stamp() == *c.stamp);
         }
     }
