@@ -24,6 +24,8 @@ std::string StatusLine::text() const
         parts.push_back("tool: fill");
     if (zoom != 1)
         parts.push_back("zoom " + zoomText(zoom));
+    if (!note.empty())
+        parts.push_back(note);
 
     std::string line;
     for (const std::string& part : parts)

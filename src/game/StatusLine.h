@@ -27,4 +27,5 @@ struct StatusLine {
     bool stepMode = false;
     float zoom = 1;
     bool filling = false; // the left button fills instead of painting
+    std::string note = ""; // a word for the first seconds of a run, last
 };
