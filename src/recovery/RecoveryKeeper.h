@@ -24,7 +24,7 @@
 // appends the words to the journal and syncs it, every `interval` while
 // there is anything new. A save removes the recovery; so does a run that
 // ends with the level as it was read.
-class RecoveryKeeper : public LevelListener {
+class RecoveryKeeper final : public LevelListener {
 public:
     static constexpr std::chrono::milliseconds defaultInterval{2000};
 
