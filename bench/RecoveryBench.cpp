@@ -73,10 +73,14 @@ void BM_FrameWhileEditing(benchmark::State& state)
     game->handleEvent(buttonPress(sf::Mouse::Left));
     const sf::Vector2f start = largest ? sf::Vector2f(largestSide * 16.f, 100) : sf::Vector2f(100, 100);
     game->restart(start);
+    // The first frame uploads the pictures and readies the renderer, edits kept or not.
+    game->update();
+    game->draw();
 
     double longest = 0;
     double mainCpu = 0;
     std::int64_t updates = 0;
+    std::int64_t late = 0;
     for (auto _ : state) {
         input.moveMouse({static_cast<int>(updates % 19) * 32 + 16, 48});
         const double wallBefore = wallSeconds();
@@ -87,6 +91,7 @@ void BM_FrameWhileEditing(benchmark::State& state)
         mainCpu += threadCpuSeconds() - cpuBefore;
         const double took = wallSeconds() - wallBefore;
         longest = std::max(longest, took);
+        late += took > 0.016 ? 1 : 0;
         if (++updates % 240 == 0)
             game->restart(start);
         // At the game's pace, so that the keeper writes as often as in a real run.
@@ -94,6 +99,7 @@ void BM_FrameWhileEditing(benchmark::State& state)
     }
     state.counters["main_cpu_us"] = updates ? mainCpu / static_cast<double>(updates) * 1e6 : 0;
     state.counters["longest_frame_ms"] = longest * 1e3;
+    state.counters["frames_past_16ms"] = static_cast<double>(late);
     state.counters["kept"] = keeping && std::filesystem::exists(stateFolder) ? 1 : 0;
     game->finishRun();
     game.reset();
