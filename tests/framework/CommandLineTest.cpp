@@ -9,6 +9,15 @@ namespace {
 
 using Action = CommandLine::Action;
 
+// The arguments quoted, for the trace of a failed case.
+std::string wordsOf(const std::vector<std::string>& arguments)
+{
+    std::string words;
+    for (const std::string& argument : arguments)
+        words += "'" + argument + "' ";
+    return words;
+}
+
 TEST(CommandLine, ParsesEachFormOfTheCommand)
 {
     struct Case {
@@ -39,10 +48,7 @@ TEST(CommandLine, ParsesEachFormOfTheCommand)
         {{"a.txt", "--user-level"}, Action::Misuse, "", false},
     };
     for (const Case& c : cases) {
-        std::string words;
-        for (const std::string& argument : c.arguments)
-            words += "'" + argument + "' ";
-        SCOPED_TRACE(words);
+        SCOPED_TRACE(wordsOf(c.arguments));
         const CommandLine command = CommandLine::parse(c.arguments);
         EXPECT_EQ(command.action, c.action);
         if (c.action == Action::Misuse) {
@@ -80,10 +86,7 @@ TEST(CommandLine, TheKeptEditsOptionsGoWithEveryWayOfNamingTheLevel)
         {{"--", "--recover"}, Action::Play, Kept::Offer, "--recover", false},
     };
     for (const Case& c : cases) {
-        std::string words;
-        for (const std::string& argument : c.arguments)
-            words += "'" + argument + "' ";
-        SCOPED_TRACE(words);
+        SCOPED_TRACE(wordsOf(c.arguments));
         const CommandLine command = CommandLine::parse(c.arguments);
         EXPECT_EQ(command.action, c.action);
         if (c.action != Action::Play)

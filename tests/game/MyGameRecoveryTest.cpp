@@ -34,9 +34,10 @@ protected:
     }
 
     // A run of its own, as a new start of the program makes one.
-    std::unique_ptr<TestGame> start(CommandLine::Kept kept = CommandLine::Kept::Offer)
+    std::unique_ptr<TestGame> start(CommandLine::Kept kept = CommandLine::Kept::Offer, GameFiles files = GameFiles())
     {
         auto run = std::make_unique<TestGame>();
+        run->files = files;
         run->files.keepRecoveriesIn(state);
         run->keptAtStart = kept;
         CaptureStdout();
@@ -154,23 +155,14 @@ TEST_F(MyGameRecoveryTest, ALevelNamedOnTheCommandLineIsNamedInTheCommandThatOpe
 {
     fs::create_directory("levels");
     writeFile("levels/cave.txt", levelFile);
-    auto first = std::make_unique<TestGame>();
-    first->files = GameFiles::forLevel("levels/cave.txt", "");
-    first->files.levelNamedAs(" levels/cave.txt");
-    first->files.keepRecoveriesIn(state);
-    CaptureStdout();
-    first->loadContent();
-    GetCapturedStdout();
+    GameFiles cave = GameFiles::forLevel("levels/cave.txt", "");
+    cave.levelNamedAs(" levels/cave.txt");
+    auto first = start(CommandLine::Kept::Offer, cave);
     paint(*first, {1, 0});
     finish(first);
 
-    auto second = std::make_unique<TestGame>();
-    second->files = GameFiles::forLevel("levels/cave.txt", "");
-    second->files.levelNamedAs(" levels/cave.txt");
-    second->files.keepRecoveriesIn(state);
-    CaptureStdout();
-    second->loadContent();
-    EXPECT_NE(GetCapturedStdout().find("\"quillhop --recover levels/cave.txt\" opens them"), std::string::npos);
+    auto second = start(CommandLine::Kept::Offer, cave);
+    EXPECT_NE(started.find("\"quillhop --recover levels/cave.txt\" opens them"), std::string::npos) << started;
     // The default level's recovery is another one.
     EXPECT_EQ(place.state(), RecoveryPlace::State::None);
 }
