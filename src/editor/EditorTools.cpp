@@ -50,24 +50,20 @@ bool EditorTools::outlinesAlways(bool shift) const
     return &tool != &strokeTool;
 }
 
-Tool& EditorTools::toolFor(bool leftHeld, bool shift)
+Tool& EditorTools::toolFor(bool leftHeld, bool shift) const
 {
-    return const_cast<Tool&>(static_cast<const EditorTools&>(*this).toolFor(leftHeld, shift));
-}
-
-const Tool& EditorTools::toolFor(bool leftHeld, bool shift) const
-{
+    const auto [stroke, rectangle, fill, select, stamp] = registered;
     if (shift)
-        return rectangleTool;
+        return *rectangle;
     if (!leftHeld)
-        return strokeTool;
+        return *stroke;
     switch (left) {
-    case LeftTool::Fill: return fillTool;
-    case LeftTool::Select: return selectTool;
-    case LeftTool::Stamp: return stampTool;
+    case LeftTool::Fill: return *fill;
+    case LeftTool::Select: return *select;
+    case LeftTool::Stamp: return *stamp;
     case LeftTool::Brush: break;
     }
-    return strokeTool;
+    return *stroke;
 }
 
 void EditorTools::startStamp(std::shared_ptr<const CellClip> cells)

@@ -13,6 +13,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -62,15 +63,22 @@ public:
     // Whether that outline shows even without the grid: for every tool but the brush.
     bool outlinesAlways(bool shift) const;
 
+    EditorTools() = default;
+    // The list below points into this object.
+    EditorTools(const EditorTools&) = delete;
+    EditorTools& operator=(const EditorTools&) = delete;
+
 private:
-    Tool& toolFor(bool leftHeld, bool shift);
-    const Tool& toolFor(bool leftHeld, bool shift) const;
+    // The tool a stroke pressed with these buttons and Shift gets.
+    Tool& toolFor(bool leftHeld, bool shift) const;
 
     StrokeTool strokeTool;
     RectangleTool rectangleTool;
     FillTool fillTool;
     SelectTool selectTool;
     StampTool stampTool;
+    // Every tool, in one list.
+    const std::array<Tool*, 5> registered{&strokeTool, &rectangleTool, &fillTool, &selectTool, &stampTool};
     LeftTool left = LeftTool::Brush;
     LeftTool beforeStamp = LeftTool::Brush;
     Tool* active = nullptr;

@@ -28,6 +28,8 @@ std::string StatusLine::text() const
         parts.push_back("tool: stamp " + std::to_string(stamp.x) + " x " + std::to_string(stamp.y));
     if (zoom != 1)
         parts.push_back("zoom " + zoomText(zoom));
+    if (!note.empty())
+        parts.push_back(note);
 
     std::string line;
     for (const std::string& part : parts)

@@ -28,6 +28,7 @@ struct StatusLine {
     bool stepMode = false;
     float zoom = 1;
     bool filling = false; // the left button fills instead of painting
+    std::string note = ""; // a word for the first seconds of a run, last
     bool selecting = false; // the left button selects
     sf::Vector2i stamp = {0, 0}; // the size of the stamp the left button puts down; none at (0, 0)
 };

@@ -65,6 +65,11 @@ public:
     // it, or nothing for one it reports as unparsable; prints nothing.
     static std::optional<LevelBlock> blockFromText(std::string_view text);
 
+    // One block's text as a row of the file holds it, without its ':', and
+    // back: for other files that hold blocks in the level's own words.
+    static std::string blockText(const LevelBlock& block);
+    static std::optional<LevelBlock> parseBlockText(std::string_view text);
+
     std::vector<LevelBlock> blocks; // row-major: cell (x, y) is y * width + x
     int width = 0;
     int height = 0;

@@ -164,7 +164,8 @@ TEST_F(RegionCommandsTest, APasteMakesTheClipboardsLevelTheStampOrRefusesAndChan
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         commands = RegionCommands{clipboard};
-        tools = EditorTools();
+        tools.endStamp();
+        tools.setLeftTool(EditorTools::LeftTool::Brush);
         start({"c.", ".."});
         if (c.copiedFirst) {
             select({0, 0}, {0, 0});
