@@ -14,10 +14,12 @@ constexpr std::chrono::milliseconds patience{2000};
 void SystemClipboard::put(const std::string& text)
 {
     // sf::String::fromUtf8 takes 6 to 11 ms a megabyte, most of a frame; a
-    // level text is nearly always ASCII, which widens as it is.
+    // level text is nearly always ASCII, whose bytes are its code points,
+    // widened straight into the string (each copy of a megabyte as UTF-32 is
+    // 4 MB of fresh pages, 2 to 3 ms).
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii)
-        sf::Clipboard::setString(sf::String(std::basic_string<sf::Uint32>(text.begin(), text.end())));
+        sf::Clipboard::setString(sf::String::fromUtf32(text.begin(), text.end()));
     else
         sf::Clipboard::setString(sf::String::fromUtf8(text.begin(), text.end()));
 }
