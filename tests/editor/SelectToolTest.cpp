@@ -1,12 +1,11 @@
 #include "editor/EditorTools.h"
 
-#include "editor/LetterGrid.h"
+#include "editor/ToolDriver.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,34 +13,9 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-// The selection tool on a document of its own, driven as the game drives it.
-class SelectToolTest : public ::testing::Test {
+class SelectToolTest : public ::testing::Test, protected ToolDriver {
 protected:
     void SetUp() override { tools.setLeftTool(EditorTools::LeftTool::Select); }
-
-    void start(const Rows& rows) { document.replace(letters::levelOf(rows)); }
-    Rows rows() const { return letters::rowsOf(document.level()); }
-
-    // A left drag through these cells, one update at each; what it printed.
-    std::string drag(const std::vector<sf::Vector2i>& path)
-    {
-        for (const sf::Vector2i& cell : path)
-            tools.update(document, brush, cell, true, false, false);
-        tools.release(document, brush);
-        return printed();
-    }
-
-    std::string printed()
-    {
-        const std::string text = out.str();
-        out.str("");
-        return text;
-    }
-
-    std::ostringstream out;
-    LevelDocument document{out};
-    EditorTools tools;
-    Brush brush;
 };
 
 TEST_F(SelectToolTest, ADragSelectsTheRectangleBetweenItsEndsFromEveryCornerAndOnlyInsideTheLevel)
@@ -121,13 +95,8 @@ TEST_F(SelectToolTest, ADragInsideTheSelectionMovesItsCellsAsOneStepThatUndoAndR
         start(before);
         drag({{1, 1}, {4, 2}});
         EXPECT_EQ(drag(c.moveDrag), c.line);
-        EXPECT_EQ(rows(), c.after);
         EXPECT_EQ(tools.selection(), c.selectedAfter);
-        EXPECT_EQ(document.history().undoableSteps(), 1u);
-        document.undo();
-        EXPECT_EQ(rows(), before);
-        document.redo();
-        EXPECT_EQ(rows(), c.after);
+        expectOneStep(before, c.after);
     }
 }
 

@@ -1,12 +1,11 @@
 #include "editor/EditorTools.h"
 
-#include "editor/LetterGrid.h"
+#include "editor/ToolDriver.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,31 +13,14 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-// Copied cells as the stamp on a document of its own, driven as the game drives it.
-class StampToolTest : public ::testing::Test {
+// Copied cells as the stamp, on a document of its own.
+class StampToolTest : public ::testing::Test, protected ToolDriver {
 protected:
     void start(const Rows& rows, const Rows& stamp)
     {
-        document.replace(letters::levelOf(rows));
-        out.str("");
+        ToolDriver::start(rows);
         tools.startStamp(std::make_shared<const CellClip>(CellClip::of(letters::levelOf(stamp), {{0, 0}, {99, 99}})));
     }
-    Rows rows() const { return letters::rowsOf(document.level()); }
-
-    std::string drag(const std::vector<sf::Vector2i>& path)
-    {
-        for (const sf::Vector2i& cell : path)
-            tools.update(document, brush, cell, true, false, false);
-        tools.release(document, brush);
-        const std::string text = out.str();
-        out.str("");
-        return text;
-    }
-
-    std::ostringstream out;
-    LevelDocument document{out};
-    EditorTools tools;
-    Brush brush;
 };
 
 TEST_F(StampToolTest, AClickPutsTheCellsDownLeavingWhatIsBelowItsEmptyCellsAndAnyPlankAsOneStep)
@@ -65,12 +47,12 @@ TEST_F(StampToolTest, AClickPutsTheCellsDownLeavingWhatIsBelowItsEmptyCellsAndAn
         SCOPED_TRACE(c.what);
         start(before, stamp);
         EXPECT_EQ(drag({c.at}), c.line);
-        EXPECT_EQ(rows(), c.after);
-        EXPECT_EQ(document.history().undoableSteps(), c.after == before ? 0u : 1u);
-        document.undo();
-        EXPECT_EQ(rows(), before);
-        document.redo();
-        EXPECT_EQ(rows(), c.after);
+        if (c.after == before) {
+            EXPECT_EQ(rows(), before);
+            EXPECT_EQ(document.history().undoableSteps(), 0u);
+        } else {
+            expectOneStep(before, c.after);
+        }
     }
 }
 
@@ -98,12 +80,7 @@ TEST_F(StampToolTest, ADragPutsTheCellsDownAgainAtEachStepOfTheirOwnSizeAsOneSte
         SCOPED_TRACE(c.what);
         start(before, {"gd"});
         EXPECT_EQ(drag(c.path), c.lines);
-        EXPECT_EQ(rows(), c.after);
-        EXPECT_EQ(document.history().undoableSteps(), 1u);
-        document.undo();
-        EXPECT_EQ(rows(), before);
-        document.redo();
-        EXPECT_EQ(rows(), c.after);
+        expectOneStep(before, c.after);
     }
 }
 

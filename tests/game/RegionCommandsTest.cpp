@@ -2,12 +2,11 @@
 
 #include "doubles/FakeClipboard.h"
 #include "editor/ClipText.h"
-#include "editor/LetterGrid.h"
+#include "editor/ToolDriver.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,25 +29,19 @@ const sf::Event::KeyEvent controlX = key(sf::Keyboard::X, true);
 const sf::Event::KeyEvent controlV = key(sf::Keyboard::V, true);
 const sf::Event::KeyEvent deleteKey = key(sf::Keyboard::Delete);
 
-class RegionCommandsTest : public ::testing::Test {
+class RegionCommandsTest : public ::testing::Test, protected ToolDriver {
 protected:
     void start(const Rows& rows)
     {
-        Level level = letters::levelOf(rows);
-        level.fileName = "levels/Island.txt";
-        level.tilesetFileName = "tiles.png";
-        document.replace(level);
-        tools.levelReplaced(); // as the game's listener does
+        ToolDriver::start(rows);
+        document.levelItself().fileName = "levels/Island.txt";
+        document.levelItself().tilesetFileName = "tiles.png";
     }
-    Rows rows() const { return letters::rowsOf(document.level()); }
 
     void select(sf::Vector2i from, sf::Vector2i to)
     {
         tools.setLeftTool(EditorTools::LeftTool::Select);
-        tools.update(document, brush, from, true, false, false);
-        tools.update(document, brush, to, true, false, false);
-        tools.release(document, brush);
-        printed();
+        drag({from, to});
     }
 
     std::string press(const sf::Event::KeyEvent& event)
@@ -68,17 +61,6 @@ protected:
         return printed();
     }
 
-    std::string printed()
-    {
-        const std::string text = out.str();
-        out.str("");
-        return text;
-    }
-
-    std::ostringstream out;
-    LevelDocument document{out};
-    EditorTools tools;
-    Brush brush;
     FakeClipboard clipboard;
     RegionCommands commands{clipboard};
 };
@@ -106,18 +88,14 @@ TEST_F(RegionCommandsTest, CopyCutAndDeleteActOnTheSelectionAndTheirEditsAreOneS
         clipboard.hold({});
         select({1, 1}, {2, 2});
         EXPECT_EQ(press(c.key), c.lines);
-        EXPECT_EQ(rows(), c.after);
         EXPECT_EQ(clipboard.text(), c.copies ? copied : "");
         EXPECT_EQ(tools.selection(), (CellRect{{1, 1}, {2, 2}}));
         if (c.after == before) {
+            EXPECT_EQ(rows(), before);
             EXPECT_EQ(document.history().undoableSteps(), 0u);
             continue;
         }
-        EXPECT_EQ(document.history().undoableSteps(), 1u);
-        document.undo();
-        EXPECT_EQ(rows(), before);
-        document.redo();
-        EXPECT_EQ(rows(), c.after);
+        expectOneStep(before, c.after);
     }
 }
 
