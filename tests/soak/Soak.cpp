@@ -87,6 +87,8 @@ const std::vector<Key> gameKeys = {
     {"Tab", XK_Tab, 1}, {"Escape", XK_Escape, 1}, {"1", XK_1, 1}, {"2", XK_2, 1}, {"3", XK_3, 1}, {"4", XK_4, 1},
     // The bucket (G), the grid (Control+G), and Shift held for rectangles while a button is.
     {"G", XK_g, 1}, {"Shift", XK_Shift_L, 1},
+    // The selection (E), and with Control its copy, cut and paste (the stamp); Delete.
+    {"E", XK_e, 1}, {"C", XK_c, 1}, {"X", XK_x, 1}, {"V", XK_v, 1}, {"Delete", XK_Delete, 1},
 };
 
 struct Modifiers {
