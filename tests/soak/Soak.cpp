@@ -633,10 +633,12 @@ private:
     // The game's lines by what they say, so a run shows what its input did.
     Tally linesByKind(const std::string& output)
     {
-        static const char* const kinds[] = {"Platform added at: ", "Block deleted at: ", "Saved level to Text.txt",
+        // "Erased " (a rectangle, a fill, a delete) before "Erased at: ", so the longer one wins.
+        static const char* const kinds[] = {"Erased ", "Platform added at: ", "Block deleted at: ", "Saved level to Text.txt",
             "Created new level", "Undo: ", "Redo: ", "Running at ", "Fell out of the level: back to the start",
             "One-way platform added at: ", "Decoration added at: ", "Erased at: ", "Resized level to ",
-            "Cannot resize the level: "};
+            "Cannot resize the level: ", "Selected ", "Moved ", "Copied ", "Cut ", "Stamp of ", "Pasted ",
+            "Nothing is selected", "Nothing to paste", "Cannot paste: "};
         Tally lines;
         std::istringstream text(output);
         std::string line;
