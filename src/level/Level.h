@@ -1,6 +1,7 @@
 #pragma once
 
 #include "level/LevelBlock.h"
+#include "level/ReaderOptions.h"
 
 #include <SFML/Graphics/Rect.hpp>
 
@@ -10,6 +11,8 @@
 #include <list>
 #include <string>
 #include <vector>
+
+class LevelSource;
 
 // The tile grid of the world, with the tileset it is pictured from, and the
 // reader and writer of its text file (the grid in Level.cpp, the text in
@@ -44,6 +47,9 @@ public:
     sf::IntRect getTileRect(int x, int y) const;
 
     bool load(std::string fileName);
+    // The same, spread over threads as `options` says (the other loads and
+    // reads spread it as widely as the machine allows).
+    bool load(const std::string& fileName, ReaderOptions options);
     // Replaces the file only once the whole text is safely on disk, so a
     // failed save leaves the previous file exactly as it was.
     bool save(std::string fileName) const;
@@ -53,6 +59,7 @@ public:
     // open, fileName being the name its messages give; write produces the
     // exact bytes of a save.
     bool read(std::istream& in, const std::string& fileName);
+    bool read(std::istream& in, const std::string& fileName, ReaderOptions options);
     void write(std::ostream& out) const;
 
     // Pieces of text between delimiters; empty pieces are dropped.
@@ -70,5 +77,5 @@ private:
     // or one above maxCells, or more rows than maxCells. newLevel and read
     // both go through it.
     static std::size_t cellCount(int width, int height);
-    static std::vector<LevelBlock> reservedGrid(std::size_t count);
+    bool readFrom(LevelSource& source, const std::string& fileName, ReaderOptions options);
 };
