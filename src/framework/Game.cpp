@@ -97,6 +97,11 @@ void Game::draw()
     window.clear(sf::Color(0, 0, 0, 255));
 }
 
+bool Game::pictureChanged()
+{
+    return true;
+}
+
 void Game::run(sf::VideoMode mode, std::string title)
 {
     sf::ContextSettings settings;
@@ -132,6 +137,10 @@ void Game::runLoop(LoopPlatform& platform)
     fps = 0;
     sf::Time rateStart = platform.now();
     focused = true;
+    // The window shows the kept frame: unfocused, or while the picture stands still.
+    bool frameKept = false;
+    // Nothing is presented yet, or the kept frame was let go: the next frame is drawn whatever the game says.
+    bool mustDraw = true;
 
     while (!isQuitting()) {
         // The figure covers the whole previous iteration, wait included.
@@ -145,12 +154,18 @@ void Game::runLoop(LoopPlatform& platform)
         sf::Event event;
         while (platform.pollEvent(event)) {
             if (event.type == sf::Event::GainedFocus) {
-                if (!focused)
+                if (!focused) {
                     platform.releaseFrame();
+                    frameKept = false;
+                    mustDraw = true;
+                }
                 focused = true;
             } else if (event.type == sf::Event::LostFocus) {
-                if (focused)
+                // A frame kept while the picture stood still is the last one presented already.
+                if (focused && !frameKept) {
                     platform.keepFrame();
+                    frameKept = true;
+                }
                 focused = false;
             }
             if (focused)
@@ -159,7 +174,18 @@ void Game::runLoop(LoopPlatform& platform)
 
         if (focused) {
             update();
-            draw();
+            if (pictureChanged() || mustDraw) {
+                if (frameKept) {
+                    platform.releaseFrame();
+                    frameKept = false;
+                }
+                draw();
+                mustDraw = false;
+            } else if (!frameKept) {
+                // The same picture again would cost the renderer a whole frame for nothing.
+                platform.keepFrame();
+                frameKept = true;
+            }
         }
 
         waitForFrameEnd(platform, pacingStart);
