@@ -148,7 +148,10 @@ void MyGame::handleEvent(sf::Event event)
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
         palette().pick({event.mouseButton.x, event.mouseButton.y}, brush);
     }
+    const sf::Vector2i scrollBefore = camera.scroll();
     camera.handleEvent(event);
+    if (event.type != sf::Event::MouseMoved || camera.scroll() != scrollBefore)
+        inputSinceDraw = true;
     if (event.type != sf::Event::KeyPressed)
         return;
 
@@ -222,6 +225,13 @@ void MyGame::draw()
         palette().draw(window, tileset, font, brush, level.width, level.height);
     statusLine().draw(window, font);
     window.display();
+}
+
+bool MyGame::pictureChanged()
+{
+    const bool changed = !paletteOpen || inputSinceDraw;
+    inputSinceDraw = false;
+    return changed;
 }
 
 Palette MyGame::palette() const

@@ -29,6 +29,8 @@ public:
     void handleEvent(sf::Event event) override;
     void update() override;
     void draw() override;
+    // Only the open palette stands the game still; then only input changes what it shows.
+    bool pictureChanged() override;
 
     // Draws the level's tiles into the window, or into any target (tests draw
     // into an off-screen texture). Cells with tileset picture (0, 0) stay blank.
@@ -78,4 +80,6 @@ private:
     // append is a call into the library for each.
     std::vector<sf::Vertex> tileVertices;
     std::vector<sf::Vertex> edgeVertices;
+
+    bool inputSinceDraw = false; // any but a pointer moving without dragging the view
 };
