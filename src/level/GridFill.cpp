@@ -158,26 +158,30 @@ void GridFill::work()
 
 void GridFill::readRows(LineReader& lines)
 {
-    for (int y = 0; y < height;) {
-        auto block = std::make_unique<Block>();
-        block->firstRow = y;
-        bool ended = false;
-        while (static_cast<int>(block->rows.size()) < rowsPerBlock && y < height) {
-            LineReader::Span row;
-            if (!lines.next(row)) {
-                ended = true;
-                break;
+    std::unique_ptr<Block> block;
+    try {
+        for (int y = 0; y < height;) {
+            block = std::make_unique<Block>();
+            block->firstRow = y;
+            bool ended = false;
+            while (static_cast<int>(block->rows.size()) < rowsPerBlock && y < height) {
+                LineReader::Span row;
+                if (!lines.next(row)) {
+                    ended = true;
+                    break;
+                }
+                block->rows.push_back(row);
+                ++y;
             }
-            block->rows.push_back(row);
-            ++y;
-        }
-        if (!block->rows.empty()) {
-            block->text = lines.handOver(spareText());
-            if (!handOver(std::move(block)))
+            if (!handOver(std::move(block), lines) || ended)
                 return;
         }
-        if (ended)
-            return;
+    } catch (...) {
+        // A line that throws (a stream's exception mask) comes after rows
+        // that are stored, as each row was once stored as soon as it was read.
+        if (block)
+            handOver(std::move(block), lines);
+        throw;
     }
 }
 
@@ -207,8 +211,11 @@ std::vector<char> GridFill::spareText()
     return text;
 }
 
-bool GridFill::handOver(std::unique_ptr<Block> block)
+bool GridFill::handOver(std::unique_ptr<Block> block, LineReader& lines)
 {
+    if (block->rows.empty())
+        return true;
+    block->text = lines.handOver(spareText());
     std::unique_lock<std::mutex> lock(mutex);
     // Rows without cells: read only for their line ends.
     if (width <= 0) {

@@ -59,8 +59,9 @@ private:
     // Buffers for that many blocks of a file of that size, reserved up front.
     void reserveTexts(std::size_t fileBytes);
     std::vector<char> spareText();
-    // False once a parse has failed: reading on is of no use.
-    bool handOver(std::unique_ptr<Block> block);
+    // Hands the rows read into the block over, with the text they lie in;
+    // false once a parse has failed: reading on is of no use.
+    bool handOver(std::unique_ptr<Block> block, LineReader& lines);
     void finish();
 
     // The lock is held by `lock` in all of these. One piece of work, done

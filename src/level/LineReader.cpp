@@ -16,20 +16,36 @@ LineReader::LineReader(LevelSource& source) : source(source)
 
 bool LineReader::next(std::string& line)
 {
-    Span span;
-    if (!next(span))
+    if (!startLine())
         return false;
+    // std::getline empties the string before it reads, and what it appends
+    // stays there when the stream then throws under its exception mask.
+    line.clear();
+    Span span;
+    const Ending ending = find(span);
     line.assign(buffer.data() + span.begin, span.length);
-    return true;
+    return finishLine(ending, span.length);
 }
 
 bool LineReader::next(Span& line)
 {
-    // A stream that is not good reads no line (std::getline's sentry).
-    if (state != std::ios::goodbit) {
-        addState(std::ios::failbit);
+    if (!startLine())
         return false;
-    }
+    const Ending ending = find(line);
+    return finishLine(ending, line.length);
+}
+
+bool LineReader::startLine()
+{
+    // A stream that is not good reads no line (std::getline's sentry).
+    if (state == std::ios::goodbit)
+        return true;
+    addState(std::ios::failbit);
+    return false;
+}
+
+LineReader::Ending LineReader::find(Span& line)
+{
     for (;;) {
         const void* const feed = std::memchr(buffer.data() + scanned, '\n', filled - scanned);
         if (feed) {
@@ -39,25 +55,37 @@ bool LineReader::next(Span& line)
                 --length;
             line = Span{consumed, length};
             consumed = scanned = end + 1;
-            return true;
+            return Ending::lineFeed;
         }
         scanned = filled;
         if (!readMore())
             break;
     }
-    // The text ended without a line feed: a last line, if anything is left,
-    // unless a failure cut it short.
-    const std::size_t length = filled - consumed;
-    const bool broken = source.failed();
-    std::ios::iostate bits = broken ? std::ios::badbit : std::ios::eofbit;
-    if (length == 0)
-        bits |= std::ios::failbit;
-    addState(bits);
-    if (broken || length == 0)
-        return false;
-    line = Span{consumed, length};
+    // The text ended without a line feed: a last line, or what a failure cut short.
+    line = Span{consumed, filled - consumed};
     consumed = scanned = filled;
-    return true;
+    return source.failed() ? Ending::failure : Ending::end;
+}
+
+// As std::getline does it: a failure sets badbit first, on its own (the
+// mask may throw right there), then failbit when nothing was read; the end
+// sets eofbit and that failbit together.
+bool LineReader::finishLine(Ending ending, std::size_t length)
+{
+    const std::ios::iostate nothingRead = length == 0 ? std::ios::failbit : std::ios::goodbit;
+    switch (ending) {
+    case Ending::lineFeed:
+        return true;
+    case Ending::end:
+        addState(std::ios::eofbit | nothingRead);
+        return length > 0;
+    case Ending::failure:
+        addState(std::ios::badbit);
+        if (nothingRead)
+            addState(nothingRead);
+        return false;
+    }
+    return false;
 }
 
 std::vector<char> LineReader::handOver(std::vector<char> fresh)

@@ -48,6 +48,11 @@ public:
     bool failed() const { return (state & std::ios::badbit) != 0; }
 
 private:
+    enum class Ending { lineFeed, end, failure };
+
+    bool startLine();
+    Ending find(Span& line);
+    bool finishLine(Ending ending, std::size_t length);
     bool readMore();
     void addState(std::ios::iostate bits);
 
