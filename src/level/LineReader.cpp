@@ -47,7 +47,9 @@ bool LineReader::startLine()
 LineReader::Ending LineReader::find(Span& line)
 {
     for (;;) {
-        const void* const feed = std::memchr(buffer.data() + scanned, '\n', filled - scanned);
+        // An empty buffer has no data() to search.
+        const void* const feed
+            = scanned < filled ? std::memchr(buffer.data() + scanned, '\n', filled - scanned) : nullptr;
         if (feed) {
             const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(feed) - buffer.data());
             std::size_t length = end - consumed;
