@@ -144,6 +144,12 @@ public:
         log.push_back("draw");
         Game::draw();
     }
+    bool pictureChanged() override
+    {
+        const bool changed = changeIndex < pictureChanges.size() ? pictureChanges[changeIndex] : true;
+        ++changeIndex;
+        return changed;
+    }
 
     void runOn(LoopPlatform& loopPlatform) { runLoop(loopPlatform); }
     // Ends the loop without going through the logged quit hook.
@@ -157,10 +163,13 @@ public:
 
     ScriptedPlatform* platform = nullptr;
     std::vector<sf::Time> updateCosts;
+    // The answers of pictureChanged, one per update; yes once they run out.
+    std::vector<bool> pictureChanges;
 
 private:
     Log& log;
     std::size_t updateIndex = 0;
+    std::size_t changeIndex = 0;
 };
 
 // A game and its scripted platform, wired together: the script's end stops the
@@ -412,6 +421,63 @@ INSTANTIATE_TEST_SUITE_P(
                       {"|", "GainedFocus", "|", "update", "draw", "|", "|"},
                       {"keep", "|", "release", "|", "keep", "|", "|"}}),
     [](const testing::TestParamInfo<KeptFrameCase>& info) { return std::string(info.param.name); });
+
+struct StillCase {
+    const char* name;
+    std::vector<Batch> batches;
+    std::vector<bool> pictureChanges;
+    Log hooks;
+    Log frames;
+};
+
+void PrintTo(const StillCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GameLoopStillPicture : public testing::TestWithParam<StillCase> {};
+
+// While the game says its picture stands still, nothing is drawn and the
+// frame presented last is kept for the window to show, as unfocused; the
+// next change lets it go and draws.
+TEST_P(GameLoopStillPicture, FollowsTheTable)
+{
+    ScriptedRun run(GetParam().batches);
+    run.game.pictureChanges = GetParam().pictureChanges;
+    run.run();
+    EXPECT_EQ(run.log, GetParam().hooks);
+    EXPECT_EQ(run.platform.frames, GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameLoopStillPicture,
+    testing::Values(
+        StillCase{"AStillPictureIsKeptOnceAndNotDrawnAgain",
+                  emptyBatches(4),
+                  {true, false, false, false},
+                  {"|", "update", "draw", "|", "update", "|", "update", "|", "update"},
+                  {"|", "|", "keep", "|", "|"}},
+        StillCase{"TheFirstFrameIsDrawnWhateverTheGameSays",
+                  emptyBatches(2),
+                  {false, false},
+                  {"|", "update", "draw", "|", "update"},
+                  {"|", "|", "keep"}},
+        StillCase{"AChangeLetsTheKeptFrameGoAndDraws",
+                  {{}, {}, {event(E::KeyPressed)}, {}},
+                  {true, false, true, true},
+                  {"|", "update", "draw", "|", "update", "KeyPressed", "|", "update", "draw", "|", "update", "draw"},
+                  {"|", "|", "keep", "|", "release", "|"}},
+        StillCase{"LosingTheFocusWhileStillKeepsNoOtherFrame",
+                  {{}, {}, {event(E::LostFocus)}, {event(E::GainedFocus)}},
+                  {true, false, false},
+                  {"|", "update", "draw", "|", "update", "|", "GainedFocus", "|", "update", "draw"},
+                  {"|", "|", "keep", "|", "release", "|"}},
+        StillCase{"BackInFocusTheFrameIsDrawnOnceThenKept",
+                  {{event(E::LostFocus)}, {event(E::GainedFocus)}, {}},
+                  {false, false},
+                  {"|", "GainedFocus", "|", "update", "draw", "|", "update"},
+                  {"keep", "|", "release", "|", "|", "keep"}}),
+    [](const testing::TestParamInfo<StillCase>& info) { return std::string(info.param.name); });
 
 TEST(GameLoop, KeepingTheFrameKeepsThePaceAndTheFigure)
 {
