@@ -20,8 +20,9 @@ namespace {
 const sf::Color topColour(30, 160, 90);
 const sf::Color bottomColour(200, 60, 20);
 
-// Draws one flat colour; counts its updates and quits from the first update
-// after `finished` is set.
+// Draws one flat colour; counts its updates and draws, says its picture
+// stands still while `still` is set, and quits from the first update after
+// `finished` is set.
 class FlatGame : public Game {
 public:
     void loadContent() override
@@ -45,10 +46,14 @@ public:
         bottom.setFillColor(bottomColour);
         window.draw(bottom);
         window.display();
+        ++draws;
     }
+    bool pictureChanged() override { return !still; }
 
     std::atomic<sf::WindowHandle> handle{0};
     std::atomic<int> updates{0};
+    std::atomic<int> draws{0};
+    std::atomic<bool> still{false};
     std::atomic<bool> finished{false};
 };
 
@@ -130,6 +135,63 @@ TEST(GameWindow, UnfocusedItKeepsShowingItsLastFrameWhenUncovered)
     ASSERT_TRUE(sawItWhole) << "the game's frame never showed";
     EXPECT_EQ(updatesWhileCovered, 0);
     EXPECT_EQ(smearedPixels, 0);
+}
+
+// The same while the game is focused and says its picture stands still: it
+// draws nothing, and the window shows its last frame wherever it is uncovered.
+TEST(GameWindow, StillItDrawsNothingAndKeepsShowingItsLastFrameWhenUncovered)
+{
+    FlatGame game;
+    int drawsWhileStill = -1;
+    int updatesWhileStill = -1;
+    int smearedPixels = -1;
+    bool drawsAgain = false;
+    std::thread otherProgram([&] {
+        const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        if (!display || !waitFor([&] { return game.updates >= 5; })) {
+            game.finished = true;
+            return;
+        }
+        Display* d = display.get();
+        const Window gameWindow = game.handle;
+        game.still = true;
+        const int updatesBefore = game.updates;
+        // The loop may already be past the question for this frame.
+        waitFor([&] { return game.updates >= updatesBefore + 2; });
+        const int drawsBefore = game.draws;
+        const int stillUpdatesBefore = game.updates;
+        Window child = 0;
+        int left = 0, top = 0;
+        XTranslateCoordinates(d, gameWindow, DefaultRootWindow(d), 0, 0, &left, &top, &child);
+
+        // Covers the game without taking its focus, then goes away again.
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
+        const Window cover = XCreateWindow(d, DefaultRootWindow(d), left + 100, top + 140, 300, 200, 0,
+            CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(d, cover);
+        XSync(d, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        XDestroyWindow(d, cover);
+        XSync(d, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        drawsWhileStill = game.draws - drawsBefore;
+        updatesWhileStill = game.updates - stillUpdatesBefore;
+        smearedPixels = pixelsOtherThanTheFrame(d, gameWindow);
+
+        game.still = false;
+        const int drawsThen = game.draws;
+        drawsAgain = waitFor([&] { return game.draws >= drawsThen + 2; });
+        game.finished = true;
+    });
+    game.run(sf::VideoMode(640, 480, 32), "Quillhop still picture");
+    otherProgram.join();
+
+    EXPECT_EQ(drawsWhileStill, 0);
+    EXPECT_GT(updatesWhileStill, 10) << "the game goes on updating";
+    EXPECT_EQ(smearedPixels, 0);
+    EXPECT_TRUE(drawsAgain) << "a change draws again";
 }
 
 }
