@@ -378,6 +378,9 @@ struct KeptFrameCase {
     std::vector<Batch> batches;
     Log hooks;
     Log frames;
+    // What the game answers, update by update, when asked whether its
+    // picture changed; yes for every update past the end.
+    std::vector<bool> pictureChanges = {};
 };
 
 void PrintTo(const KeptFrameCase& c, std::ostream* out)
@@ -388,10 +391,13 @@ void PrintTo(const KeptFrameCase& c, std::ostream* out)
 class GameLoopKeptFrame : public testing::TestWithParam<KeptFrameCase> {};
 
 // The frame presented last is kept as the focus goes, for the window to show
-// while no hook runs, and released as the focus comes back.
+// while no hook runs, and released as the focus comes back. The same while
+// the game says its picture stands still: nothing is drawn, and the next
+// change lets the kept frame go and draws.
 TEST_P(GameLoopKeptFrame, FollowsTheTable)
 {
     ScriptedRun run(GetParam().batches);
+    run.game.pictureChanges = GetParam().pictureChanges;
     run.run();
     EXPECT_EQ(run.log, GetParam().hooks);
     EXPECT_EQ(run.platform.frames, GetParam().frames);
@@ -422,62 +428,35 @@ INSTANTIATE_TEST_SUITE_P(
                       {"keep", "|", "release", "|", "keep", "|", "|"}}),
     [](const testing::TestParamInfo<KeptFrameCase>& info) { return std::string(info.param.name); });
 
-struct StillCase {
-    const char* name;
-    std::vector<Batch> batches;
-    std::vector<bool> pictureChanges;
-    Log hooks;
-    Log frames;
-};
-
-void PrintTo(const StillCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class GameLoopStillPicture : public testing::TestWithParam<StillCase> {};
-
-// While the game says its picture stands still, nothing is drawn and the
-// frame presented last is kept for the window to show, as unfocused; the
-// next change lets it go and draws.
-TEST_P(GameLoopStillPicture, FollowsTheTable)
-{
-    ScriptedRun run(GetParam().batches);
-    run.game.pictureChanges = GetParam().pictureChanges;
-    run.run();
-    EXPECT_EQ(run.log, GetParam().hooks);
-    EXPECT_EQ(run.platform.frames, GetParam().frames);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GameLoopStillPicture,
+    StillPicture, GameLoopKeptFrame,
     testing::Values(
-        StillCase{"AStillPictureIsKeptOnceAndNotDrawnAgain",
-                  emptyBatches(4),
-                  {true, false, false, false},
-                  {"|", "update", "draw", "|", "update", "|", "update", "|", "update"},
-                  {"|", "|", "keep", "|", "|"}},
-        StillCase{"TheFirstFrameIsDrawnWhateverTheGameSays",
-                  emptyBatches(2),
-                  {false, false},
-                  {"|", "update", "draw", "|", "update"},
-                  {"|", "|", "keep"}},
-        StillCase{"AChangeLetsTheKeptFrameGoAndDraws",
-                  {{}, {}, {event(E::KeyPressed)}, {}},
-                  {true, false, true, true},
-                  {"|", "update", "draw", "|", "update", "KeyPressed", "|", "update", "draw", "|", "update", "draw"},
-                  {"|", "|", "keep", "|", "release", "|"}},
-        StillCase{"LosingTheFocusWhileStillKeepsNoOtherFrame",
-                  {{}, {}, {event(E::LostFocus)}, {event(E::GainedFocus)}},
-                  {true, false, false},
-                  {"|", "update", "draw", "|", "update", "|", "GainedFocus", "|", "update", "draw"},
-                  {"|", "|", "keep", "|", "release", "|"}},
-        StillCase{"BackInFocusTheFrameIsDrawnOnceThenKept",
-                  {{event(E::LostFocus)}, {event(E::GainedFocus)}, {}},
-                  {false, false},
-                  {"|", "GainedFocus", "|", "update", "draw", "|", "update"},
-                  {"keep", "|", "release", "|", "|", "keep"}}),
-    [](const testing::TestParamInfo<StillCase>& info) { return std::string(info.param.name); });
+        KeptFrameCase{"AStillPictureIsKeptOnceAndNotDrawnAgain",
+                      emptyBatches(4),
+                      {"|", "update", "draw", "|", "update", "|", "update", "|", "update"},
+                      {"|", "|", "keep", "|", "|"},
+                      {true, false, false, false}},
+        KeptFrameCase{"TheFirstFrameIsDrawnWhateverTheGameSays",
+                      emptyBatches(2),
+                      {"|", "update", "draw", "|", "update"},
+                      {"|", "|", "keep"},
+                      {false, false}},
+        KeptFrameCase{"AChangeLetsTheKeptFrameGoAndDraws",
+                      {{}, {}, {event(E::KeyPressed)}, {}},
+                      {"|", "update", "draw", "|", "update", "KeyPressed", "|", "update", "draw", "|", "update", "draw"},
+                      {"|", "|", "keep", "|", "release", "|"},
+                      {true, false, true, true}},
+        KeptFrameCase{"LosingTheFocusWhileStillKeepsNoOtherFrame",
+                      {{}, {}, {event(E::LostFocus)}, {event(E::GainedFocus)}},
+                      {"|", "update", "draw", "|", "update", "|", "GainedFocus", "|", "update", "draw"},
+                      {"|", "|", "keep", "|", "release", "|"},
+                      {true, false, false}},
+        KeptFrameCase{"BackInFocusTheFrameIsDrawnOnceThenKept",
+                      {{event(E::LostFocus)}, {event(E::GainedFocus)}, {}},
+                      {"|", "GainedFocus", "|", "update", "draw", "|", "update"},
+                      {"keep", "|", "release", "|", "|", "keep"},
+                      {false, false}}),
+    [](const testing::TestParamInfo<KeptFrameCase>& info) { return std::string(info.param.name); });
 
 TEST(GameLoop, KeepingTheFrameKeepsThePaceAndTheFigure)
 {

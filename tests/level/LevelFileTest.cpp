@@ -31,18 +31,6 @@ ReadResult readText(Level& level, const std::string& text, const std::string& na
     return {loaded, testing::internal::GetCapturedStdout()};
 }
 
-// A level that a failed load must leave exactly as it is.
-Level previousLevel()
-{
-    Level level;
-    level.newLevel(2, 2);
-    level.setBlock(1, 1, LevelBlock("Old", 1, 2, true, false));
-    level.infoLine = "old info";
-    level.tilesetFileName = "old.png";
-    level.fileName = "old.txt";
-    return level;
-}
-
 const std::string exampleText = "2,1\nDemo\ntiles.png\nEmpty,0,0,f,f:Block,4,4,t,f:\n";
 
 // One row line in a level `width` cells wide reads, messages included, as

@@ -40,18 +40,6 @@ const std::vector<Spread> spreads = {
     {"EveryCoreBlocksOfFiveCells", {0, 5}},
 };
 
-// A level that a failed read must leave exactly as it is.
-Level previousLevel()
-{
-    Level level;
-    level.newLevel(2, 2);
-    level.setBlock(1, 1, LevelBlock("Old", 1, 2, true, false));
-    level.infoLine = "old info";
-    level.tilesetFileName = "old.png";
-    level.fileName = "old.txt";
-    return level;
-}
-
 reference::Result readWith(Level& level, std::istream& in, ReaderOptions options)
 {
     testing::internal::CaptureStdout();
