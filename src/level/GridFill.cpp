@@ -115,10 +115,10 @@ void GridFill::read(LineReader& lines)
         // Neither the threads nor the memory for the blocks' text are made
         // once pages are being faulted in: making them changes the process's
         // memory map, which waits for every fault-in under way, and each
-        // fault waits behind it.
+        // fault waits behind it. The workers wait for the lock.
         const std::lock_guard<std::mutex> lock(mutex);
         if (threads > 1)
-            reserveTexts(lines.sizeHint());
+            reserveTexts(lines);
         startWorkers(threads - 1);
     }
     try {
@@ -190,8 +190,9 @@ std::size_t GridFill::mostWaiting() const
     return static_cast<std::size_t>(threads) + 2;
 }
 
-void GridFill::reserveTexts(std::size_t fileBytes)
+void GridFill::reserveTexts(LineReader& lines)
 {
+    const std::size_t fileBytes = lines.sizeHint();
     if (fileBytes == 0 || height <= 0)
         return;
     const std::size_t rowBytes = fileBytes / static_cast<std::size_t>(height);
@@ -199,6 +200,10 @@ void GridFill::reserveTexts(std::size_t fileBytes)
     spareTexts.resize(mostWaiting() + 1);
     for (std::vector<char>& text : spareTexts)
         text.reserve(blockBytes);
+    // The rows are read into one of them, not into the header's buffer, which
+    // would grow a few times on the way.
+    lines.handOver(std::move(spareTexts.back()));
+    spareTexts.pop_back();
 }
 
 std::vector<char> GridFill::spareText()

@@ -56,8 +56,9 @@ private:
     void readRows(LineReader& lines);
     // Blocks handed over and not yet printed: their text is in memory.
     std::size_t mostWaiting() const;
-    // Buffers for that many blocks of a file of that size, reserved up front.
-    void reserveTexts(std::size_t fileBytes);
+    // Buffers for that many blocks of the file, reserved up front, the
+    // reading going on in one of them.
+    void reserveTexts(LineReader& lines);
     std::vector<char> spareText();
     // Hands the rows read into the block over, with the text they lie in;
     // false once a parse has failed: reading on is of no use.

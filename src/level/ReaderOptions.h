@@ -10,5 +10,5 @@ struct ReaderOptions {
     // A block of rows, all parsed by one thread, is the fewest whole rows
     // that hold at least this many cells. There is never more than one
     // thread per block.
-    int blockCells = 32768;
+    int blockCells = 16384;
 };
