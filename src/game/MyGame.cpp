@@ -25,6 +25,15 @@ const sf::IntRect slidingTileRect(2 * Level::tileSize, 0, Level::tileSize, Level
 // The cell under a world coordinate. Rounds toward negative infinity so that
 // a point left of or above the level is in column or row -1 and edits
 // nothing, rather than landing on cell 0.
+// Whatever else happens, a key or a button let go, the pointer moving
+// without dragging the view, or the pointer coming and going, changes
+// nothing the palette shows.
+bool mayChangeThePicture(const sf::Event& event)
+{
+    return event.type == sf::Event::KeyPressed || event.type == sf::Event::MouseButtonPressed
+        || event.type == sf::Event::MouseWheelScrolled || event.type == sf::Event::Resized;
+}
+
 int cellOf(float world)
 {
     return static_cast<int>(std::floor(world / static_cast<float>(Level::tileSize)));
@@ -150,7 +159,7 @@ void MyGame::handleEvent(sf::Event event)
     }
     const sf::Vector2i scrollBefore = camera.scroll();
     camera.handleEvent(event);
-    if (event.type != sf::Event::MouseMoved || camera.scroll() != scrollBefore)
+    if (mayChangeThePicture(event) || camera.scroll() != scrollBefore)
         inputSinceDraw = true;
     if (event.type != sf::Event::KeyPressed)
         return;

@@ -81,5 +81,5 @@ private:
     std::vector<sf::Vertex> tileVertices;
     std::vector<sf::Vertex> edgeVertices;
 
-    bool inputSinceDraw = false; // any but a pointer moving without dragging the view
+    bool inputSinceDraw = false; // a press, the wheel or a drag of the view since the last frame
 };

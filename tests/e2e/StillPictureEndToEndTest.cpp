@@ -49,12 +49,27 @@ protected:
         return shot.getPixel(static_cast<unsigned>(area.left - 1), static_cast<unsigned>(centreOf(area).y));
     }
 
-    // Frames presented in the time given, none of them asked for by input.
+    // Frames presented in the time given.
     int drawsWhileWaiting(std::chrono::milliseconds time)
     {
         watch->drawsSinceLastAsked();
         std::this_thread::sleep_for(time);
         return watch->drawsSinceLastAsked();
+    }
+
+    // Whether the frames that answer the input so far get presented and no
+    // more follow: the game draws the frame of an F press after it prints
+    // the line that syncWithGame waits for.
+    bool settles()
+    {
+        return waitUntil([&] { return drawsWhileWaiting(150ms) == 0; }, 5s);
+    }
+
+    // Once settled, frames presented in the time given; -1 when the game
+    // never stops drawing.
+    int drawsWhenSettled(std::chrono::milliseconds time)
+    {
+        return settles() ? drawsWhileWaiting(time) : -1;
     }
 
     const Palette layout{sf::Vector2u(columns * cellSize, rows * cellSize), tileset.getSize()};
@@ -71,15 +86,20 @@ TEST_F(StillPictureEndToEndTest, TheOpenPalettePresentsNothingYetAnswersAClickAn
     ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) { return tileShows(shot, plankTile); }))
         << "Tab did not show the palette";
     ASSERT_NO_FATAL_FAILURE(syncWithGame());
-    EXPECT_EQ(drawsWhileWaiting(500ms), 0) << "the open palette stands still";
+    EXPECT_EQ(drawsWhenSettled(500ms), 0) << "the open palette stands still";
     const sf::Image still = capture();
     EXPECT_TRUE(tileShows(still, plankTile)) << "the window goes on showing the palette";
 
-    // Over the tileset, the pointer changes nothing the palette shows.
+    // Into the window and over the tileset, the pointer changes nothing the palette shows.
     const sf::Vector2i plank = centreOf(layout.tileArea(plankTile.x, plankTile.y));
-    session->movePointer(plank.x, plank.y);
+    watch->drawsSinceLastAsked();
+    for (int step = 0; step <= 10; ++step) {
+        session->movePointer(-50 + step * (plank.x + 50) / 10, plank.y);
+        std::this_thread::sleep_for(20ms);
+    }
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(watch->drawsSinceLastAsked(), 0) << "the pointer moving";
     ASSERT_NO_FATAL_FAILURE(syncWithGame());
-    EXPECT_EQ(drawsWhileWaiting(300ms), 0) << "the pointer moving";
 
     // The game has handled the click and run a frame after it once it has
     // answered two F presses: the frame that shows the click is presented
@@ -92,14 +112,14 @@ TEST_F(StillPictureEndToEndTest, TheOpenPalettePresentsNothingYetAnswersAClickAn
     const sf::Image clicked = capture();
     EXPECT_TRUE(sameColour(frameEdge(clicked, plankTile), frameColour)) << "the click framed the plank's picture";
     EXPECT_FALSE(sameColour(frameEdge(clicked, defaultTile), frameColour));
-    EXPECT_EQ(drawsWhileWaiting(300ms), 0) << "still again after the click";
+    EXPECT_EQ(drawsWhenSettled(300ms), 0) << "still again after the click";
 
     // Kind 3 names itself in the status line and the palette.
     session->tapKey(XK_3);
     ASSERT_NO_FATAL_FAILURE(syncWithGame());
     const sf::Image keyed = capture();
     EXPECT_GT(pictureMismatches(keyed, {0, 0}, clicked), 0) << "the key changed what the palette shows";
-    EXPECT_EQ(drawsWhileWaiting(300ms), 0) << "still again after the key";
+    EXPECT_EQ(drawsWhenSettled(300ms), 0) << "still again after the key";
 
     session->tapKey(XK_Tab);
     ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) { return !tileShows(shot, plankTile); }))

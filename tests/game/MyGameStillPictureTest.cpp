@@ -1,6 +1,6 @@
 // The open palette stands the game still, so only input can change its
-// picture: any event but a pointer moving without dragging the view, and
-// only once; closed, every frame is a new picture.
+// picture, and only once: a key or a button going down, the wheel, or the
+// pointer dragging the view; closed, every frame is a new picture.
 
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
@@ -15,6 +15,13 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
+sf::Event keyRelease(sf::Keyboard::Key code)
+{
+    sf::Event event = keyPress(code);
+    event.type = sf::Event::KeyReleased;
+    return event;
+}
+
 sf::Event mouseEvent(sf::Event::EventType type, sf::Vector2i at, sf::Mouse::Button button = sf::Mouse::Middle)
 {
     sf::Event event{};
@@ -23,7 +30,7 @@ sf::Event mouseEvent(sf::Event::EventType type, sf::Vector2i at, sf::Mouse::Butt
         event.mouseMove = sf::Event::MouseMoveEvent{at.x, at.y};
     else if (type == sf::Event::MouseWheelScrolled)
         event.mouseWheelScroll = sf::Event::MouseWheelScrollEvent{sf::Mouse::VerticalWheel, 1, at.x, at.y};
-    else
+    else if (type != sf::Event::MouseLeft && type != sf::Event::MouseEntered)
         event.mouseButton = sf::Event::MouseButtonEvent{button, at.x, at.y};
     return event;
 }
@@ -75,12 +82,15 @@ TEST_F(MyGameStillPictureTest, WithThePaletteOpenOnlyInputChangesThePictureOnce)
     };
     const std::vector<Case> cases = {
         {"a key", keyPress(sf::Keyboard::Num2), true},
+        {"letting the key go", keyRelease(sf::Keyboard::Num2), false},
         {"a click", mouseEvent(sf::Event::MouseButtonPressed, {100, 100}, sf::Mouse::Left), true},
-        {"letting the button go", mouseEvent(sf::Event::MouseButtonReleased, {100, 100}, sf::Mouse::Left), true},
+        {"letting the button go", mouseEvent(sf::Event::MouseButtonReleased, {100, 100}, sf::Mouse::Left), false},
+        {"the pointer leaving the window", mouseEvent(sf::Event::MouseLeft, {}), false},
+        {"the pointer coming back", mouseEvent(sf::Event::MouseEntered, {}), false},
         {"the pointer moving", mouseEvent(sf::Event::MouseMoved, {300, 200}), false},
         {"the middle button going down", mouseEvent(sf::Event::MouseButtonPressed, {300, 200}), true},
         {"the pointer dragging the view", mouseEvent(sf::Event::MouseMoved, {250, 150}), true},
-        {"the middle button going up", mouseEvent(sf::Event::MouseButtonReleased, {250, 150}), true},
+        {"the middle button going up", mouseEvent(sf::Event::MouseButtonReleased, {250, 150}), false},
         {"the pointer moving after the drag", mouseEvent(sf::Event::MouseMoved, {200, 100}), false},
         {"the wheel", mouseEvent(sf::Event::MouseWheelScrolled, {200, 100}), true},
     };
