@@ -243,8 +243,9 @@ void GridFill::finish()
     std::unique_lock<std::mutex> lock(mutex);
     readingDone = true;
     wakeWorkers(false);
+    // Nothing left to read: the reading thread is one more worker.
     while (!failure && !allDone())
-        if (!printMessages(lock) && !helpOnce(lock, true))
+        if (!printMessages(lock) && !helpOnce(lock, false))
             waitAsReader(lock);
     printMessages(lock);
     lock.unlock();
