@@ -54,16 +54,19 @@ const sf::Time wakeMargin = sf::milliseconds(1);
 
 // Waits until at least framePeriodMs whole milliseconds have passed since
 // `start`. The wait sleeps instead of spinning so the game does not keep a
-// core busy between frames.
-void waitForFrameEnd(LoopPlatform& platform, sf::Time start)
+// core busy between frames. After a frame that presented nothing it sleeps
+// the rest in one go: a wake-up late by a millisecond then costs no picture,
+// and every wake-up saved is most of what such a frame costs.
+void waitForFrameEnd(LoopPlatform& platform, sf::Time start, bool presented)
 {
     const sf::Time period = sf::milliseconds(Game::framePeriodMs);
+    const sf::Time margin = presented ? wakeMargin : sf::Time::Zero;
     for (;;) {
         const sf::Time elapsed = platform.now() - start;
         if (elapsed.asMilliseconds() >= Game::framePeriodMs)
             return;
         const sf::Time remaining = period - elapsed;
-        platform.sleep(remaining > wakeMargin ? remaining - wakeMargin : remaining);
+        platform.sleep(remaining > margin ? remaining - margin : remaining);
     }
 }
 
@@ -172,6 +175,7 @@ void Game::runLoop(LoopPlatform& platform)
                 handleEvent(event);
         }
 
+        bool presented = false;
         if (focused) {
             update();
             if (pictureChanged() || mustDraw) {
@@ -181,6 +185,7 @@ void Game::runLoop(LoopPlatform& platform)
                 }
                 draw();
                 mustDraw = false;
+                presented = true;
             } else if (!frameKept) {
                 // The same picture again would cost the renderer a whole frame for nothing.
                 platform.keepFrame();
@@ -188,7 +193,7 @@ void Game::runLoop(LoopPlatform& platform)
             }
         }
 
-        waitForFrameEnd(platform, pacingStart);
+        waitForFrameEnd(platform, pacingStart, presented);
         pacingStart = platform.now();
     }
 }

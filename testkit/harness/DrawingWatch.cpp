@@ -18,7 +18,9 @@ DrawingWatch::DrawingWatch(const std::string& displayName, WindowId window)
     }
     // Every drawing request reported as it comes, not once until acknowledged.
     damage = XDamageCreate(display, window, XDamageReportRawRectangles);
-    XSync(display, False);
+    // The server reports the window's whole picture as the watch begins,
+    // which nobody drew.
+    drawsSinceLastAsked();
 }
 
 DrawingWatch::~DrawingWatch()

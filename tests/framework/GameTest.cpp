@@ -351,6 +351,22 @@ TEST(GameLoop, WaitsMostlyInOneLongSleepThenAShortOne)
                                                           sf::microseconds(750), sf::milliseconds(1)}));
 }
 
+// A frame that presents nothing (the picture standing still, the window
+// unfocused) has no picture to be late with: its rest is one sleep.
+TEST(GameLoop, AFrameThatPresentsNothingSleepsItsRestInOneGo)
+{
+    ScriptedRun run({{}, {}, {event(E::LostFocus)}});
+    run.game.updateCosts = {sf::milliseconds(3), sf::milliseconds(3)};
+    run.game.pictureChanges = {true, false};
+    run.run();
+
+    EXPECT_EQ(run.platform.sleeps, (std::vector<sf::Time>{sf::milliseconds(12), sf::milliseconds(1), //
+                                                          sf::milliseconds(13),                       //
+                                                          sf::milliseconds(16)}));
+    for (const sf::Time length : run.iterationLengths())
+        EXPECT_EQ(length, sf::milliseconds(16));
+}
+
 TEST(GameLoop, LateWakeUpsStillGiveSixteenWholeMilliseconds)
 {
     // A sleep that wakes 300 us late: the early wake-up absorbs it.
