@@ -321,9 +321,11 @@ GridFill::Unit GridFill::take(bool reading)
     const bool canParse = nextParse < blocks.size() && blockReady(nextParse);
     if (reading && canParse)
         return {Task::parse, nextParse, blocks[nextParse++].get()};
-    // The reading thread would hold up the reading with the long pieces of
-    // work, unless there is no one else to do them.
-    if (reading && !workers.empty())
+    // The reading thread, waiting for room, would hold up the reading with
+    // the long pieces of work; beside a single worker, though, it is half
+    // the machine (two threads read a 2000 x 2000 level in 88 ms instead of
+    // 154).
+    if (reading && workers.size() > 1)
         return {};
     if (!building && builtSlices < slices && sliceFaulted(builtSlices)) {
         building = true;
