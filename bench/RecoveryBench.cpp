@@ -2,8 +2,8 @@
 // stroke painting a cell every update, on the default level and on a
 // 4096 x 4096 level read from its file, with the edits kept (the journal's
 // words put together on the game's thread, written and synced by the
-// keeper's) and without. Each reports the main thread's CPU an update and the
-// longest frame. Needs an X display.
+// keeper's) and without, in turns. Each reports the main thread's CPU an
+// update and the longest frame. Needs an X display.
 
 #include "BenchSupport.h"
 #include "FrameGame.h"
@@ -46,42 +46,22 @@ Levels& levels()
     return made;
 }
 
-// Argument 0: the level's side (20: the bundled level, else the largest);
-// argument 1: whether the edits are kept.
-void BM_FrameWhileEditing(benchmark::State& state)
-{
-    const bool largest = state.range(0) != 20;
-    const bool keeping = state.range(1) != 0;
-    const std::string levelFile = largest ? levels().largest : levels().bundled;
-    const std::string stateFolder = levels().dir.file(keeping ? "state" : "unused");
-    std::filesystem::remove_all(stateFolder);
-
-    FakeInput input;
-    auto game = std::make_unique<FrameGame>();
-    game->files = GameFiles::forLevel(levelFile, "");
-    if (keeping)
-        game->files.keepRecoveriesIn(stateFolder);
-    game->open();
-    if (game->level().width == 0) {
-        state.SkipWithError("could not read the level");
-        return;
+// One game painting a cell an update while the player runs; its main
+// thread's CPU and its frames are counted.
+struct Painter {
+    Painter(const std::string& levelFile, const std::string& stateFolder)
+    {
+        game->files = GameFiles::forLevel(levelFile, "");
+        if (!stateFolder.empty())
+            game->files.keepRecoveriesIn(stateFolder);
+        game->open();
+        game->handleEvent(buttonPress(sf::Mouse::Left));
     }
-    // The player runs; the left button paints along the top row, a cell an
-    // update and back, through the camera that follows the player.
-    input.press(sf::Keyboard::Right);
-    input.press(sf::Mouse::Left);
-    game->handleEvent(buttonPress(sf::Mouse::Left));
-    const sf::Vector2f start = largest ? sf::Vector2f(largestSide * 16.f, 100) : sf::Vector2f(100, 100);
-    game->restart(start);
-    // The first frame uploads the pictures and readies the renderer, edits kept or not.
-    game->update();
-    game->draw();
 
-    double longest = 0;
-    double mainCpu = 0;
-    std::int64_t updates = 0;
-    std::int64_t late = 0;
-    for (auto _ : state) {
+    void frame(FakeInput& input, sf::Vector2f start)
+    {
+        // The left button paints along the top row, a cell an update and
+        // back, through the camera that follows the player.
         input.moveMouse({static_cast<int>(updates % 19) * 32 + 16, 48});
         const double wallBefore = wallSeconds();
         const double cpuBefore = threadCpuSeconds();
@@ -97,24 +77,57 @@ void BM_FrameWhileEditing(benchmark::State& state)
         // At the game's pace, so that the keeper writes as often as in a real run.
         std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, 0.016 - took)));
     }
-    state.counters["main_cpu_us"] = updates ? mainCpu / static_cast<double>(updates) * 1e6 : 0;
-    state.counters["longest_frame_ms"] = longest * 1e3;
-    state.counters["frames_past_16ms"] = static_cast<double>(late);
-    state.counters["kept"] = keeping && std::filesystem::exists(stateFolder) ? 1 : 0;
-    game->finishRun();
-    game.reset();
+
+    std::unique_ptr<FrameGame> game = std::make_unique<FrameGame>();
+    double longest = 0;
+    double mainCpu = 0;
+    std::int64_t updates = 0;
+    std::int64_t late = 0;
+};
+
+// Argument: the level's side (20: the bundled level, else the largest). Two
+// games, one keeping its edits and one not, take turns, 25 frames each, so
+// that what else the machine does falls on both alike.
+void BM_FrameWhileEditing(benchmark::State& state)
+{
+    const bool largest = state.range(0) != 20;
+    const std::string levelFile = largest ? levels().largest : levels().bundled;
+    const std::string stateFolder = levels().dir.file("state");
+    std::filesystem::remove_all(stateFolder);
+
+    FakeInput input;
+    input.press(sf::Keyboard::Right);
+    input.press(sf::Mouse::Left);
+    Painter plain(levelFile, "");
+    Painter keeping(levelFile, stateFolder);
+    if (plain.game->level().width == 0 || keeping.game->level().width == 0) {
+        state.SkipWithError("could not read the level");
+        return;
+    }
+    const sf::Vector2f start = largest ? sf::Vector2f(largestSide * 16.f, 100) : sf::Vector2f(100, 100);
+    for (Painter* painter : {&plain, &keeping}) {
+        painter->game->restart(start);
+        // The first frame uploads the pictures and readies the renderer, edits kept or not.
+        painter->game->update();
+        painter->game->draw();
+    }
+    std::int64_t frames = 0;
+    for (auto _ : state)
+        ((frames++ / 25) % 2 ? keeping : plain).frame(input, start);
+    state.counters["plain_main_cpu_us"] = plain.mainCpu / static_cast<double>(std::max<std::int64_t>(plain.updates, 1)) * 1e6;
+    state.counters["kept_main_cpu_us"] = keeping.mainCpu / static_cast<double>(std::max<std::int64_t>(keeping.updates, 1)) * 1e6;
+    state.counters["plain_longest_frame_ms"] = plain.longest * 1e3;
+    state.counters["kept_longest_frame_ms"] = keeping.longest * 1e3;
+    state.counters["plain_frames_past_16ms"] = static_cast<double>(plain.late);
+    state.counters["kept_frames_past_16ms"] = static_cast<double>(keeping.late);
+    keeping.game->finishRun();
+    state.counters["kept"] = std::filesystem::exists(stateFolder) ? 1 : 0;
     std::filesystem::remove_all(stateFolder);
 }
 
-// Ten seconds of frames at the game's pace: the keeper writes and syncs
-// five times, and copies the level's file once.
-BENCHMARK(BM_FrameWhileEditing)
-    ->Args({20, 0})
-    ->Args({20, 1})
-    ->Args({largestSide, 0})
-    ->Args({largestSide, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(625);
+// Ten seconds of frames of each at the game's pace: the keeper writes and
+// syncs five times, and copies the level's file once.
+BENCHMARK(BM_FrameWhileEditing)->Arg(20)->Arg(largestSide)->Unit(benchmark::kMillisecond)->Iterations(1250);
 
 } // namespace
 

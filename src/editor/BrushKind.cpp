@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 using Key = sf::Keyboard;
@@ -75,7 +76,10 @@ BrushKind::Id BrushKind::pickedFrom(const LevelBlock& cell)
 bool BrushKind::paintsOver(const LevelBlock& cell) const
 {
     switch (covers) {
-    case Covers::AllButPlatforms: return cell.name != "Platform";
+    case Covers::AllButPlatforms: {
+        static const std::string platform = "Platform";
+        return cell.name != platform;
+    }
     case Covers::Anything: return true;
     case Covers::SolidOrPlatform: return cell.solid || cell.platform;
     }

@@ -91,8 +91,12 @@ bool LevelDocument::paint(const Brush& brush, sf::Vector2i cell)
     *at++ = ',';
     at = std::to_chars(at, end, cell.y).ptr;
     *at++ = '\n';
-    out.write(line.data(), at - line.data());
-    out.flush();
+    // Straight to the stream's buffer, without a sentry a call: what
+    // std::endl does, a line and a flush.
+    if (std::streambuf* const buffer = out.rdbuf()) {
+        buffer->sputn(line.data(), at - line.data());
+        buffer->pubsync();
+    }
     return true;
 }
 
