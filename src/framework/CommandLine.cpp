@@ -30,6 +30,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
             return command;
         } else if (isOption && argument == "--user-level") {
             command.userLevel = true;
+        } else if (isOption && argument == "--mute") {
+            command.muted = true;
         } else if (isOption) {
             return misuse("unknown option '" + argument + "'");
         } else if (!command.levelFile.empty()) {
@@ -56,6 +58,7 @@ std::string CommandLine::usage()
            "  --user-level  your own level, $XDG_DATA_HOME/quillhop/Test.txt\n"
            "                (~/.local/share/quillhop/), copied from the bundled level\n"
            "                on its first start and never overwritten after\n"
+           "  --mute        start with the sound off (M turns it on)\n"
            "  --help        print this text\n"
            "  --version     print the version\n"
            "\n"

@@ -17,5 +17,6 @@ public:
     Action action = Action::Play;
     std::string levelFile; // empty: Test.txt in the current folder, as always
     bool userLevel = false;
+    bool muted = false;    // --mute: the sound starts off
     std::string problem;   // what was wrong, for Misuse
 };

@@ -24,6 +24,10 @@ std::string StatusLine::text() const
         parts.push_back("tool: fill");
     if (zoom != 1)
         parts.push_back("zoom " + zoomText(zoom));
+    if (muted)
+        parts.push_back("muted");
+    if (ghostHidden)
+        parts.push_back("ghost hidden");
 
     std::string line;
     for (const std::string& part : parts)

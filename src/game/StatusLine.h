@@ -8,7 +8,8 @@
 #include <string>
 
 // The line of text at the bottom of the window that says what differs from
-// the defaults: the palette, the brush, the left button's tool, step mode, the zoom. At the defaults
+// the defaults: the palette, the brush, the left button's tool, step mode, the zoom, the
+// sound and the ghost. At the defaults
 // it says nothing and draws nothing, so the picture stays as it always was.
 struct StatusLine {
     // "" at the defaults; otherwise the differences, in a fixed order, joined by "  |  ".
@@ -27,4 +28,6 @@ struct StatusLine {
     bool stepMode = false;
     float zoom = 1;
     bool filling = false; // the left button fills instead of painting
+    bool muted = false;
+    bool ghostHidden = false; // the best run's ghost is not drawn
 };
