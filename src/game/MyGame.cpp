@@ -436,7 +436,7 @@ void MyGame::movePlayer()
 {
     // Read once and shown to the player as they are: what it moved by is what the run keeps.
     const HeldKeys keys = HeldKeys::now();
-    if (keys.left || keys.right || keys.down)
+    if (trial.keysStartRun(keys.left, keys.right, keys.down))
         beginRunIfDue();
     // A finished run holds the player at the goal until the next one starts.
     if (trial.state() == LevelRun::State::Finished)

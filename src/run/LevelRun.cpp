@@ -16,7 +16,22 @@ LevelRun::LevelRun(const Level& level, std::ostream& out) : out(out), marks(leve
 void LevelRun::reset()
 {
     current = State::Waiting;
+    heldAtFinish = RunInput();
     runGhost.stop();
+}
+
+bool LevelRun::keysStartRun(bool left, bool right, bool down)
+{
+    const bool fresh = (left && !heldAtFinish.left) || (right && !heldAtFinish.right) || (down && !heldAtFinish.down);
+    heldAtFinish.left = heldAtFinish.left && left;
+    heldAtFinish.right = heldAtFinish.right && right;
+    heldAtFinish.down = heldAtFinish.down && down;
+    switch (current) {
+    case State::Waiting: return left || right || down;
+    case State::Finished: return fresh;
+    case State::Running: return false;
+    }
+    return false;
 }
 
 void LevelRun::start(const Player& player, const Level& level)
@@ -52,6 +67,8 @@ bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
         return false;
     current = State::Finished;
     runGhost.stop();
+    if (!recording.inputs.empty())
+        heldAtFinish = recording.inputs.back();
     const int time = recording.updates();
     const BestRun* fastest = best(level);
     const std::optional<int> bestTime = fastest ? std::optional<int>(fastest->run.updates()) : std::nullopt;

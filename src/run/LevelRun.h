@@ -39,6 +39,10 @@ public:
     void lookLike(const Player& player) { runGhost.lookLike(player); }
 
     State state() const { return current; }
+    // Whether the movement keys held in this update start a run: any while
+    // waiting; after a finish only one pressed since, so that a key held
+    // into the goal does not start the next run at once.
+    bool keysStartRun(bool left, bool right, bool down);
     // R, a fall out of the level: no run until the next movement key.
     void reset();
     // A movement key while there is no run: one starts with the player as it is.
@@ -81,6 +85,7 @@ private:
     State current = State::Waiting;
     RunRecording recording;
     int jumps = 0;
+    RunInput heldAtFinish; // the movement keys of the last update, until each is let go
     std::uint64_t editsAtStart = 0;
     std::uint64_t editsAtGhost = 0;
     Ghost runGhost;
