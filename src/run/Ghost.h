@@ -34,7 +34,7 @@ public:
     void draw(sf::RenderTarget& target);
 
 private:
-    Player player;
+    Player player{sf::Vector2f(0, 0)}; // a player's size and gravity even before it takes a picture
     RunRecording recording;
     int next = -1; // the next update to play; -1 when not replaying
 };

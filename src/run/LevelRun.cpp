@@ -77,9 +77,10 @@ bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
     bannerLeft = bannerUpdates;
     out << bannerText << std::endl;
     if (RecordBook::isRecord(verdict)) {
-        bestRun = BestRun{levelFile, digestOf(level), recording};
-        bestDigest = bestRun->digest;
-        records.write(*bestRun, out);
+        const std::uint64_t digest = digestOf(level);
+        std::optional<BestRun>& kept = bests[digest];
+        kept = BestRun{levelFile, digest, recording};
+        records.write(*kept, out);
     }
     return true;
 }
@@ -87,12 +88,10 @@ bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
 const BestRun* LevelRun::best(const Level& level)
 {
     const std::uint64_t digest = digestOf(level);
-    if (bestDigest != digest) {
-        // The level is another than the one the best was read for: its own best, if it has one.
-        bestRun = records.read(levelFile, digest);
-        bestDigest = digest;
-    }
-    return bestRun ? &*bestRun : nullptr;
+    auto known = bests.find(digest);
+    if (known == bests.end())
+        known = bests.emplace(digest, records.read(levelFile, digest)).first;
+    return known->second ? &*known->second : nullptr;
 }
 
 void LevelRun::tick()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -90,8 +91,8 @@ private:
     std::uint64_t editsAtGhost = 0;
     Ghost runGhost;
     bool showGhost = true;
-    std::optional<BestRun> bestRun; // of the digest below
-    std::optional<std::uint64_t> bestDigest;
+    // The best runs of this game's levels, by digest, read when first needed.
+    std::map<std::uint64_t, std::optional<BestRun>> bests;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> digestAtEdits; // (edits, digest)
     std::string bannerText;
     int bannerLeft = 0;

@@ -38,7 +38,7 @@ RecordBook::RecordBook(std::string folder) : folder(std::move(folder))
 {
 }
 
-std::string RecordBook::fileFor(const std::string& level) const
+std::string RecordBook::fileFor(const std::string& level, std::uint64_t digest) const
 {
     if (folder.empty())
         return "";
@@ -48,12 +48,12 @@ std::string RecordBook::fileFor(const std::string& level) const
         hash ^= static_cast<unsigned char>(c);
         hash *= 0x100000001b3ULL;
     }
-    return folder + "/" + LevelDigest::text(hash) + ".run";
+    return folder + "/" + LevelDigest::text(hash) + "-" + LevelDigest::text(digest) + ".run";
 }
 
 std::optional<BestRun> RecordBook::read(const std::string& level, std::uint64_t digest) const
 {
-    const std::string file = fileFor(level);
+    const std::string file = fileFor(level, digest);
     if (file.empty())
         return std::nullopt;
     std::ifstream in(file, std::ios::binary);
@@ -70,7 +70,7 @@ std::optional<BestRun> RecordBook::read(const std::string& level, std::uint64_t 
 
 bool RecordBook::write(const BestRun& best, std::ostream& out) const
 {
-    const std::string file = fileFor(best.level);
+    const std::string file = fileFor(best.level, best.digest);
     if (file.empty())
         return true;
     std::error_code error;

@@ -14,10 +14,11 @@ struct BestRun {
     RunRecording run;
 };
 
-// Where the best runs are kept between starts: a file per level file in a
-// folder of their own ($XDG_STATE_HOME/quillhop/records/), named by a digest
-// of the level's path and holding the path itself, written crash-safe. With
-// no folder it keeps nothing. And the rules of what makes a record.
+// Where the best runs are kept between starts: a file for each level file
+// and content in a folder of their own ($XDG_STATE_HOME/quillhop/records/),
+// named by a digest of the level's path and the level's digest and holding
+// both, written crash-safe; an edit undone finds its level's record again.
+// With no folder it keeps nothing. And the rules of what makes a record.
 class RecordBook {
 public:
     enum class Verdict {
@@ -38,8 +39,8 @@ public:
     std::optional<BestRun> read(const std::string& level, std::uint64_t digest) const;
     // Replaces the level's best run; false, saying so on `out`, when it can't.
     bool write(const BestRun& best, std::ostream& out) const;
-    // The file a level's best run is kept in; empty without a folder.
-    std::string fileFor(const std::string& level) const;
+    // The file the best run of a level with this content is kept in; empty without a folder.
+    std::string fileFor(const std::string& level, std::uint64_t digest) const;
 
     static std::string text(const BestRun& best);
     static std::optional<BestRun> fromText(const std::string& text);
