@@ -326,3 +326,230 @@ TEST_F(MyGameRunTest, BestTimesAreKeptByLevelFileAndContentFromOneStartToTheNext
 }
 
 } // namespace
+
+namespace {
+
+// What the run's player was, update by update: enough to tell two players apart.
+struct Moment {
+    sf::Vector2f position;
+    sf::Vector2f velocity;
+    float spinAngle;
+    bool facingLeft;
+    bool operator==(const Moment& other) const
+    {
+        return position == other.position && velocity == other.velocity && spinAngle == other.spinAngle
+            && facingLeft == other.facingLeft;
+    }
+};
+
+Moment momentOf(const Player& player)
+{
+    return {player.getPosition(), player.getVelocity(), player.spinAngle, player.facingLeft};
+}
+
+void PrintTo(const Moment& moment, std::ostream* out)
+{
+    *out << "(" << moment.position.x << ", " << moment.position.y << ") moving (" << moment.velocity.x << ", "
+         << moment.velocity.y << ") spin " << moment.spinAngle << (moment.facingLeft ? " facing left" : "");
+}
+
+TEST_F(MyGameRunTest, TheGhostPlaysTheBestRunAgainExactlyUpdateForUpdate)
+{
+    // The first run: jumps, an air jump and a press too many, a stretch in
+    // step mode with the step key held and pressed again, a turn back.
+    standStill(game);
+    std::vector<Moment> played;
+    int update = 0;
+    for (; game.levelRun().state() != State::Finished && update < 600; ++update) {
+        input.releaseAllKeys();
+        if (update == 0)
+            input.press(sf::Keyboard::Down);
+        else if (update >= 40 && update < 46)
+            input.press(sf::Keyboard::Left);
+        else
+            input.press(sf::Keyboard::Right);
+        if (update == 8 || update == 20 || update == 21)
+            press(game, sf::Keyboard::Space);
+        if (update == 28 || update == 37)
+            press(game, sf::Keyboard::Y);
+        if (update == 31 || update == 32 || update == 35)
+            input.press(sf::Keyboard::U);
+        step();
+        played.push_back(momentOf(game.player));
+    }
+    ASSERT_EQ(game.levelRun().state(), State::Finished);
+    ASSERT_FALSE(game.player.stepMode);
+    ASSERT_GT(played.size(), 60u);
+
+    // The next run: the player stands; the ghost runs as the first run did.
+    press(game, sf::Keyboard::R);
+    standStill(game);
+    input.press(sf::Keyboard::Down);
+    std::vector<Moment> ghost;
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        ASSERT_TRUE(i == 0 || game.levelRun().ghost().moving()) << "stopped before update " << i;
+        step();
+        input.releaseAllKeys();
+        ghost.push_back(momentOf(game.levelRun().ghost().body()));
+    }
+    EXPECT_EQ(ghost, played);
+    EXPECT_FALSE(game.levelRun().ghost().moving()) << "the best run is over";
+}
+
+TEST_F(MyGameRunTest, AnEditDuringItsRunDropsTheGhostAndItLeavesThePlayersStepKeyAlone)
+{
+    ASSERT_NE(runWithDelay(game, 0), "");
+    press(game, sf::Keyboard::R);
+    standStill(game);
+    // The player in step mode, the step key held: it moves once, the ghost
+    // every update, and the ghost's updates do not count as the key let go.
+    press(game, sf::Keyboard::Y);
+    input.press(sf::Keyboard::Down);
+    input.press(sf::Keyboard::U);
+    game.player.setVelocity({3, 0});
+    step();
+    const sf::Vector2f moved = game.player.getPosition();
+    EXPECT_GT(moved.x, 100);
+    for (int i = 0; i < 5; ++i)
+        step();
+    EXPECT_EQ(game.player.getPosition(), moved);
+    ASSERT_TRUE(game.levelRun().ghost().moving());
+    const sf::Vector2f ghostAt = game.levelRun().ghost().body().getPosition();
+    EXPECT_NE(ghostAt, sf::Vector2f(100, 304));
+
+    CaptureStdout();
+    game.document.paint(Brush(), {0, 0});
+    GetCapturedStdout();
+    step();
+    EXPECT_FALSE(game.levelRun().ghost().moving()) << "its level is not this one any more";
+}
+
+TEST_F(MyGameRunTest, ThePlayerStartsAtTheLevelsFirstStartCellAndGoesBackThere)
+{
+    TestGame on;
+    prepare(on, [](Level& level) {
+        makeRunLevel(level);
+        level.setBlock(3, 5, LevelBlock("Start", 1, 2, false, false));
+    });
+    CaptureStdout();
+    on.initialize(); // no player.png here: it says so
+    GetCapturedStdout();
+    EXPECT_EQ(on.player.getPosition(), sf::Vector2f(96, 160));
+    input.press(sf::Keyboard::Right);
+    for (int i = 0; i < 20; ++i)
+        step(on);
+    input.releaseAllKeys();
+    press(on, sf::Keyboard::R);
+    EXPECT_EQ(on.player.getPosition(), sf::Vector2f(96, 160));
+    on.player.setPosition({96, 2000});
+    EXPECT_EQ(step(on), "Fell out of the level: back to the start\n");
+    EXPECT_EQ(on.player.getPosition(), sf::Vector2f(96, 160));
+    // One painted in a row above comes first.
+    Brush start;
+    start.kind = Brush::Kind::Start;
+    CaptureStdout();
+    on.document.paint(start, {7, 2});
+    EXPECT_EQ(GetCapturedStdout(), "Start added at: 7,2\n");
+    press(on, sf::Keyboard::R);
+    EXPECT_EQ(on.player.getPosition(), sf::Vector2f(224, 64));
+}
+
+TEST_F(MyGameRunTest, EachEventOfTheGameAsksForItsSound)
+{
+    using Effect = SoundEffect;
+    struct Case {
+        const char* what;
+        std::function<void(MyGameRunTest&, TestGame&)> act;
+        std::vector<std::pair<Effect, int>> asked; // every other effect: none
+    };
+    const auto paintAt = [](MyGameRunTest& test, TestGame& on, sf::Mouse::Button button, int updates) {
+        test.input.moveMouse({5 * 32 + 16, 10 * 32 + 16}); // a ground cell
+        pressButton(on, test.input, button);
+        for (int i = 0; i < updates; ++i)
+            test.step(on);
+        test.input.release(button);
+        test.step(on);
+    };
+    const std::vector<Case> cases = {
+        {"a fall and a landing", [](MyGameRunTest& test, TestGame& on) { test.standStill(on); },
+            {{Effect::Land, 1}}},
+        {"a jump, an air jump and a press too many", [](MyGameRunTest& test, TestGame& on) {
+             test.standStill(on);
+             test.press(on, sf::Keyboard::Space);
+             for (int i = 0; i < 3; ++i)
+                 test.step(on);
+             test.press(on, sf::Keyboard::Space);
+             test.step(on);
+             test.press(on, sf::Keyboard::Space);
+         },
+            {{Effect::Land, 1}, {Effect::Jump, 1}, {Effect::AirJump, 1}}},
+        {"a walk along the ground", [](MyGameRunTest& test, TestGame& on) {
+             test.standStill(on);
+             test.input.press(sf::Keyboard::Right);
+             for (int i = 0; i < 30; ++i)
+                 test.step(on);
+         },
+            {{Effect::Land, 1}}},
+        {"the brush held over a cell it painted", [&](MyGameRunTest& test, TestGame& on) {
+             test.standStill(on);
+             paintAt(test, on, sf::Mouse::Left, 20);
+         },
+            {{Effect::Land, 1}, {Effect::Paint, 1}}},
+        {"the right button on the ground", [&](MyGameRunTest& test, TestGame& on) {
+             test.standStill(on);
+             paintAt(test, on, sf::Mouse::Right, 5);
+         },
+            {{Effect::Land, 1}, {Effect::Erase, 1}}},
+        {"the eraser brush", [&](MyGameRunTest& test, TestGame& on) {
+             test.standStill(on);
+             test.press(on, sf::Keyboard::Num4);
+             paintAt(test, on, sf::Mouse::Left, 5);
+         },
+            {{Effect::Land, 1}, {Effect::Erase, 1}}},
+        {"a save", [](MyGameRunTest& test, TestGame& on) { test.press(on, sf::Keyboard::S, true); },
+            {{Effect::Save, 1}}},
+        {"a goal", [](MyGameRunTest& test, TestGame& on) {
+             test.standStill(on);
+             int updates = 0;
+             test.holdUntilLine(on, sf::Keyboard::Right, updates);
+         },
+            {{Effect::Land, 1}, {Effect::Goal, 1}}},
+        {"a fall out", [](MyGameRunTest& test, TestGame& on) {
+             on.player.setPosition({100, 2000});
+             test.step(on);
+         },
+            {{Effect::FallOut, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame on;
+        prepare(on);
+        c.act(*this, on);
+        input.releaseAllKeys();
+        for (std::size_t effect = 0; effect < soundEffectCount; ++effect) {
+            int expected = 0;
+            for (const auto& [which, count] : c.asked)
+                if (static_cast<std::size_t>(which) == effect)
+                    expected = count;
+            EXPECT_EQ(on.sound().asked(static_cast<Effect>(effect)), expected) << soundEffectFiles[effect];
+        }
+    }
+}
+
+TEST_F(MyGameRunTest, MMutesAndHHidesTheGhostAndTheStatusLineSaysSo)
+{
+    EXPECT_FALSE(game.sound().muted());
+    press(game, sf::Keyboard::M);
+    EXPECT_TRUE(game.sound().muted());
+    EXPECT_EQ(game.statusLine().text(), "muted");
+    press(game, sf::Keyboard::H);
+    EXPECT_FALSE(game.levelRun().ghostShown());
+    EXPECT_EQ(game.statusLine().text(), "muted  |  ghost hidden");
+    press(game, sf::Keyboard::M, true);
+    press(game, sf::Keyboard::H);
+    EXPECT_FALSE(game.sound().muted());
+    EXPECT_TRUE(game.levelRun().ghostShown());
+    EXPECT_EQ(game.statusLine().text(), "");
+}
+
+} // namespace
