@@ -382,20 +382,23 @@ void Editor::paintCell(int x, int y, const LevelBlock& block)
 void Editor::brushCell(const Brush& brush, int x, int y)
 {
     const LevelBlock block = brush.block();
-    const bool erases = brush.kind == Brush::Kind::Eraser;
-    const bool guarded = !erases && level.getBlock(x, y).name == "Platform";
+    const BrushKind& kind = brush.kindRow();
+    const bool erases = kind.erases();
+    const bool guarded = !kind.paintsOver(level.getBlock(x, y));
     const bool changes = inside(level, x, y) && !guarded && !sameBlock(level.getBlock(x, y), block);
     if (guarded)
         ++tally.guardedPlatforms;
     const std::string line = writeCell(x, y, block, !guarded, [&] { return brush.paint(level, history, x, y); });
     const std::string at = std::to_string(x) + "," + std::to_string(y);
     std::string expectedLine;
-    if (erases)
-        expectedLine = changes ? "Erased at: " + at : "";
-    else if (!guarded)
-        expectedLine = (brush.kind == Brush::Kind::Platform ? "One-way platform added at: "
-                           : brush.kind == Brush::Kind::Decoration ? "Decoration added at: "
-                                                                     : "Platform added at: ") + at;
+    // The kinds that say so only for a change (the eraser, the places of a run) and those that always do.
+    if (!guarded && (changes || kind.saysEveryUpdate))
+        expectedLine = std::string(kind.id == Brush::Kind::Eraser ? "Erased at: "
+                               : kind.id == Brush::Kind::Platform ? "One-way platform added at: "
+                               : kind.id == Brush::Kind::Decoration ? "Decoration added at: "
+                               : kind.id == Brush::Kind::Goal ? "Goal added at: "
+                               : kind.id == Brush::Kind::Start ? "Start added at: "
+                                                                : "Platform added at: ") + at;
     if (line != expectedLine)
         fail(std::string("a ") + Brush::kindName(brush.kind) + " brush at " + at + " said '" + line +
             "' instead of '" + expectedLine + "'");
@@ -561,12 +564,12 @@ void Editor::perform(Operation operation)
     }
     case Operation::brush: {
         // A stroke with one brush: the byte after the stroke's first is
-        // the brush, bits 0-1 its kind (keys 1 to 4) and the rest its
-        // picture, as for a block.
+        // the brush, bits 0-1 its kind (keys 1 to 4; with the stroke's bit 6,
+        // a place of the run, keys 5 and 6) and the rest its picture, as for a block.
         const std::uint8_t how = bytes.next();
         const std::uint8_t bits = bytes.next();
         Brush brush;
-        brush.kind = static_cast<Brush::Kind>(bits & 3);
+        brush.kind = static_cast<Brush::Kind>((how & 0x40) ? 4 + (bits & 1) : bits & 3);
         brush.tileX = (bits >> 2) & 7;
         brush.tileY = bits >> 5;
         stroke(how, [this, &brush](int x, int y) { brushCell(brush, x, y); });

@@ -23,6 +23,8 @@ public:
     SoundEffects& operator=(const SoundEffects&) = delete;
 
     void open();
+    // Whether the device is open and the effects loaded, ready to be heard.
+    bool isOpen() const { return state == State::Open; }
     void play(SoundEffect effect);
     // Plays unless the same effect is still playing: a stroke asks for its
     // sound at every cell, and restarting it every update would buzz.

@@ -66,3 +66,22 @@ TEST(StatusLine, TheFontIsDrawnTwiceItsSizeWhenTheLineFits)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StatusLine, SaysTheSoundIsMutedAndTheGhostHiddenLast)
+{
+    struct Case {
+        StatusLine state;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {{false, Brush(), false, 1, false, true}, "muted"},
+        {{false, Brush(), false, 1, false, false, true}, "ghost hidden"},
+        {{true, Brush(), true, 0.5f, true, true, true}, "palette  |  step mode  |  tool: fill  |  zoom 1/2  |  muted  |  ghost hidden"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.state.text(), c.text);
+}
+
+} // namespace

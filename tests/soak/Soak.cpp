@@ -85,6 +85,8 @@ const std::vector<Key> gameKeys = {
     {"S", XK_s, 2}, {"N", XK_n, 1}, {"Z", XK_z, 3},
     // The editor's palette and brushes; the arrows resize the grid in the palette with Control.
     {"Tab", XK_Tab, 1}, {"Escape", XK_Escape, 1}, {"1", XK_1, 1}, {"2", XK_2, 1}, {"3", XK_3, 1}, {"4", XK_4, 1},
+    // The places of a run, the sound and the ghost.
+    {"5", XK_5, 1}, {"6", XK_6, 1}, {"M", XK_m, 1}, {"H", XK_h, 1},
 };
 
 struct Modifiers {
@@ -631,6 +633,7 @@ private:
     {
         static const char* const kinds[] = {"Platform added at: ", "Block deleted at: ", "Saved level to Text.txt",
             "Created new level", "Undo: ", "Redo: ", "Running at ", "Fell out of the level: back to the start",
+            "Level complete in ", "Goal added at: ", "Start added at: ", "No audio device: ",
             "One-way platform added at: ", "Decoration added at: ", "Erased at: ", "Resized level to ",
             "Cannot resize the level: "};
         Tally lines;
