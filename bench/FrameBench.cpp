@@ -5,6 +5,7 @@
 // and the camera's own update. Needs an X display.
 
 #include "BenchSupport.h"
+#include "FrameGame.h"
 #include "doubles/FakeInput.h"
 #include "game/Camera.h"
 #include "game/LevelPicture.h"
@@ -12,9 +13,6 @@
 #include "objects/Player.h"
 
 #include <SFML/Window/Context.hpp>
-#include <SFML/Window/ContextSettings.hpp>
-#include <SFML/Window/Event.hpp>
-#include <SFML/Window/VideoMode.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -58,34 +56,6 @@ void BM_PlayerUpdate(benchmark::State& state)
     }
     benchmark::DoNotOptimize(player.getPosition());
 }
-
-// MyGame with the window opened by hand instead of by run(), so that one
-// frame's hooks can be called in a loop.
-class FrameGame final : public MyGame {
-public:
-    void open()
-    {
-        sf::ContextSettings settings(0, 0, 8, 2, 0);
-        window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close, settings);
-        loadContent();
-        initialize();
-    }
-
-    void drainEvents()
-    {
-        sf::Event event;
-        while (window.pollEvent(event)) {
-        }
-    }
-
-    void restart(sf::Vector2f start = sf::Vector2f(100, 100))
-    {
-        // As R does: a run that reached the flag would hold the player there.
-        handleEvent(keyPress(sf::Keyboard::R));
-        player.setPosition(start);
-        player.setVelocity(sf::Vector2f(0, 0));
-    }
-};
 
 std::unique_ptr<FrameGame> frameGame;
 

@@ -1,31 +1,55 @@
-// Drives the editor's operations on a small level in the order the input
-// gives them (strokes of paints and erases, strokes of each kind of brush,
-// new levels of good and bad sizes, resizes by columns and rows within the
-// limits and past them, undo, redo, save and load) and checks after every
-// one of them that:
-// the grid holds width x height cells; a level saved and loaded again writes
-// the same bytes; undoing everything gives back the level before the oldest
-// step the history keeps, and redoing everything then gives the newest level,
-// byte for byte. The instrumented build turns any cell read or written
-// outside the grid into an abort.
+// Drives the level editor as the game does, through its level document and
+// its tools, on a small level, in the order the input gives: strokes of
+// every kind of brush in the kinds table (cell by cell as the stroke tool
+// paints them, and as the mouse draws them through the tools, with the line
+// of cells between two cursor cells, long jumps and cursors off the level
+// included), rectangles with either button, fills, picks, new levels of good
+// and bad sizes, resizes at every edge within the limits and past them,
+// undo, redo, saves and loads. After every operation it checks that:
+// the level is the one the model gives, cell for cell (and, with no stroke
+// held, byte for byte as saved); the document printed exactly the lines the
+// operation should print, and nothing else printed anything; the document
+// is modified exactly when the level is not the one last saved or loaded
+// (or a held stroke has changed a cell); a level saved and loaded again
+// writes the same bytes; the line of cells between two cursor cells is
+// straight and has no hole; and (after every operation that calls the
+// document: choosing a brush, the fill or a pick leaves it as the walk
+// before saw it) undoing everything, a step at a time (each printing its
+// count of cells and leaving the document modified as the model says),
+// gives back the level before the oldest step the history keeps, and
+// redoing everything then the newest level, byte for byte. The instrumented
+// build turns any cell read or written outside the grid into an abort.
 //
 // The expected levels come from a model that knows nothing of how the
-// history stores its steps: the bytes a save writes after each committed
-// step, trimmed to the newest EditHistory::maxSteps like the history.
+// document or its history keep their steps: what a brush paints, over which
+// cells and with which line is read from the fields of its row of the kinds
+// table (so a new row is fuzzed as it is), a fill's region is walked the
+// plain way, and the levels are the bytes a save writes after each
+// committed step, trimmed to the newest EditHistory::maxSteps like the
+// history.
 //
 // Input layout (the input ends where its bytes do; missing arguments read as 0):
 //   byte 0, 1, 2   start level: width % 9, height % 7, and a byte choosing its cells
 //   then up to maxOperations operations: a byte whose value % the number of
 //   operations picks one (the enum Operation below), then its arguments as
-//   each case of perform() reads them. A block is one byte: bits 0-1 its
-//   kind (0 "Empty", 1 "Block" solid, 2 "Platform" one-way, 3 "Decoration"),
-//   bits 2-4 and 5-7 its tileset column and row.
+//   each case of perform() reads them. A brush is two bytes: its kind (the
+//   row of BrushKind::all() at that place, modulo the number of rows) and
+//   its picture (bits 0-2 the tileset column, 3-5 the row). A block is one
+//   byte: bits 0-1 its kind (0 "Empty", 1 "Block" solid, 2 "Platform"
+//   one-way, 3 "Decoration"), bits 2-4 and 5-7 its tileset column and row.
 
 #include "StringBuffer.h"
 #include "editor/Brush.h"
+#include "editor/BrushKind.h"
+#include "editor/CellLine.h"
+#include "editor/EditorTools.h"
+#include "editor/LevelDocument.h"
+#include "editor/LevelListener.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
+
+#include <SFML/System/Vector2.hpp>
 
 #include <algorithm>
 #include <climits>
@@ -36,11 +60,16 @@
 #include <deque>
 #include <iostream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -61,9 +90,9 @@ private:
     std::size_t position = 0;
 };
 
-// Keeps what the level prints during one operation, so that each can be
-// checked for exactly the lines it should print, and nothing reaches the
-// terminal thousands of times a second.
+// Keeps what the level itself prints to std::cout during one operation, so
+// that each can be checked for exactly the lines it should print, and
+// nothing reaches the terminal thousands of times a second.
 class CapturedOutput : public StringBuffer {
 public:
     CapturedOutput() : saved(std::cout.rdbuf(this)) {}
@@ -75,6 +104,50 @@ private:
     std::streambuf* saved;
 };
 
+// The stream the document prints its lines to, kept the same way.
+class DocumentLines : public StringBuffer {
+public:
+    std::ostream stream{this};
+};
+
+// The file the saves write and the loads read: in a folder of this process's
+// own, made at the first save and removed at exit (or before a failing
+// check aborts). On a memory file system where there is one: a save waits
+// for the disk twice otherwise, a millisecond each, more than an input's work.
+class SaveFile {
+public:
+    ~SaveFile() { remove(); }
+
+    const std::string& path()
+    {
+        if (file.empty()) {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
+            pattern += "/quillhop-editor-fuzz-XXXXXX";
+            if (!mkdtemp(pattern.data())) {
+                std::perror("editor fuzz: a folder for the saves");
+                std::abort();
+            }
+            folder = pattern;
+            file = folder + "/level.txt";
+        }
+        return file;
+    }
+    void remove()
+    {
+        if (file.empty())
+            return;
+        std::remove(file.c_str());
+        rmdir(folder.c_str());
+        file.clear();
+    }
+
+private:
+    std::string folder;
+    std::string file;
+};
+SaveFile saveFile;
+
 // Where the failing input was when a check failed, for the message.
 struct Position {
     int operation = -1;
@@ -85,6 +158,7 @@ Position position;
 [[noreturn]] void fail(const std::string& what)
 {
     std::fprintf(stderr, "editor fuzz: operation %d (%s): %s\n", position.operation, position.name, what.c_str());
+    saveFile.remove();
     std::abort();
 }
 
@@ -129,16 +203,50 @@ void checkSameBytes(const std::string& expected, const std::string& actual, cons
         fail(what + "\n-- expected:\n" + expected + "-- got:\n" + actual + "--");
 }
 
-// The grid alone: cheaper than comparing saves, for the checks of every cell write.
+// Printed text in a message of one line, its line ends shown as "\\n".
+std::string oneLine(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text)
+        shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return shown;
+}
+
+// What was printed since the last check must be `expected`; then it is
+// cleared (keeping its room, as a line or more is printed after most calls).
+// `what` names the printer, and is made only for the message.
+template <typename What>
+void checkPrinted(StringBuffer& printed, std::string_view expected, What what)
+{
+    if (printed.text() != expected)
+        fail(what() + " printed '" + oneLine(printed.text()) + "' instead of '" + oneLine(expected) + "'");
+    printed.clear();
+}
+
+// The grid alone: cheaper than comparing saves.
 bool sameCells(const Level& a, const Level& b)
 {
     return a.width == b.width && a.height == b.height
         && std::equal(a.blocks.begin(), a.blocks.end(), b.blocks.begin(), b.blocks.end(), sameBlock);
 }
 
+// Cells that hold other blocks in two grids of one size.
+std::size_t differingCells(const Level& a, const Level& b)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < a.blocks.size(); ++i)
+        count += sameBlock(a.blocks[i], b.blocks[i]) ? 0 : 1;
+    return count;
+}
+
 bool inside(const Level& level, int x, int y)
 {
     return x >= 0 && y >= 0 && x < level.width && y < level.height;
+}
+
+std::string at(sf::Vector2i cell)
+{
+    return std::to_string(cell.x) + "," + std::to_string(cell.y);
 }
 
 LevelBlock blockFrom(std::uint8_t bits)
@@ -157,6 +265,57 @@ LevelBlock blockFrom(std::uint8_t bits)
     }
 }
 
+// A brush from its two bytes: any row of the table, however many it has
+// (rows keep their place, so a seed names a kind by it), and a picture.
+Brush brushFrom(Bytes& bytes)
+{
+    const std::vector<BrushKind>& kinds = BrushKind::all();
+    Brush brush;
+    brush.kind = kinds[bytes.next() % kinds.size()].id;
+    const std::uint8_t picture = bytes.next();
+    brush.tileX = picture & 7;
+    brush.tileY = (picture >> 3) & 7;
+    return brush;
+}
+
+// What a brush is to do, stated again from its row's fields rather than
+// asked of Brush: a brush that painted another block, or over other cells,
+// than its row says would then show as a level unlike the model's.
+LevelBlock paintedBy(const Brush& brush)
+{
+    const BrushKind& row = BrushKind::of(brush.kind);
+    return row.pictured ? LevelBlock(row.blockName, brush.tileX, brush.tileY, row.solid, row.platform)
+                        : LevelBlock(row.blockName, 0, 0, row.solid, row.platform);
+}
+
+bool covers(const BrushKind& row, const LevelBlock& cell)
+{
+    switch (row.covers) {
+    case BrushKind::Covers::AllButPlatforms:
+        return cell.name != "Platform";
+    case BrushKind::Covers::Anything:
+        return true;
+    case BrushKind::Covers::SolidOrPlatform:
+        return cell.solid || cell.platform;
+    }
+    fail("a brush kind covers cells in a way the model does not know");
+}
+
+// "block (4,4)", "eraser", as the lines of a rectangle or a fill name it.
+std::string described(const Brush& brush)
+{
+    const BrushKind& row = BrushKind::of(brush.kind);
+    return row.pictured ? std::string(row.name) + " (" + at({brush.tileX, brush.tileY}) + ")" : row.name;
+}
+
+// The right button's brush: whatever the left one is, it clears.
+Brush clearing()
+{
+    Brush brush;
+    brush.kind = BrushKind::Id::Clear;
+    return brush;
+}
+
 // A coordinate from -2 to two past the last cell, so that a few writes of
 // every stroke land just outside the grid. A grid with no row can be
 // resized to any width, up to the largest int.
@@ -166,242 +325,469 @@ int coordinateFrom(std::uint8_t bits, int cells)
     return static_cast<int>(bits % span - 2);
 }
 
+// A cursor's cell: most bytes near the grid as for a stroke, one in four
+// far off it on either side (a quick drag, a cursor past the level's
+// edge), so that the line between two of them crosses the level from outside.
+int cursorFrom(std::uint8_t bits, int cells)
+{
+    return bits < 0xc0 ? coordinateFrom(bits, cells) : (bits - 0xe0) * 8;
+}
+
+// The cells between two cursor cells, from CellLine, checked to be a
+// straight line without holes: both ends, one cell a step along the longer
+// axis and at most one along the other, towards the end, and no cell more
+// than half a cell off the straight line between the ends.
+std::vector<sf::Vector2i> lineBetween(sf::Vector2i from, sf::Vector2i to)
+{
+    std::vector<sf::Vector2i> line = CellLine::between(from, to);
+    const sf::Vector2i span = to - from;
+    const std::int64_t longer = std::max(std::abs(span.x), std::abs(span.y));
+    const std::string what = "the line of cells from " + at(from) + " to " + at(to);
+    if (static_cast<std::int64_t>(line.size()) != longer + 1 || line.front() != from || line.back() != to)
+        fail(what + " has " + std::to_string(line.size()) + " cells from " + at(line.front()) + " to " +
+            at(line.back()));
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const sf::Vector2i step = line[i] - line[i - 1];
+        const sf::Vector2i offset = line[i] - from;
+        const std::int64_t across = std::int64_t{offset.x} * span.y - std::int64_t{offset.y} * span.x;
+        if (std::abs(step.x) > 1 || std::abs(step.y) > 1 || step.x * span.x < 0 || step.y * span.y < 0
+            || step == sf::Vector2i() || 2 * std::abs(across) > longer)
+            fail(what + " goes astray at " + at(line[i]));
+    }
+    return line;
+}
+
+// What a step's undo and redo print ("Undo: N cells") and whether they give
+// the level another size or grid, which the document tells its listeners.
+struct StepEffect {
+    std::size_t undoCells = 0;
+    std::size_t redoCells = 0;
+    bool reshapes = false;
+};
+
 // The levels the history should give back, as the bytes a save writes: the
-// level before the oldest step it keeps, then the level after each step.
+// level before the oldest step it keeps, then the level after each step,
+// each with the step that led to it and a number of its own (so that the
+// saved one is known again after undo and redo).
 class ExpectedHistory {
 public:
-    explicit ExpectedHistory(std::string start) { levels.push_back(std::move(start)); }
+    explicit ExpectedHistory(std::string start)
+    {
+        levels.push_back(Entry{std::move(start), nextId++, {}});
+        saved = levels.back().id;
+    }
 
-    void commit(std::string after)
+    void commit(std::string after, StepEffect step)
     {
         levels.erase(levels.end() - static_cast<std::ptrdiff_t>(undone), levels.end());
         undone = 0;
-        levels.push_back(std::move(after));
+        levels.push_back(Entry{std::move(after), nextId++, step});
         if (levels.size() > EditHistory::maxSteps + 1) {
             levels.pop_front();
             ++trimmed;
         }
     }
-    // The history closes a stroke before each undo, redo and new level: a
-    // stroke that changed the level becomes a step then.
-    void closeStroke(const std::string& now)
-    {
-        if (now != current())
-            commit(now);
-    }
-    bool undo()
+    // The step taken back or made again, or nothing when there is none.
+    std::optional<StepEffect> undo()
     {
         if (undoable() == 0)
-            return false;
+            return std::nullopt;
+        const StepEffect step = here().step;
         ++undone;
-        return true;
+        return step;
     }
-    bool redo()
+    std::optional<StepEffect> redo()
     {
         if (undone == 0)
-            return false;
+            return std::nullopt;
         --undone;
-        return true;
+        return here().step;
     }
+    void markSaved() { saved = here().id; }
+    // The level is the one last saved or loaded, not only one like it.
+    bool clean() const { return here().id == saved; }
 
-    const std::string& current() const { return levels[levels.size() - 1 - undone]; }
-    const std::string& oldest() const { return levels.front(); }
-    const std::string& newest() const { return levels.back(); }
+    const std::string& current() const { return here().bytes; }
     std::size_t steps() const { return levels.size() - 1; }
     std::size_t undoable() const { return steps() - undone; }
 
     std::uint64_t trimmed = 0; // steps that fell out of the history
 
 private:
-    std::deque<std::string> levels;
+    struct Entry {
+        std::string bytes;
+        std::uint64_t id;
+        StepEffect step; // the one that led here
+    };
+    const Entry& here() const { return levels[levels.size() - 1 - undone]; }
+
+    std::deque<Entry> levels;
     std::size_t undone = 0;
+    std::uint64_t nextId = 0;
+    std::uint64_t saved = 0;
 };
 
 // A new operation goes last, before count (the seeds and fuzz/make-editor-seeds.py
 // name operations by number), with its name in nameOf and its case in
-// Editor::perform; the check after it comes by itself. One that makes a
-// step commits the saved level to `expected`; one that closes the open
-// stroke first (as undo and a new level do) calls strokeClosed().
+// Editor::perform; the checks after it come by themselves. The model is
+// kept by the case: `model` the level it should leave, commit() each step
+// it should make, strokeClosed() where the document closes the held stroke.
 enum class Operation : std::uint8_t {
-    paint, endStroke, burst, newLevel, undo, redo, saveAndLoad, writeOutside, brush, resize, count };
+    paint, endStroke, burst, newLevel, undo, redo, saveAndLoad, writeOutside, brush, resize, save, resizeAtTopLeft,
+    leftBrush, fillTool, mouse, pick, count };
 
 const char* nameOf(Operation operation)
 {
-    static const char* const names[] = {
-        "paint", "end stroke", "burst", "new level", "undo", "redo", "save and load", "write outside", "brush",
-        "resize"};
+    static const char* const names[] = {"paint", "end stroke", "burst", "new level", "undo", "redo",
+        "save and load", "write outside", "brush", "resize", "save", "resize at top left", "left brush",
+        "fill tool", "mouse", "pick"};
     static_assert(sizeof names / sizeof names[0] == static_cast<std::size_t>(Operation::count), "a name for each");
     return names[static_cast<int>(operation)];
 }
 
+// The operations that choose what the mouse does next, and no more.
+bool leavesDocumentAlone(Operation operation)
+{
+    return operation == Operation::leftBrush || operation == Operation::fillTool || operation == Operation::pick;
+}
+
 // Figures for the whole run, printed at exit: that the rarer paths (a
-// history past maxSteps, a failed new level, a write outside) were reached.
+// history past maxSteps, a failed new level, a long line, a fill) were reached.
 struct Tally {
     std::uint64_t inputs = 0;
     std::uint64_t operations[static_cast<int>(Operation::count)] = {};
-    std::uint64_t cellWrites = 0;
-    std::uint64_t writesOutside = 0;
+    std::uint64_t cellPaints = 0;
+    std::uint64_t paintsOutside = 0;
+    std::uint64_t leftAlone = 0; // cells a brush does not paint over (a "Platform" under a pictured one)
+    std::uint64_t updates = 0;
+    std::uint64_t lineCells = 0; // cells a drag passed between two updates
+    std::uint64_t rectangles = 0;
+    std::uint64_t fills = 0;
     std::uint64_t failedNewLevels = 0;
-    std::uint64_t guardedPlatforms = 0; // brush strokes that left a "Platform" alone
     std::uint64_t refusedResizes = 0;
     std::uint64_t inputsPastMaxSteps = 0;
     std::uint64_t longestUndo = 0;
     ~Tally()
     {
-        std::fprintf(stderr, "editor: %llu inputs, %llu cell writes (%llu outside the grid, %llu on a guarded platform), "
+        const auto count = [](std::uint64_t n) { return static_cast<unsigned long long>(n); };
+        std::fprintf(stderr, "editor: %llu inputs, %llu cell paints (%llu outside the grid, %llu left alone), "
+                             "%llu mouse updates (%llu cells passed between two), %llu rectangles, %llu fills, "
                              "%llu failed new levels, %llu refused resizes, "
                              "%llu inputs past %zu steps, longest undo of everything %llu steps; operations:",
-            static_cast<unsigned long long>(inputs), static_cast<unsigned long long>(cellWrites),
-            static_cast<unsigned long long>(writesOutside), static_cast<unsigned long long>(guardedPlatforms),
-            static_cast<unsigned long long>(failedNewLevels), static_cast<unsigned long long>(refusedResizes),
-            static_cast<unsigned long long>(inputsPastMaxSteps), EditHistory::maxSteps,
-            static_cast<unsigned long long>(longestUndo));
+            count(inputs), count(cellPaints), count(paintsOutside), count(leftAlone), count(updates),
+            count(lineCells), count(rectangles), count(fills), count(failedNewLevels), count(refusedResizes),
+            count(inputsPastMaxSteps), EditHistory::maxSteps, count(longestUndo));
         constexpr int kinds = static_cast<int>(Operation::count);
         for (int i = 0; i < kinds; ++i)
-            std::fprintf(stderr, " %s %llu%s", nameOf(static_cast<Operation>(i)),
-                static_cast<unsigned long long>(operations[i]), i + 1 < kinds ? "," : "\n");
+            std::fprintf(stderr, " %s %llu%s", nameOf(static_cast<Operation>(i)), count(operations[i]),
+                i + 1 < kinds ? "," : "\n");
     }
 };
 Tally tally;
 
-class Editor {
+// Breaks the drag's line when the level changes size or is replaced, as
+// the game does; quiet while the checks walk the history, which is no user's doing.
+class LineBreaker : public LevelListener {
 public:
-    Editor(Bytes& bytes, CapturedOutput& output) : bytes(bytes), output(output), expected(start(bytes, level)) {}
+    explicit LineBreaker(EditorTools& tools) : tools(tools) {}
 
-    void perform(Operation operation);
-    void check();
-    std::uint64_t trimmed() const { return expected.trimmed; }
+    void levelResized(sf::Vector2i, sf::Vector2i) override { breakLine(); }
+    void levelReplaced(sf::Vector2i) override { breakLine(); }
+
+    bool quiet = false;
 
 private:
-    static std::string start(Bytes& bytes, Level& level);
-    // One cell write through the history, made by `write`: the cell becomes
-    // `block` when it is inside the grid and `paints` is true, and nothing
-    // else changes. Returns what `write` returned.
-    template <typename Write>
-    std::string writeCell(int x, int y, const LevelBlock& block, bool paints, Write write);
+    void breakLine()
+    {
+        if (!quiet)
+            tools.breakLine();
+    }
+    EditorTools& tools;
+};
+
+// What the tools should be doing with the mouse, told from what each is
+// for: a press starts a rectangle (Shift), a fill (the left button, with
+// the fill chosen) or a stroke, and the drag goes on with that one until
+// every button is up.
+struct ExpectedMouse {
+    enum class Tool { none, stroke, rectangle, fill };
+    Tool active = Tool::none;
+    std::optional<sf::Vector2i> lastCell; // the cell of the last update, unless the line was broken since
+    sf::Vector2i anchor;                  // a rectangle's press
+    sf::Vector2i corner;                  // and the cursor's cell since
+    bool clears = false;                  // a rectangle dragged with the right button
+    bool filling = false;                 // G: the left button fills
+};
+
+class Editor {
+public:
+    Editor(Bytes& bytes, CapturedOutput& output, DocumentLines& lines)
+        : bytes(bytes), output(output), lines(lines), document(lines.stream), expected(start())
+    {
+        document.addListener(lineBreaker);
+    }
+
+    void perform(Operation operation);
+    // `walk` undoes and redoes everything too; an operation that does not
+    // call the document can be checked without, as the walk after the one
+    // before has seen the same history.
+    void check(bool walk = true);
+    std::uint64_t trimmed() const { return trimmedBefore + expected.trimmed; }
+
+private:
+    std::string start();
+
     // One stroke of up to eight cells, `how & 7` of them and one, each
-    // painted by paintAt(x, y). Bit 3 leaves the opening to the first cell
-    // that changes, bit 4 leaves the stroke open (the button still held)
-    // for the operations that follow.
+    // painted by paintAt(x, y) through the document. Bit 4 leaves it open
+    // (the button still held) for the operations that follow.
     template <typename PaintAt>
     void stroke(std::uint8_t how, PaintAt paintAt);
-    void paintCell(int x, int y, const LevelBlock& block);
-    void brushCell(const Brush& brush, int x, int y);
+    // A cell painted through the document's paint, as the stroke tool paints each.
+    void paintCell(const Brush& with, int x, int y);
+    // What painting the cell should do: `model` changed, the line added to
+    // `said`. True when the brush prints its line.
+    bool expectPaint(const Brush& with, sf::Vector2i cell, std::string& said);
+
+    // One update of the game's loop with a button held: the tools hear of
+    // it, and the model says what they should do.
+    void update(std::optional<sf::Vector2i> cell, bool left, bool right, bool shift);
+    // Every button up: the stroke ends.
+    void release();
+    void expectStrokeCell(sf::Vector2i cell, bool left, bool right, std::string& said);
+    void expectRectangle(std::string& said);
+    void expectFill(sf::Vector2i cell, std::string& said);
+
     void newLevel(int width, int height);
-    void resize(int columns, int rows);
+    void resizeOperation(bool atTopLeft);
+    void resize(int columns, int rows, bool atTopLeft);
     void undoOrRedo(bool undo);
-    // The history has closed the stroke: a stroke that changed the level is a step now.
+    void saveDocument();
+
+    void commit(StepEffect step) { expected.commit(save(model), step); }
+    // The document has closed the held stroke: one that changed the level is a step now.
     void strokeClosed()
     {
-        expected.closeStroke(save(level));
+        closeStrokeIn(expected);
         strokeOpen = false;
     }
-    void checkUndoAndRedoOfEverything(const std::string& now);
-    void checkPrinted(const std::string& expectedText, const std::string& what)
-    {
-        const std::string printed = output.take();
-        if (printed != expectedText)
-            fail(what + " printed '" + printed + "' instead of '" + expectedText + "'");
-    }
+    void closeStrokeIn(ExpectedHistory& history) const;
+
+    // One undo or redo of `walked`, checked against `history`: its line and
+    // whether it is modified after. Returns the step it should have taken.
+    std::optional<StepEffect> step(LevelDocument& walked, ExpectedHistory& history, bool undo);
+    void walkEverything(LevelDocument& walked, ExpectedHistory& history);
+    void checkUndoAndRedoOfEverything();
 
     Bytes& bytes;
     CapturedOutput& output;
-    Level level;
-    EditHistory history;
+    DocumentLines& lines;
+    EditorTools tools;
+    LineBreaker lineBreaker{tools};
+    LevelDocument document;
+    Level model;          // the level the operations so far should give
+    Level strokeStart;    // the level when the held stroke first changed a cell
+    bool strokeOpen = false; // a held stroke has changed a cell (it may have put it back since)
     ExpectedHistory expected;
-    bool strokeOpen = false;
+    std::uint64_t trimmedBefore = 0; // by histories a load has ended
+    Brush brush;          // the left button's, as the keys, the palette and picks choose it
+    ExpectedMouse mouse;
 };
 
-std::string Editor::start(Bytes& bytes, Level& level)
+std::string Editor::start()
 {
     const int width = bytes.next() % (maxStartWidth + 1);
     const int height = bytes.next() % (maxStartHeight + 1);
     const std::uint8_t fill = bytes.next();
-    level.newLevel(width, height);
-    level.infoLine = "editor fuzz";
-    level.tilesetFileName = "tiles.png";
+    model.newLevel(width, height);
+    model.infoLine = "editor fuzz";
+    model.tilesetFileName = "tiles.png";
     // Cells of every kind in a pattern the byte picks, some left "Empty".
     for (int i = 0; i < width * height; ++i)
-        level.setBlock(i % width, i / width, blockFrom(static_cast<std::uint8_t>(fill + i * (fill >> 3 | 1))));
-    return save(level);
-}
-
-template <typename Write>
-std::string Editor::writeCell(int x, int y, const LevelBlock& block, bool paints, Write write)
-{
-    ++tally.cellWrites;
-    const std::size_t stepsBefore = history.undoableSteps();
-    Level painted = level;
-    if (!inside(level, x, y)) {
-        ++tally.writesOutside;
-    } else if (paints) {
-        strokeOpen = strokeOpen || !sameBlock(level.getBlock(x, y), block);
-        painted.setBlock(x, y, block);
-    }
-    std::string result = write();
-    const auto at = [x, y] { return std::to_string(x) + "," + std::to_string(y); };
-    // The history keeps the level's cells for itself and says nothing of writes outside.
-    const std::string printed = output.take();
-    if (!printed.empty())
-        fail("a cell write through the history at " + at() + " printed '" + printed + "'");
-    if (!sameCells(painted, level))
-        fail("a cell write at " + at() + " changed what it should not");
-    if (history.undoableSteps() != stepsBefore)
-        fail("a cell write changed the number of undoable steps");
-    return result;
+        model.setBlock(i % width, i / width, blockFrom(static_cast<std::uint8_t>(fill + i * (fill >> 3 | 1))));
+    document.replace(model);
+    return save(model);
 }
 
 template <typename PaintAt>
 void Editor::stroke(std::uint8_t how, PaintAt paintAt)
 {
-    if (!(how & 0x08)) {
-        history.beginStroke();
-        strokeOpen = true;
-    }
     for (int cell = 0; cell <= (how & 7); ++cell) {
-        const int x = coordinateFrom(bytes.next(), level.width);
-        const int y = coordinateFrom(bytes.next(), level.height);
+        const int x = coordinateFrom(bytes.next(), model.width);
+        const int y = coordinateFrom(bytes.next(), model.height);
         paintAt(x, y);
     }
     if (how & 0x10)
         return;
-    history.endStroke();
+    document.endStroke();
     strokeClosed();
 }
 
-void Editor::paintCell(int x, int y, const LevelBlock& block)
+void Editor::paintCell(const Brush& with, int x, int y)
 {
-    writeCell(x, y, block, true, [&] {
-        history.setBlock(level, x, y, block);
-        return std::string();
+    std::string said;
+    const bool says = expectPaint(with, {x, y}, said);
+    const bool printed = document.paint(with, {x, y});
+    checkPrinted(lines, said, [&] {
+        return std::string("a ") + BrushKind::of(with.kind).name + " brush at " + at({x, y});
+    });
+    if (printed != says)
+        fail("painting at " + at({x, y}) + (printed ? " said it printed" : " said it printed nothing"));
+}
+
+// A brush paints over the cells its row covers; the line comes when the
+// cell changes, or every time for the kinds that say so. A cell outside the
+// level reads as a solid boundary, which stays as it is.
+bool Editor::expectPaint(const Brush& with, sf::Vector2i cell, std::string& said)
+{
+    ++tally.cellPaints;
+    const BrushKind& row = BrushKind::of(with.kind);
+    const LevelBlock current = model.getBlock(cell.x, cell.y);
+    if (!inside(model, cell.x, cell.y))
+        ++tally.paintsOutside;
+    if (!covers(row, current)) {
+        ++tally.leftAlone;
+        return false;
+    }
+    const LevelBlock block = paintedBy(with);
+    const bool changes = inside(model, cell.x, cell.y) && !sameBlock(current, block);
+    if (changes) {
+        if (!strokeOpen)
+            strokeStart = model;
+        strokeOpen = true;
+        model.setBlock(cell.x, cell.y, block);
+    } else if (!row.saysEveryUpdate) {
+        return false;
+    }
+    said += row.paintedLine + at(cell) + "\n";
+    return true;
+}
+
+void Editor::update(std::optional<sf::Vector2i> cell, bool left, bool right, bool shift)
+{
+    ++tally.updates;
+    tools.update(document, brush, cell, left, right, shift);
+    std::string said;
+    if (!cell) {
+        // Off the window: the stroke waits, and its line starts again where the cursor comes back.
+        mouse.lastCell.reset();
+    } else {
+        if (mouse.active == ExpectedMouse::Tool::none) {
+            mouse.active = shift   ? ExpectedMouse::Tool::rectangle
+                : left && mouse.filling ? ExpectedMouse::Tool::fill
+                                        : ExpectedMouse::Tool::stroke;
+            mouse.anchor = *cell;
+            mouse.clears = !left;
+            if (mouse.active == ExpectedMouse::Tool::fill)
+                expectFill(*cell, said);
+        } else if (mouse.lastCell && mouse.active == ExpectedMouse::Tool::stroke) {
+            // Every cell passed on the way, as if the cursor had stopped on each.
+            const std::vector<sf::Vector2i> line = lineBetween(*mouse.lastCell, *cell);
+            for (std::size_t i = 1; i + 1 < line.size(); ++i)
+                expectStrokeCell(line[i], left, right, said);
+            tally.lineCells += line.size() > 2 ? line.size() - 2 : 0;
+        }
+        mouse.lastCell = cell;
+        mouse.corner = *cell;
+        if (mouse.active == ExpectedMouse::Tool::stroke)
+            expectStrokeCell(*cell, left, right, said);
+    }
+    checkPrinted(lines, said, [&] {
+        return "a mouse update " + (cell ? "at " + at(*cell) : std::string("off the window"));
     });
 }
 
-// A "Platform" is never painted over, only erased; the line the game prints
-// names what was painted, or the erase when it changed the cell.
-void Editor::brushCell(const Brush& brush, int x, int y)
+void Editor::release()
 {
-    const LevelBlock block = brush.block();
-    const BrushKind& kind = brush.kindRow();
-    const bool erases = kind.erases();
-    const bool guarded = !kind.paintsOver(level.getBlock(x, y));
-    const bool changes = inside(level, x, y) && !guarded && !sameBlock(level.getBlock(x, y), block);
-    if (guarded)
-        ++tally.guardedPlatforms;
-    const std::string line = writeCell(x, y, block, !guarded, [&] { return brush.paint(level, history, x, y); });
-    const std::string at = std::to_string(x) + "," + std::to_string(y);
-    std::string expectedLine;
-    // The kinds that say so only for a change (the eraser, the places of a run) and those that always do.
-    if (!guarded && (changes || kind.saysEveryUpdate))
-        expectedLine = std::string(kind.id == Brush::Kind::Eraser ? "Erased at: "
-                               : kind.id == Brush::Kind::Platform ? "One-way platform added at: "
-                               : kind.id == Brush::Kind::Decoration ? "Decoration added at: "
-                               : kind.id == Brush::Kind::Goal ? "Goal added at: "
-                               : kind.id == Brush::Kind::Start ? "Start added at: "
-                                                                : "Platform added at: ") + at;
-    if (line != expectedLine)
-        fail(std::string("a ") + Brush::kindName(brush.kind) + " brush at " + at + " said '" + line +
-            "' instead of '" + expectedLine + "'");
+    tools.release(document, brush);
+    std::string said;
+    if (mouse.active == ExpectedMouse::Tool::rectangle)
+        expectRectangle(said);
+    mouse.active = ExpectedMouse::Tool::none;
+    mouse.lastCell.reset();
+    strokeClosed();
+    checkPrinted(lines, said, [] { return std::string("letting the buttons go"); });
+}
+
+// The left button paints; where its brush printed nothing, the right one clears.
+void Editor::expectStrokeCell(sf::Vector2i cell, bool left, bool right, std::string& said)
+{
+    if (!inside(model, cell.x, cell.y))
+        return;
+    if (left && expectPaint(brush, cell, said))
+        return;
+    if (right)
+        expectPaint(clearing(), cell, said);
+}
+
+// From the press to the cursor's cell, inside the level: every cell the
+// brush covers, as one step with one line for the whole rectangle.
+void Editor::expectRectangle(std::string& said)
+{
+    const Brush painter = mouse.clears ? clearing() : brush;
+    const BrushKind& row = BrushKind::of(painter.kind);
+    const int left = std::max(0, std::min(mouse.anchor.x, mouse.corner.x));
+    const int top = std::max(0, std::min(mouse.anchor.y, mouse.corner.y));
+    const int right = std::min(model.width, std::max(mouse.anchor.x, mouse.corner.x) + 1);
+    const int bottom = std::min(model.height, std::max(mouse.anchor.y, mouse.corner.y) + 1);
+    std::vector<sf::Vector2i> covered;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (covers(row, model.getBlock(x, y)))
+                covered.push_back({x, y});
+    if (covered.empty())
+        return;
+    ++tally.rectangles;
+    strokeClosed();
+    const LevelBlock block = paintedBy(painter);
+    std::size_t changed = 0;
+    for (const sf::Vector2i cell : covered)
+        if (!sameBlock(model.getBlock(cell.x, cell.y), block)) {
+            model.setBlock(cell.x, cell.y, block);
+            ++changed;
+        }
+    if (changed > 0)
+        commit({changed, changed, false});
+    const std::string size = std::to_string(right - left) + " x " + std::to_string(bottom - top) + " cells";
+    said += (row.pictured ? "Painted " + size + ": " + described(painter) : "Erased " + size) + "\n";
+}
+
+// Every cell joined to the clicked one side by side through cells equal to
+// it, walked cell by cell, as one step with one line.
+void Editor::expectFill(sf::Vector2i start, std::string& said)
+{
+    if (!inside(model, start.x, start.y))
+        return;
+    const LevelBlock clicked = model.getBlock(start.x, start.y);
+    const LevelBlock block = paintedBy(brush);
+    if (!covers(BrushKind::of(brush.kind), clicked) || sameBlock(block, clicked))
+        return;
+    std::vector<bool> reached(model.blocks.size());
+    const auto index = [this](sf::Vector2i cell) { return static_cast<std::size_t>(cell.y) * model.width + cell.x; };
+    const sf::Vector2i sides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    std::vector<sf::Vector2i> next{start};
+    std::vector<sf::Vector2i> region;
+    reached[index(start)] = true;
+    while (!next.empty()) {
+        const sf::Vector2i cell = next.back();
+        next.pop_back();
+        region.push_back(cell);
+        for (const sf::Vector2i side : sides) {
+            const sf::Vector2i joined = cell + side;
+            if (inside(model, joined.x, joined.y) && !reached[index(joined)]
+                && sameBlock(model.getBlock(joined.x, joined.y), clicked)) {
+                reached[index(joined)] = true;
+                next.push_back(joined);
+            }
+        }
+    }
+    ++tally.fills;
+    strokeClosed();
+    for (const sf::Vector2i cell : region)
+        model.setBlock(cell.x, cell.y, block);
+    commit({region.size(), region.size(), false});
+    const std::string count = std::to_string(region.size()) + " cells";
+    said += (BrushKind::of(brush.kind).pictured ? "Filled " + count + ": " + described(brush) : "Erased " + count)
+        + "\n";
 }
 
 void Editor::newLevel(int width, int height)
@@ -409,69 +795,122 @@ void Editor::newLevel(int width, int height)
     const std::int64_t cells = static_cast<std::int64_t>(width) * height;
     const bool fits = cells >= 0 && cells <= Level::maxCells;
     strokeClosed(); // the history closes it first, whether the new level is made or not
-    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    const auto size = [&] { return std::to_string(width) + " x " + std::to_string(height); };
     try {
-        history.newLevel(level, width, height);
+        document.newLevel(width, height);
     } catch (const std::length_error&) {
         ++tally.failedNewLevels;
         if (fits)
-            fail("a new level of " + size + " failed");
-        checkSameBytes(expected.current(), save(level), "a failed new level of " + size + " changed the level");
+            fail("a new level of " + size() + " failed");
+        checkPrinted(lines, "", [&] { return "a failed new level of " + size(); });
         return;
     }
     if (!fits)
-        fail("a new level of " + size + " was made");
-    Level fresh = level;
-    fresh.newLevel(width, height);
-    checkSameBytes(save(fresh), save(level), "a new level of " + size + " is not an empty grid of that size");
-    expected.commit(save(level));
+        fail("a new level of " + size() + " was made");
+    checkPrinted(lines, "Created new level\n", [&] { return "a new level of " + size(); });
+    const std::size_t before = model.blocks.size();
+    model.newLevel(width, height);
+    commit({before, model.blocks.size(), true});
+    mouse.lastCell.reset();
 }
 
-// The level resized by hand: the cells both sizes hold stay where they
-// are, new ones are "Empty". A refused resize changes nothing and leaves
-// an open stroke open; a made one closes it first, then is a step.
-void Editor::resize(int columns, int rows)
+void Editor::resizeOperation(bool atTopLeft)
 {
-    const std::int64_t width = static_cast<std::int64_t>(level.width) + columns;
-    const std::int64_t height = static_cast<std::int64_t>(level.height) + rows;
-    const bool allowed = level.width >= 0 && level.height >= 0 && !(columns < 0 && width < 1)
+    // A column or a row more or fewer, as the game's keys make them, or
+    // (bit 7) a count from a table: to the cap and one past it, to no
+    // cell at all, and counts at the ends of an int.
+    const std::uint8_t how = bytes.next();
+    const std::pair<int, int> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    if (!(how & 0x80)) {
+        const auto& [columns, rows] = steps[how % 4];
+        resize(columns, rows, atTopLeft);
+        return;
+    }
+    const int height = model.height > 0 ? model.height : 1;
+    const int width = model.width > 0 ? model.width : 1;
+    // Kept below the largest int, so that one past it is a count too.
+    const auto toCap = [](std::int64_t fits, int now) {
+        return static_cast<int>(std::min<std::int64_t>(fits - now, INT_MAX - 1));
+    };
+    const int columnsToCap = toCap(Level::maxCells / height, model.width);
+    const int rowsToCap = toCap(Level::maxCells / width, model.height);
+    const std::pair<int, int> counts[] = {{columnsToCap, 0}, {columnsToCap + 1, 0}, {0, rowsToCap},
+        {0, rowsToCap + 1}, {-model.width, 0}, {0, -model.height}, {1 - model.width, 1 - model.height},
+        {INT_MAX, 0}, {0, INT_MAX}, {INT_MIN, 0}, {0, INT_MIN}, {INT_MAX, INT_MAX}};
+    const auto& [columns, rows] = counts[how % (sizeof counts / sizeof counts[0])];
+    resize(columns, rows, atTopLeft);
+}
+
+// The level resized by hand: at the right and bottom the cells both sizes
+// hold stay where they are, at the left and top they move with the edge;
+// new ones are "Empty". A refused resize says why, changes nothing and
+// leaves a held stroke open; a made one closes it first, then is a step.
+void Editor::resize(int columns, int rows, bool atTopLeft)
+{
+    const std::int64_t width = static_cast<std::int64_t>(model.width) + columns;
+    const std::int64_t height = static_cast<std::int64_t>(model.height) + rows;
+    const bool allowed = model.width >= 0 && model.height >= 0 && !(columns < 0 && width < 1)
         && !(rows < 0 && height < 1) && width * height <= Level::maxCells && width <= Level::maxCells
         && height <= Level::maxCells;
-    const std::string size = std::to_string(columns) + " columns and " + std::to_string(rows) + " rows to a " +
-        std::to_string(level.width) + " x " + std::to_string(level.height) + " level";
-    const std::string before = save(level);
-    const Level old = level;
-    const std::optional<std::string> refusal = history.resize(level, columns, rows);
-    checkPrinted("", "a resize");
-    if (refusal) {
+    const auto size = [&] {
+        return std::to_string(columns) + " columns and " + std::to_string(rows) + " rows " +
+            (atTopLeft ? "at the top left" : "at the bottom right") + " to a " + std::to_string(model.width) +
+            " x " + std::to_string(model.height) + " level";
+    };
+    document.resize(columns, rows, atTopLeft);
+    const std::string_view printed = lines.text();
+    constexpr std::string_view refused = "Cannot resize the level: ";
+    if (printed.substr(0, refused.size()) == refused) {
         ++tally.refusedResizes;
         if (allowed)
-            fail("adding " + size + " was refused: " + *refusal);
-        if (refusal->empty())
-            fail("adding " + size + " was refused without a reason");
-        checkSameBytes(before, save(level), "a refused resize changed the level");
+            fail("adding " + size() + " was refused: " + oneLine(printed));
+        if (printed.size() < refused.size() + 2 || printed.find('\n') != printed.size() - 1)
+            fail("adding " + size() + " was refused without a reason on one line: '" + oneLine(printed) + "'");
+        lines.clear();
         return;
     }
     if (!allowed)
-        fail("adding " + size + " was made");
-    Level resized = old;
+        fail("adding " + size() + " was made");
+    checkPrinted(lines, "Resized level to " + std::to_string(width) + " x " + std::to_string(height) + "\n",
+        [&] { return "adding " + size(); });
+    strokeClosed();
+    const sf::Vector2i shift = atTopLeft ? sf::Vector2i(columns, rows) : sf::Vector2i();
+    Level resized = model;
     resized.newLevel(static_cast<int>(width), static_cast<int>(height));
-    for (int y = 0; y < std::min(old.height, resized.height); ++y)
-        for (int x = 0; x < std::min(old.width, resized.width); ++x)
-            resized.setBlock(x, y, old.getBlock(x, y));
-    checkSameBytes(save(resized), save(level), "adding " + size + " did not keep the cells in place");
-    expected.closeStroke(before);
-    strokeOpen = false;
-    expected.commit(save(level));
+    std::size_t kept = 0;
+    for (int y = 0; y < model.height; ++y)
+        for (int x = 0; x < model.width; ++x)
+            if (inside(resized, x + shift.x, y + shift.y)) {
+                resized.setBlock(x + shift.x, y + shift.y, model.getBlock(x, y));
+                ++kept;
+            }
+    // Undo and redo each count the cells that one size holds and the other does not.
+    const std::size_t changed = model.blocks.size() + resized.blocks.size() - 2 * kept;
+    model = std::move(resized);
+    commit({changed, changed, true});
+    mouse.lastCell.reset();
 }
 
 void Editor::undoOrRedo(bool undo)
 {
     strokeClosed();
-    const bool restored = (undo ? history.undo(level) : history.redo(level)).has_value();
-    const bool expectedRestored = undo ? expected.undo() : expected.redo();
-    if (restored != expectedRestored)
-        fail(std::string(undo ? "undo" : "redo") + (restored ? " restored a step there is not" : " found no step"));
+    const std::optional<StepEffect> taken = step(document, expected, undo);
+    if (!taken)
+        return;
+    if (!load(model, expected.current()))
+        fail("the model's level did not load");
+    if (taken->reshapes)
+        mouse.lastCell.reset();
+}
+
+// Control+S: the held stroke becomes a step and goes into the file.
+void Editor::saveDocument()
+{
+    strokeClosed();
+    if (!document.save(saveFile.path(), "Saved"))
+        fail("saving the level failed");
+    checkPrinted(lines, "Saved\n", [] { return std::string("a save"); });
+    expected.markSaved();
 }
 
 void Editor::perform(Operation operation)
@@ -479,11 +918,12 @@ void Editor::perform(Operation operation)
     ++tally.operations[static_cast<int>(operation)];
     switch (operation) {
     case Operation::paint:
-        // Each cell's block follows its coordinates.
-        stroke(bytes.next(), [this](int x, int y) { paintCell(x, y, blockFrom(bytes.next())); });
+        // Each cell's brush follows its coordinates, as if keys chose
+        // another between two updates.
+        stroke(bytes.next(), [this](int x, int y) { paintCell(brushFrom(bytes), x, y); });
         return;
     case Operation::endStroke:
-        history.endStroke();
+        document.endStroke();
         strokeClosed();
         return;
     case Operation::burst: {
@@ -492,18 +932,17 @@ void Editor::perform(Operation operation)
         const int strokes = 1 + bytes.next() % 64;
         const int first = bytes.next();
         const int stride = 1 + bytes.next() % 7;
-        const std::int64_t cells = static_cast<std::int64_t>(level.width) * level.height;
-        if (level.width <= 0 || level.height <= 0)
+        const std::int64_t cells = static_cast<std::int64_t>(model.width) * model.height;
+        if (model.width <= 0 || model.height <= 0)
             return;
+        Brush eraser;
+        eraser.kind = BrushKind::Id::Eraser;
         for (int i = 0; i < strokes; ++i) {
             const auto cell = static_cast<int>((first + static_cast<std::int64_t>(i) * stride) % cells);
-            const int x = cell % level.width;
-            const int y = cell / level.width;
-            const bool empty = level.getBlock(x, y).name == "Empty";
-            history.beginStroke();
-            strokeOpen = true;
-            paintCell(x, y, empty ? LevelBlock("Block", 4, 4, true, false) : LevelBlock());
-            history.endStroke();
+            const int x = cell % model.width;
+            const int y = cell / model.width;
+            paintCell(model.getBlock(x, y).name == "Empty" ? Brush() : eraser, x, y);
+            document.endStroke();
             strokeClosed();
         }
         return;
@@ -533,17 +972,18 @@ void Editor::perform(Operation operation)
     case Operation::redo:
         undoOrRedo(false);
         return;
-    case Operation::saveAndLoad: {
-        // Into the level being edited, as the game loads its file; the
-        // history, open stroke and all, goes on over the level read back.
-        const std::string saved = save(level);
-        if (!load(level, saved))
+    case Operation::saveAndLoad:
+        // The file read back, as the game reads it at its start: the
+        // history starts afresh, from a level that is not modified.
+        saveDocument();
+        if (!document.load(saveFile.path()))
             fail("a saved level did not load");
-        checkSameBytes(saved, save(level), "a saved level loaded back different");
+        trimmedBefore += expected.trimmed;
+        expected = ExpectedHistory(save(model));
+        mouse.lastCell.reset();
         return;
-    }
     case Operation::writeOutside: {
-        // Straight to the level, past the history, beyond one of its four
+        // Straight to the level, past the document, beyond one of its four
         // edges (a size of zero or less included): one line, and nothing changes.
         const std::uint8_t where = bytes.next();
         const int along = static_cast<std::int8_t>(bytes.next());
@@ -552,53 +992,78 @@ void Editor::perform(Operation operation)
         const auto past = [away](int edge) {
             return static_cast<int>(std::min<std::int64_t>(std::int64_t{edge} + away, INT_MAX));
         };
-        const int x = (where & 3) == 0 ? -1 - away : (where & 3) == 1 ? past(level.width) : along;
-        const int y = (where & 3) == 2 ? -1 - away : (where & 3) == 3 ? past(level.height) : along;
-        ++tally.writesOutside;
-        const std::string before = save(level);
-        level.setBlock(x, y, blockFrom(bytes.next()));
-        checkPrinted("Tried to set block outside level at " + std::to_string(x) + "," + std::to_string(y) + "\n",
-            "a write outside the level");
-        checkSameBytes(before, save(level), "a write outside the level changed it");
+        const int x = (where & 3) == 0 ? -1 - away : (where & 3) == 1 ? past(model.width) : along;
+        const int y = (where & 3) == 2 ? -1 - away : (where & 3) == 3 ? past(model.height) : along;
+        ++tally.paintsOutside;
+        document.levelItself().setBlock(x, y, blockFrom(bytes.next()));
+        checkPrinted(output, "Tried to set block outside level at " + at({x, y}) + "\n",
+            [] { return std::string("a write outside the level"); });
         return;
     }
     case Operation::brush: {
-        // A stroke with one brush: the byte after the stroke's first is
-        // the brush, bits 0-1 its kind (keys 1 to 4; with the stroke's bit 6,
-        // a place of the run, keys 5 and 6) and the rest its picture, as for a block.
+        // A stroke with one brush, the two bytes after the stroke's first.
         const std::uint8_t how = bytes.next();
-        const std::uint8_t bits = bytes.next();
-        Brush brush;
-        brush.kind = static_cast<Brush::Kind>((how & 0x40) ? 4 + (bits & 1) : bits & 3);
-        brush.tileX = (bits >> 2) & 7;
-        brush.tileY = bits >> 5;
-        stroke(how, [this, &brush](int x, int y) { brushCell(brush, x, y); });
+        const Brush with = brushFrom(bytes);
+        stroke(how, [this, &with](int x, int y) { paintCell(with, x, y); });
         return;
     }
-    case Operation::resize: {
-        // A column or a row more or fewer, as the game's keys make them, or
-        // (bit 7) a count from a table: to the cap and one past it, to no
-        // cell at all, and counts at the ends of an int.
+    case Operation::resize:
+        resizeOperation(false);
+        return;
+    case Operation::save:
+        saveDocument();
+        return;
+    case Operation::resizeAtTopLeft:
+        resizeOperation(true);
+        return;
+    case Operation::leftBrush: {
+        // A key or the palette chooses the left button's brush; a held stroke goes on with it.
+        brush = brushFrom(bytes);
+        return;
+    }
+    case Operation::fillTool:
+        // G: the left button fills, or paints again; a press made before keeps its tool.
+        mouse.filling = !mouse.filling;
+        tools.setLeftTool(mouse.filling ? EditorTools::LeftTool::Fill : EditorTools::LeftTool::Brush);
+        return;
+    case Operation::mouse: {
+        // Up to sixteen updates of the game's loop, `how & 15` of them and
+        // one, each a byte of buttons and keys then the cursor's cell; bit 4
+        // of `how` keeps the buttons held after the last. An update with no
+        // button held lets them all go, as the game does.
         const std::uint8_t how = bytes.next();
-        const std::pair<int, int> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-        if (!(how & 0x80)) {
-            const auto& [columns, rows] = steps[how % 4];
-            resize(columns, rows);
-            return;
+        for (int i = 0; i <= (how & 15); ++i) {
+            const std::uint8_t held = bytes.next();
+            const int x = cursorFrom(bytes.next(), model.width);
+            const int y = cursorFrom(bytes.next(), model.height);
+            // A zoom moves the world under the cursor: no line joins the cells before and after.
+            if (held & 0x10) {
+                tools.breakLine();
+                mouse.lastCell.reset();
+            }
+            const bool left = held & 1;
+            const bool right = held & 2;
+            if (!left && !right)
+                release();
+            else
+                update(held & 8 ? std::nullopt : std::optional<sf::Vector2i>({x, y}), left, right, held & 4);
         }
-        const int height = level.height > 0 ? level.height : 1;
-        const int width = level.width > 0 ? level.width : 1;
-        // Kept below the largest int, so that one past it is a count too.
-        const auto toCap = [](std::int64_t fits, int now) {
-            return static_cast<int>(std::min<std::int64_t>(fits - now, INT_MAX - 1));
-        };
-        const int columnsToCap = toCap(Level::maxCells / height, level.width);
-        const int rowsToCap = toCap(Level::maxCells / width, level.height);
-        const std::pair<int, int> counts[] = {{columnsToCap, 0}, {columnsToCap + 1, 0}, {0, rowsToCap},
-            {0, rowsToCap + 1}, {-level.width, 0}, {0, -level.height}, {1 - level.width, 1 - level.height},
-            {INT_MAX, 0}, {0, INT_MAX}, {INT_MIN, 0}, {0, INT_MIN}, {INT_MAX, INT_MAX}};
-        const auto& [columns, rows] = counts[how % (sizeof counts / sizeof counts[0])];
-        resize(columns, rows);
+        if (!(how & 0x10))
+            release();
+        return;
+    }
+    case Operation::pick: {
+        // The middle click, inside the level: the brush takes the cell's
+        // kind and picture, so that it paints the cell as it is (every
+        // cell here is one some brush paints).
+        const int x = coordinateFrom(bytes.next(), model.width);
+        const int y = coordinateFrom(bytes.next(), model.height);
+        if (!inside(model, x, y))
+            return;
+        const LevelBlock cell = document.level().getBlock(x, y);
+        brush.pickFrom(cell);
+        if (!sameBlock(paintedBy(brush), cell))
+            fail("picking the cell at " + at({x, y}) + " made a brush that paints another block: " + described(brush));
         return;
     }
     case Operation::count:
@@ -606,8 +1071,21 @@ void Editor::perform(Operation operation)
     }
 }
 
-void Editor::check()
+void Editor::closeStrokeIn(ExpectedHistory& history) const
 {
+    if (!strokeOpen)
+        return;
+    std::string now = save(model);
+    if (now != history.current()) {
+        // A stroke keeps the cells it changed, so undo and redo restore those.
+        const std::size_t changed = differingCells(strokeStart, model);
+        history.commit(std::move(now), {changed, changed, false});
+    }
+}
+
+void Editor::check(bool walk)
+{
+    const Level& level = document.level();
     checkCellCount(level, "the level");
     const std::string now = save(level);
     Level loaded;
@@ -615,58 +1093,77 @@ void Editor::check()
         fail("the saved level did not load");
     checkCellCount(loaded, "the level saved and loaded");
     checkSameBytes(now, save(loaded), "the level saved and loaded is not the level");
-    checkPrinted("", "the operation or saving and loading after it");
-    // While a stroke is open its cells are in the level but not yet a step.
+    checkPrinted(output, "", [] { return std::string("the operation or saving and loading after it"); });
+    checkPrinted(lines, "", [] { return std::string("the document, past the lines of the operation,"); });
+    if (!sameCells(model, level))
+        checkSameBytes(save(model), now, "the level is not the one the operation should make");
+    // While a stroke is held its cells are in the level but not yet a step.
     if (!strokeOpen)
         checkSameBytes(expected.current(), now, "the level is not the one the steps so far give");
-    checkUndoAndRedoOfEverything(now);
+    if (walk)
+        checkUndoAndRedoOfEverything();
+    if (document.isModified() != (strokeOpen || !expected.clean()))
+        fail(std::string("the document says it is ") + (document.isModified() ? "modified" : "not modified"));
 }
 
-// Undoes (or redoes) until there is nothing left to, and checks the number
-// of steps that took and the level it ends on.
-std::size_t walkToEnd(Level& walked, EditHistory& walk, bool undo, std::size_t expectedSteps,
-    const std::string& expectedLevel, const char* wrongLevel)
+std::optional<StepEffect> Editor::step(LevelDocument& walked, ExpectedHistory& history, bool undo)
 {
-    std::size_t steps = 0;
-    while ((undo ? walk.undo(walked) : walk.redo(walked)).has_value())
-        checkCellCount(walked, undo ? "after undo" : "after redo", ++steps);
-    if (steps != expectedSteps)
-        fail(std::string(undo ? "undoing everything undid " : "redoing everything redid ") + std::to_string(steps) +
-            " steps, not " + std::to_string(expectedSteps));
-    checkSameBytes(expectedLevel, save(walked), wrongLevel);
-    return steps;
+    const std::optional<StepEffect> taken = undo ? history.undo() : history.redo();
+    if (undo)
+        walked.undo();
+    else
+        walked.redo();
+    const char* what = undo ? "an undo" : "a redo";
+    const std::string line = !taken ? ""
+        : std::string(undo ? "Undo: " : "Redo: ") + std::to_string(undo ? taken->undoCells : taken->redoCells)
+            + " cells\n";
+    checkPrinted(lines, line, [&] {
+        return what + (" with " + std::to_string(history.undoable())) + " steps left to undo";
+    });
+    checkCellCount(walked.level(), undo ? "after undo" : "after redo", history.undoable());
+    if (walked.isModified() == history.clean())
+        fail(std::string("after ") + what + " the document says it is " +
+            (walked.isModified() ? "modified" : "not modified"));
+    return taken;
 }
 
-// Undoes everything, then redoes everything, and checks both ends against
-// the model. Leaves every step done.
-void walkEverything(Level& walked, EditHistory& walk, const ExpectedHistory& model)
+// Undoes everything and redoes everything, and checks both ends against the
+// model. Leaves every step done.
+void Editor::walkEverything(LevelDocument& walked, ExpectedHistory& history)
 {
-    const std::size_t undone = walkToEnd(walked, walk, true, model.undoable(), model.oldest(),
-        "undoing everything did not give back the starting level");
-    walkToEnd(walked, walk, false, model.steps(), model.newest(), "redoing everything did not give the newest level");
-    if (undone > tally.longestUndo)
-        tally.longestUndo = undone;
+    std::size_t undone = 0;
+    while (step(walked, history, true))
+        ++undone;
+    checkSameBytes(history.current(), save(walked.level()), "undoing everything did not give back the starting level");
+    while (step(walked, history, false)) {
+    }
+    checkSameBytes(history.current(), save(walked.level()), "redoing everything did not give the newest level");
+    tally.longestUndo = std::max<std::uint64_t>(tally.longestUndo, undone);
 }
 
-// An open stroke would be closed by the first undo, so then the walk is
-// made on copies and the input goes on with the stroke still open.
-// Otherwise it is made on the editor itself (copying a full history costs
+// A held stroke would be closed by the first undo, so then the walk is
+// made on copies and the input goes on with the stroke still held.
+// Otherwise it is made on the document itself (copying a full history costs
 // more than the walk), which then undoes again what was undone before it.
-void Editor::checkUndoAndRedoOfEverything(const std::string& now)
+void Editor::checkUndoAndRedoOfEverything()
 {
     if (strokeOpen) {
-        Level walked = level;
-        EditHistory walk = history;
-        ExpectedHistory model = expected;
-        model.closeStroke(now);
-        walkEverything(walked, walk, model);
+        LevelDocument walked = document;
+        walked.removeListener(lineBreaker);
+        ExpectedHistory history = expected;
+        closeStrokeIn(history);
+        walkEverything(walked, history);
         return;
     }
-    walkEverything(level, history, expected);
-    for (std::size_t step = expected.undoable(); step < expected.steps(); ++step)
-        if (!history.undo(level))
+    const std::size_t undone = expected.steps() - expected.undoable();
+    lineBreaker.quiet = true;
+    walkEverything(document, expected);
+    for (std::size_t i = 0; i < undone; ++i)
+        if (!step(document, expected, true))
             fail("undo found no step where it had found one before the walk");
-    checkSameBytes(now, save(level), "undoing everything, redoing it and undoing again did not come back");
+    lineBreaker.quiet = false;
+    checkSameBytes(expected.current(), save(document.level()),
+        "undoing everything, redoing it and undoing again did not come back");
 }
 
 } // namespace
@@ -674,17 +1171,19 @@ void Editor::checkUndoAndRedoOfEverything(const std::string& now)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CapturedOutput output;
-    output.take();
+    static DocumentLines lines;
+    output.clear();
+    lines.clear();
     ++tally.inputs;
     position = Position{};
     Bytes bytes(data, size);
-    Editor editor(bytes, output);
+    Editor editor(bytes, output, lines);
     editor.check();
     for (int operation = 0; operation < maxOperations && !bytes.done(); ++operation) {
         const auto chosen = static_cast<Operation>(bytes.next() % static_cast<int>(Operation::count));
         position = Position{operation, nameOf(chosen)};
         editor.perform(chosen);
-        editor.check();
+        editor.check(!leavesDocumentAlone(chosen));
     }
     if (editor.trimmed() > 0)
         ++tally.inputsPastMaxSteps;

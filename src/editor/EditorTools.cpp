@@ -50,16 +50,12 @@ bool EditorTools::outlinesAlways(bool shift) const
     return &tool != &strokeTool;
 }
 
-Tool& EditorTools::toolFor(bool leftHeld, bool shift)
+Tool& EditorTools::toolFor(bool leftHeld, bool shift) const
 {
-    return const_cast<Tool&>(static_cast<const EditorTools&>(*this).toolFor(leftHeld, shift));
-}
-
-const Tool& EditorTools::toolFor(bool leftHeld, bool shift) const
-{
+    const auto [stroke, rectangle, fill] = registered;
     if (shift)
-        return rectangleTool;
+        return *rectangle;
     if (leftHeld && left == LeftTool::Fill)
-        return fillTool;
-    return strokeTool;
+        return *fill;
+    return *stroke;
 }

@@ -11,6 +11,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <array>
 #include <optional>
 
 // The editor's tools and the stroke the mouse is drawing with one of them.
@@ -44,13 +45,20 @@ public:
     // Whether that outline shows even without the grid: for every tool but the brush.
     bool outlinesAlways(bool shift) const;
 
+    EditorTools() = default;
+    // The list below points into this object.
+    EditorTools(const EditorTools&) = delete;
+    EditorTools& operator=(const EditorTools&) = delete;
+
 private:
-    Tool& toolFor(bool leftHeld, bool shift);
-    const Tool& toolFor(bool leftHeld, bool shift) const;
+    // The tool a stroke pressed with these buttons and Shift gets.
+    Tool& toolFor(bool leftHeld, bool shift) const;
 
     StrokeTool strokeTool;
     RectangleTool rectangleTool;
     FillTool fillTool;
+    // Every tool, in one list.
+    const std::array<Tool*, 3> registered{&strokeTool, &rectangleTool, &fillTool};
     LeftTool left = LeftTool::Brush;
     Tool* active = nullptr;
     std::optional<sf::Vector2i> lastCell;

@@ -31,7 +31,7 @@ bool LevelDocument::load(const std::string& fileName)
     const bool read = grid.load(fileName);
     edits = EditHistory();
     saved();
-    tellReplaced();
+    tellLoaded();
     return read;
 }
 
@@ -43,6 +43,8 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
         return false;
     saved();
     out << savedLine << std::endl;
+    for (LevelListener* listener : listeners)
+        listener->levelSaved();
     return true;
 }
 
@@ -51,7 +53,7 @@ void LevelDocument::replace(Level level)
     grid = std::move(level);
     edits = EditHistory();
     saved();
-    tellReplaced();
+    tellLoaded();
 }
 
 bool LevelDocument::isModified() const
@@ -116,6 +118,13 @@ void LevelDocument::newLevel(int width, int height)
     tellReplaced();
 }
 
+void LevelDocument::replaceCells(Level with, const std::string& line)
+{
+    edits.replaceGrid(grid, std::move(with));
+    out << line << std::endl;
+    tellReplaced();
+}
+
 void LevelDocument::resize(int addColumns, int addRows, bool atTopLeft)
 {
     const auto refusal = atTopLeft ? edits.resizeFromTopLeft(grid, addColumns, addRows)
@@ -177,6 +186,13 @@ void LevelDocument::tellLastStep()
     tellCells(change.area, [&history](const LevelListener::CellVisitor& visit) {
         history.forEachCellOfLastStep([&visit](int x, int y) { visit({x, y}); });
     });
+}
+
+void LevelDocument::tellLoaded()
+{
+    ++changes;
+    for (LevelListener* listener : listeners)
+        listener->levelLoaded(sizeOf(grid));
 }
 
 void LevelDocument::tellReplaced()

@@ -58,6 +58,9 @@ public:
 
     // Control+N: an empty grid of this size, as one step.
     void newLevel(int width, int height);
+    // The cells of another level (unsaved work kept from an earlier run) in
+    // place of these, as one step, printing `line`.
+    void replaceCells(Level with, const std::string& line);
     // Adds or removes columns and rows at the right and bottom, or (atTopLeft)
     // at the left and top; a refused resize says why and changes nothing.
     void resize(int addColumns, int addRows, bool atTopLeft);
@@ -69,6 +72,7 @@ private:
     void tellCells(const CellRect& bounds, const LevelListener::ChangedCells& cells);
     void tellLastStep();
     void tellReplaced();
+    void tellLoaded();
 
     std::ostream& out;
     Level grid;

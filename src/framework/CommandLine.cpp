@@ -30,6 +30,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
             return command;
         } else if (isOption && argument == "--user-level") {
             command.userLevel = true;
+        } else if (isOption && (argument == "--recover" || argument == "--discard-recovery")) {
+            const Kept kept = argument == "--recover" ? Kept::Recover : Kept::Discard;
+            if (command.kept != Kept::Offer && command.kept != kept)
+                return misuse("--recover and --discard-recovery do opposite things: give one");
+            command.kept = kept;
         } else if (isOption && argument == "--mute") {
             command.muted = true;
         } else if (isOption) {
@@ -49,6 +54,7 @@ std::string CommandLine::usage()
 {
     return std::string("usage: quillhop [LEVEL_FILE]\n"
            "       quillhop --user-level\n"
+           "       quillhop --recover | --discard-recovery [LEVEL_FILE | --user-level]\n"
            "       quillhop --help | --version\n"
            "\n"
            "Plays and edits LEVEL_FILE (Test.txt in the current folder if none is\n"
@@ -58,6 +64,11 @@ std::string CommandLine::usage()
            "  --user-level  your own level, $XDG_DATA_HOME/quillhop/Test.txt\n"
            "                (~/.local/share/quillhop/), copied from the bundled level\n"
            "                on its first start and never overwritten after\n"
+           "  --recover     open the level with the unsaved edits of an earlier run,\n"
+           "                kept in $XDG_STATE_HOME/quillhop/ (~/.local/state/quillhop/)\n"
+           "                when it ended without Control+S; Control+Z takes them back\n"
+           "  --discard-recovery\n"
+           "                drop those kept edits\n"
            "  --mute        start with the sound off (M turns it on)\n"
            "  --help        print this text\n"
            "  --version     print the version\n"

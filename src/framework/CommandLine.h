@@ -17,6 +17,10 @@ public:
     Action action = Action::Play;
     std::string levelFile; // empty: Test.txt in the current folder, as always
     bool userLevel = false;
+    // What to do with unsaved edits kept from an earlier run of the same
+    // level: say that they are there, open them, or drop them.
+    enum class Kept { Offer, Recover, Discard };
+    Kept kept = Kept::Offer;
     bool muted = false;    // --mute: the sound starts off
     std::string problem;   // what was wrong, for Misuse
 };

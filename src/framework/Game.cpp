@@ -1,5 +1,7 @@
 #include "framework/Game.h"
 
+#include "framework/StopSignals.h"
+
 #include "framework/WindowAnchor.h"
 #include "framework/WindowBackdrop.h"
 #include "framework/WindowPlacement.h"
@@ -156,6 +158,10 @@ void Game::runLoop(LoopPlatform& platform)
             if (focused)
                 handleEvent(event);
         }
+        // A signal asking the program to end is a close request the window
+        // never got: it is heard focused or not.
+        if (StopSignals::received() != 0 && !quitting)
+            quit();
 
         if (focused) {
             update();

@@ -1,5 +1,6 @@
 #include "framework/CommandLine.h"
 #include "framework/DataFolder.h"
+#include "framework/StopSignals.h"
 #include "framework/XdgFolder.h"
 #include "game/MyGame.h"
 #include "game/UserLevel.h"
@@ -37,9 +38,14 @@ int main(int argc, char** argv)
             return 1;
         }
         game.files = GameFiles::forLevel(UserLevel::prepare(folder, installed + "/Test.txt"), installed);
+        game.files.levelNamedAs(" --user-level");
     } else if (!command.levelFile.empty()) {
         game.files = GameFiles::forLevel(command.levelFile, installed);
+        game.files.levelNamedAs(" " + command.levelFile);
     }
+    if (const std::string state = XdgFolder::state(); !state.empty())
+        game.files.keepRecoveriesIn(state + "/quillhop");
+    game.keptAtStart = command.kept;
     if (const std::string config = XdgFolder::config(); !config.empty())
         game.files.keepSettingsIn(config + "/quillhop/settings");
     // Beside other files the game keeps there, in a folder of their own.
@@ -47,6 +53,9 @@ int main(int argc, char** argv)
         game.keepRecordsIn(state + "/quillhop/records");
     game.startSound(command.muted);
     const std::string title = "Quillhop";
+    StopSignals::install();
     game.run(sf::VideoMode(640, 480, 32), title);
+    game.finishRun();
+    StopSignals::endAsAsked();
     return 0;
 }

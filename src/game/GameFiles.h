@@ -25,10 +25,19 @@ public:
     // The file the settings are kept in; empty (the default) keeps none.
     const std::string& settings() const { return settingsFile; }
     void keepSettingsIn(std::string fileName) { settingsFile = std::move(fileName); }
+    // The folder unsaved edits are kept in; empty (the default) keeps none.
+    const std::string& recoveries() const { return recoveryFolder; }
+    void keepRecoveriesIn(std::string folder) { recoveryFolder = std::move(folder); }
+    // How the command line named the level (" LEVEL_FILE", " --user-level"
+    // or nothing), for the lines that say which command opens it again.
+    const std::string& levelArguments() const { return namedAs; }
+    void levelNamedAs(std::string arguments) { namedAs = std::move(arguments); }
 
 private:
     std::string levelFile = "Test.txt";
     bool chosenLevel = false;
     std::string installedData; // share/quillhop of an install, or empty
     std::string settingsFile;
+    std::string recoveryFolder;
+    std::string namedAs;
 };

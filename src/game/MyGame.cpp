@@ -5,6 +5,8 @@
 #include "game/GameIcon.h"
 #include "game/RunBanner.h"
 #include "run/HeldKeys.h"
+#include "recovery/RecoveryJournal.h"
+#include "recovery/RecoveryPlace.h"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -20,6 +22,8 @@ namespace {
 constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
 constexpr float windowHeight = 480; // how far below the level a player may fall before it is brought back
 const char* const fontFileName = "font.png";
+// How long a start says in the status line that edits of an earlier run are kept.
+constexpr int noticeSeconds = 5;
 const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
 // What the view shows beyond the level once the user has moved it: darker
@@ -104,6 +108,85 @@ void MyGame::loadContent()
     font.load(files.picture(fontFileName));
     if (!files.settings().empty())
         settings = Settings::read(files.settings());
+    startKeepingEdits();
+}
+
+void MyGame::startKeepingEdits()
+{
+    if (files.recoveries().empty())
+        return;
+    const RecoveryPlace place = RecoveryPlace::of(files.level(), files.recoveries());
+    const RecoveryPlace::State state = place.state();
+    const std::string when = state == RecoveryPlace::State::None ? "" : RecoveryPlace::timeText(*place.keptAt());
+    const std::string none = "No unsaved edits of " + levelName() + " are kept";
+    bool continuing = false;
+    switch (keptAtStart) {
+    case CommandLine::Kept::Offer:
+        if (state == RecoveryPlace::State::Fresh) {
+            std::cout << "Unsaved edits of " << levelName() << " from " << when << " are kept: \""
+                      << command("--recover") << "\" opens them, \"" << command("--discard-recovery")
+                      << "\" drops them, new edits replace them" << std::endl;
+            noticeUpdates = noticeSeconds * 1000 / framePeriodMs;
+        }
+        break;
+    case CommandLine::Kept::Discard:
+        if (state == RecoveryPlace::State::None) {
+            std::cout << none << std::endl;
+        } else if (place.remove()) {
+            std::cout << "Dropped the unsaved edits of " << levelName() << " from " << when << std::endl;
+        } else {
+            std::cout << "Could not drop the unsaved edits kept in '" << place.journal() << "'" << std::endl;
+        }
+        break;
+    case CommandLine::Kept::Recover: {
+        if (state == RecoveryPlace::State::None) {
+            std::cout << none << std::endl;
+            break;
+        }
+        std::optional<RecoveryJournal::Replayed> replayed = RecoveryJournal::replay(place.base(), place.journal());
+        if (!replayed) {
+            std::cout << "Could not read the unsaved edits kept in '" << place.journal() << "'" << std::endl;
+            break;
+        }
+        std::string line = "Recovered the unsaved edits of " + levelName() + " from " + when;
+        if (state == RecoveryPlace::State::Stale)
+            line += ", kept before the level was last saved,";
+        if (!replayed->complete)
+            line += " but for the last of them, which could not be read,";
+        line += ": Control+Z takes them back, Control+S saves them";
+        // A journal read to its end goes on as it is; one cut short starts
+        // again, with all that could be read as its first change.
+        continuing = replayed->complete;
+        if (continuing) {
+            document.replaceCells(std::move(replayed->level), line);
+        } else {
+            keeper.emplace(place, document, false);
+            document.replaceCells(std::move(replayed->level), line);
+            return;
+        }
+        break;
+    }
+    }
+    keeper.emplace(place, document, continuing);
+}
+
+void MyGame::finishRun()
+{
+    if (!keeper)
+        return;
+    if (const std::optional<std::string> journal = keeper->finish())
+        std::cout << "Unsaved edits of " << levelName() << " kept in " << *journal << std::endl;
+    keeper.reset();
+}
+
+std::string MyGame::levelName() const
+{
+    return files.level();
+}
+
+std::string MyGame::command(const std::string& option) const
+{
+    return "quillhop " + option + files.levelArguments();
 }
 
 void MyGame::initialize()
@@ -187,6 +270,8 @@ void MyGame::update()
     trial.tick();
     if (const std::string notice = sounds.takeNotice(); !notice.empty())
         std::cout << notice << std::endl;
+    if (noticeUpdates > 0)
+        --noticeUpdates;
     // The palette stops the game: no painting, no movement, no sliding tile.
     if (paletteOpen) {
         tools.release(document, brush);
@@ -256,7 +341,8 @@ Palette MyGame::palette() const
 StatusLine MyGame::statusLine() const
 {
     return StatusLine{paletteOpen, brush, player.stepMode, camera.zoom(),
-        tools.leftTool() == EditorTools::LeftTool::Fill, sounds.muted(), !trial.ghostShown()};
+        tools.leftTool() == EditorTools::LeftTool::Fill, noticeUpdates > 0 ? "unsaved edits kept: --recover" : "",
+        sounds.muted(), !trial.ghostShown()};
 }
 
 void MyGame::levelResized(sf::Vector2i size, sf::Vector2i shift)
@@ -278,6 +364,11 @@ void MyGame::levelReplaced(sf::Vector2i size)
 {
     camera.setLevelSize(pixelsOf(size));
     tools.breakLine();
+}
+
+void MyGame::levelLoaded(sf::Vector2i size)
+{
+    levelReplaced(size);
 }
 
 bool MyGame::handleEditorKey(const sf::Event::KeyEvent& key)

@@ -6,6 +6,7 @@
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
 #include "editor/ToolPreview.h"
+#include "framework/CommandLine.h"
 #include "framework/Game.h"
 #include "game/BitmapText.h"
 #include "game/Camera.h"
@@ -20,6 +21,7 @@
 #include "level/Level.h"
 #include "objects/Player.h"
 #include "run/LevelRun.h"
+#include "recovery/RecoveryKeeper.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -69,6 +71,12 @@ public:
     Brush brush;   // what the left button paints
     bool paletteOpen = false;
     BitmapText font; // the palette's and the status line's text
+    // What to do at the start with unsaved edits an earlier run kept.
+    CommandLine::Kept keptAtStart = CommandLine::Kept::Offer;
+
+    // Ends the run, after the loop: unsaved edits stay kept (and a line says
+    // where), a level as it was read leaves nothing behind.
+    void finishRun();
 
     // The palette's layout in the window, and what the status line says now.
     Palette palette() const;
@@ -82,6 +90,7 @@ private:
     // The level's changes, as the document tells them.
     void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
     void levelReplaced(sf::Vector2i size) override;
+    void levelLoaded(sf::Vector2i size) override;
 
     // The brush's kinds, G and Control+G, Tab, Escape and, in the palette,
     // the arrows; false for any other key.
@@ -98,6 +107,12 @@ private:
     // What the left button would change under the cursor, when that shows.
     ToolPreview preview();
     static bool shiftHeld();
+
+    // What the start does with kept edits, and the keeping of this run's.
+    void startKeepingEdits();
+    // The level's name as the command line gave it, and the command that opens it again.
+    std::string levelName() const;
+    std::string command(const std::string& option) const;
 
     // Start, rest and following camera, as R and a fall out of the level give
     // them; the next movement key starts a run.
@@ -138,4 +153,8 @@ private:
     };
     std::optional<PreviewKey> previewKey;
     ToolPreview lastPreview;
+
+    // Declared after the document, so it stops listening before the document goes.
+    std::optional<RecoveryKeeper> keeper;
+    int noticeUpdates = 0; // the status line says edits are kept for this many more updates
 };

@@ -28,6 +28,8 @@ std::string StatusLine::text() const
         parts.push_back("muted");
     if (ghostHidden)
         parts.push_back("ghost hidden");
+    if (!note.empty())
+        parts.push_back(note);
 
     std::string line;
     for (const std::string& part : parts)

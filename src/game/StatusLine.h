@@ -28,6 +28,7 @@ struct StatusLine {
     bool stepMode = false;
     float zoom = 1;
     bool filling = false; // the left button fills instead of painting
+    std::string note = ""; // a word for the first seconds of a run, last
     bool muted = false;
     bool ghostHidden = false; // the best run's ghost is not drawn
 };

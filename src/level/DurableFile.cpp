@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -135,9 +138,11 @@ bool writeAll(DurableFile::Calls& calls, int descriptor, const char* data, std::
 class DescriptorOutput : public std::streambuf {
 public:
     DescriptorOutput(DurableFile::Calls& calls, int descriptor)
-        : calls(calls), descriptor(descriptor), buffer(1 << 20)
+        : calls(calls), descriptor(descriptor), buffer(static_cast<char*>(std::malloc(bufferSize)))
     {
-        setp(buffer.data(), buffer.data() + buffer.size());
+        if (!buffer)
+            throw std::bad_alloc();
+        setp(buffer.get(), buffer.get() + bufferSize);
     }
 
 protected:
@@ -171,13 +176,18 @@ private:
     bool drain()
     {
         const bool written = writeAll(calls, descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
-        setp(buffer.data(), buffer.data() + buffer.size());
+        setp(buffer.get(), buffer.get() + bufferSize);
         return written;
     }
 
     DurableFile::Calls& calls;
     int descriptor;
-    std::vector<char> buffer;
+    // Not zeroed: a settings file of a line touches one page of it, not 256.
+    static constexpr std::size_t bufferSize = std::size_t{1} << 20;
+    struct Free {
+        void operator()(char* memory) const { std::free(memory); }
+    };
+    std::unique_ptr<char[], Free> buffer;
 };
 
 // An output stream buffer that appends to a string: the whole text of a

@@ -113,6 +113,18 @@ void EditHistory::newLevel(Level& level, int width, int height)
     commit(std::move(step));
 }
 
+void EditHistory::replaceGrid(Level& level, Level grid)
+{
+    endStroke();
+    Grid old{std::move(level.blocks), level.width, level.height};
+    level.blocks = std::move(grid.blocks);
+    level.width = grid.width;
+    level.height = grid.height;
+    Step step;
+    step.whole = std::move(old);
+    commit(std::move(step));
+}
+
 std::optional<std::string> EditHistory::resize(Level& level, int addColumns, int addRows)
 {
     return resizeBy(level, addColumns, addRows, {0, 0});

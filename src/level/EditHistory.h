@@ -42,6 +42,9 @@ public:
     std::size_t apply(Level& level, const ChangeSet& changes);
     // Replaces the grid by an empty one, keeping the old grid for undo.
     void newLevel(Level& level, int width, int height);
+    // Replaces the grid by the cells of `grid` (its other fields stay the
+    // level's), as one step that keeps the old grid for undo.
+    void replaceGrid(Level& level, Level grid);
 
     // Adds (a positive count) or removes (a negative one) columns at the right
     // and rows at the bottom, as one step. New cells are "Empty"; every other

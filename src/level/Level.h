@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The tile grid of the world, with the tileset it is pictured from, and the
@@ -59,6 +61,11 @@ public:
 
     // Pieces of text between delimiters; empty pieces are dropped.
     static std::list<std::string> split(std::string text, char delimiter);
+
+    // One block's text as a row of the file holds it, without its ':', and
+    // back: for other files that hold blocks in the level's own words.
+    static std::string blockText(const LevelBlock& block);
+    static std::optional<LevelBlock> parseBlockText(std::string_view text);
 
     std::vector<LevelBlock> blocks; // row-major: cell (x, y) is y * width + x
     int width = 0;

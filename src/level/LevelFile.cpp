@@ -277,6 +277,19 @@ char* writeBlock(char* out, const LevelBlock& block)
 }
 }
 
+std::string Level::blockText(const LevelBlock& block)
+{
+    std::string text(block.name.size() + blockTextExtra, '\0');
+    // writeBlock ends the text with the ':' that follows it in a row.
+    text.resize(static_cast<std::size_t>(writeBlock(text.data(), block) - text.data()) - 1);
+    return text;
+}
+
+std::optional<LevelBlock> Level::parseBlockText(std::string_view text)
+{
+    return parseBlock(text);
+}
+
 std::list<std::string> Level::split(std::string text, char delimiter)
 {
     std::list<std::string> pieces;

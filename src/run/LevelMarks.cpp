@@ -85,6 +85,12 @@ void LevelMarks::levelReplaced(sf::Vector2i)
     findStarts();
 }
 
+void LevelMarks::levelLoaded(sf::Vector2i)
+{
+    ++editCount;
+    findStarts();
+}
+
 void LevelMarks::findStarts()
 {
     starts.clear();

@@ -31,7 +31,7 @@ public:
     // moved back as far as it must to lie inside the level; `fallback`
     // without a start cell.
     sf::Vector2f startPosition(sf::Vector2f boxSize, sf::Vector2f fallback) const;
-    // Edits told so far: changed cells, a resize, a level replaced.
+    // Edits told so far: changed cells, a resize, a level replaced or read.
     std::uint64_t edits() const { return editCount; }
 
     // Whether the box overlaps a goal cell by more than an edge or a corner point.
@@ -40,6 +40,7 @@ public:
     void cellsChanged(const CellRect& bounds, const ChangedCells& cells) override;
     void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
     void levelReplaced(sf::Vector2i size) override;
+    void levelLoaded(sf::Vector2i size) override;
 
 private:
     void findStarts();

@@ -31,6 +31,11 @@ public:
     {
         heard.push_back("replaced " + std::to_string(size.x) + "x" + std::to_string(size.y));
     }
+    void levelLoaded(sf::Vector2i size) override
+    {
+        heard.push_back("loaded " + std::to_string(size.x) + "x" + std::to_string(size.y));
+    }
+    void levelSaved() override { heard.push_back("saved"); }
 
     std::vector<std::string> take()
     {
@@ -184,7 +189,9 @@ TEST_F(LevelDocumentTest, ALoadReplacesTheLevelAndStartsTheHistoryAfresh)
     paintStroke({{0, 0}});
     recorder.take();
     EXPECT_TRUE(document.load(file));
-    EXPECT_EQ(recorder.take(), std::vector<std::string>{"replaced 2x1"});
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"loaded 2x1"});
+    document.save(file, "saved");
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"saved"});
     EXPECT_EQ(document.level().width, 2);
     EXPECT_EQ(document.history().undoableSteps(), 0u);
     printed();

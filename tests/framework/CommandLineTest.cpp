@@ -9,6 +9,15 @@ namespace {
 
 using Action = CommandLine::Action;
 
+// The arguments quoted, for the trace of a failed case.
+std::string wordsOf(const std::vector<std::string>& arguments)
+{
+    std::string words;
+    for (const std::string& argument : arguments)
+        words += "'" + argument + "' ";
+    return words;
+}
+
 TEST(CommandLine, ParsesEachFormOfTheCommand)
 {
     struct Case {
@@ -39,10 +48,7 @@ TEST(CommandLine, ParsesEachFormOfTheCommand)
         {{"a.txt", "--user-level"}, Action::Misuse, "", false},
     };
     for (const Case& c : cases) {
-        std::string words;
-        for (const std::string& argument : c.arguments)
-            words += "'" + argument + "' ";
-        SCOPED_TRACE(words);
+        SCOPED_TRACE(wordsOf(c.arguments));
         const CommandLine command = CommandLine::parse(c.arguments);
         EXPECT_EQ(command.action, c.action);
         if (c.action == Action::Misuse) {
@@ -56,10 +62,45 @@ TEST(CommandLine, ParsesEachFormOfTheCommand)
     }
 }
 
+TEST(CommandLine, TheKeptEditsOptionsGoWithEveryWayOfNamingTheLevel)
+{
+    using Kept = CommandLine::Kept;
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        Kept kept;
+        std::string levelFile;
+        bool userLevel;
+    };
+    const std::vector<Case> cases = {
+        {{}, Action::Play, Kept::Offer, "", false},
+        {{"--recover"}, Action::Play, Kept::Recover, "", false},
+        {{"--recover", "cave.txt"}, Action::Play, Kept::Recover, "cave.txt", false},
+        {{"cave.txt", "--recover"}, Action::Play, Kept::Recover, "cave.txt", false},
+        {{"--recover", "--user-level"}, Action::Play, Kept::Recover, "", true},
+        {{"--discard-recovery"}, Action::Play, Kept::Discard, "", false},
+        {{"--discard-recovery", "cave.txt"}, Action::Play, Kept::Discard, "cave.txt", false},
+        {{"--recover", "--recover"}, Action::Play, Kept::Recover, "", false},
+        {{"--recover", "--discard-recovery"}, Action::Misuse, Kept::Offer, "", false},
+        {{"--discard-recovery", "--recover"}, Action::Misuse, Kept::Offer, "", false},
+        {{"--", "--recover"}, Action::Play, Kept::Offer, "--recover", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wordsOf(c.arguments));
+        const CommandLine command = CommandLine::parse(c.arguments);
+        EXPECT_EQ(command.action, c.action);
+        if (c.action != Action::Play)
+            continue;
+        EXPECT_EQ(command.kept, c.kept);
+        EXPECT_EQ(command.levelFile, c.levelFile);
+        EXPECT_EQ(command.userLevel, c.userLevel);
+    }
+}
+
 TEST(CommandLine, UsageNamesTheFormsAndTheControls)
 {
     const std::string usage = CommandLine::usage();
-    for (const char* word : {"usage: quillhop [LEVEL_FILE]", "--user-level", "--help", "--version", "Control+S",
+    for (const char* word : {"usage: quillhop [LEVEL_FILE]", "--user-level", "--recover", "--discard-recovery", "--help", "--version", "Control+S",
              "Control+Z", "Space", "left mouse button", "right mouse button", "Tab", "middle mouse button"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     EXPECT_EQ(CommandLine::version().rfind("quillhop ", 0), 0u);

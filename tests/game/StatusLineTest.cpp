@@ -69,16 +69,27 @@ TEST(StatusLine, TheFontIsDrawnTwiceItsSizeWhenTheLineFits)
 
 namespace {
 
-TEST(StatusLine, SaysTheSoundIsMutedAndTheGhostHiddenLast)
+TEST(StatusLine, SaysTheSoundIsMutedAndTheGhostHiddenBeforeANote)
 {
+    const auto with = [](bool muted, bool ghostHidden, bool more) {
+        StatusLine state;
+        state.muted = muted;
+        state.ghostHidden = ghostHidden;
+        if (more) {
+            state.paletteOpen = true;
+            state.zoom = 0.5f;
+            state.note = "a note";
+        }
+        return state;
+    };
     struct Case {
         StatusLine state;
         std::string text;
     };
     const std::vector<Case> cases = {
-        {{false, Brush(), false, 1, false, true}, "muted"},
-        {{false, Brush(), false, 1, false, false, true}, "ghost hidden"},
-        {{true, Brush(), true, 0.5f, true, true, true}, "palette  |  step mode  |  tool: fill  |  zoom 1/2  |  muted  |  ghost hidden"},
+        {with(true, false, false), "muted"},
+        {with(false, true, false), "ghost hidden"},
+        {with(true, true, true), "palette  |  zoom 1/2  |  muted  |  ghost hidden  |  a note"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.state.text(), c.text);

@@ -264,6 +264,48 @@ TEST_F(EditHistoryTest, EditsOutsideTheGridAreIgnoredSilently)
     return ::testing::AssertionSuccess();
 }
 
+// A resize by a column or a row, the level it gives, and the cells its undo
+// and redo each put back.
+struct ResizeCase {
+    const char* what;
+    int addColumns;
+    int addRows;
+    std::string after;
+    std::size_t cellsChanged;
+};
+
+// Each resize on its own history, at the right and bottom or at the left and
+// top: the level it gives, where it says the cells went, and undo, redo and
+// undo again exact.
+void expectResizesUndoExactly(const Level& before, const std::vector<ResizeCase>& cases, bool atTopLeft)
+{
+    for (const ResizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level level = before;
+        EditHistory resizes;
+        const sf::Vector2i shift = atTopLeft ? sf::Vector2i(c.addColumns, c.addRows) : sf::Vector2i(0, 0);
+
+        EXPECT_EQ(atTopLeft ? resizes.resizeFromTopLeft(level, c.addColumns, c.addRows)
+                            : resizes.resize(level, c.addColumns, c.addRows),
+            std::nullopt);
+        EXPECT_EQ(cells(level), c.after);
+        EXPECT_EQ(level.width, before.width + c.addColumns);
+        EXPECT_EQ(level.height, before.height + c.addRows);
+        EXPECT_EQ(resizes.lastChange().shift, shift);
+        const Level resized = level;
+        ASSERT_EQ(resizes.undoableSteps(), 1u);
+
+        EXPECT_EQ(resizes.undo(level), c.cellsChanged);
+        EXPECT_TRUE(sameGrid(level, before));
+        EXPECT_EQ(resizes.lastChange().shift, -shift);
+        EXPECT_EQ(resizes.redo(level), c.cellsChanged);
+        EXPECT_TRUE(sameGrid(level, resized));
+        // And once more round: what the redo removed comes back again.
+        resizes.undo(level);
+        EXPECT_TRUE(sameGrid(level, before));
+    }
+}
+
 TEST_F(EditHistoryTest, ResizeByAColumnOrARowKeepsEveryCellInPlaceAndUndoesExactly)
 {
     // A block of its own in the last column and in the last row, with every
@@ -271,40 +313,14 @@ TEST_F(EditHistoryTest, ResizeByAColumnOrARowKeepsEveryCellInPlaceAndUndoesExact
     level.setBlock(5, 0, LevelBlock("Gem", 0, 4, false, false));
     level.setBlock(5, 2, LevelBlock("Ledge", 1, 3, true, true));
     level.setBlock(0, 3, LevelBlock("Flag", 5, 2, false, false));
-    const Level before = level;
-    struct Case {
-        const char* what;
-        int addColumns;
-        int addRows;
-        std::string after;
-        std::size_t cellsChanged;
-    };
-    const std::vector<Case> cases = {
-        {"a column added at the right", 1, 0, "EEEEEGE/EPEEEEE/EEEEELE/FESEEEE/", 4},
-        {"the rightmost column removed", -1, 0, "EEEEE/EPEEE/EEEEE/FESEE/", 4},
-        {"a row added at the bottom", 0, 1, "EEEEEG/EPEEEE/EEEEEL/FESEEE/EEEEEE/", 6},
-        {"the bottom row removed", 0, -1, "EEEEEG/EPEEEE/EEEEEL/", 6},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        level = before;
-        EditHistory resizes;
-
-        EXPECT_EQ(resizes.resize(level, c.addColumns, c.addRows), std::nullopt);
-        EXPECT_EQ(cells(level), c.after);
-        EXPECT_EQ(level.width, before.width + c.addColumns);
-        EXPECT_EQ(level.height, before.height + c.addRows);
-        const Level resized = level;
-        ASSERT_EQ(resizes.undoableSteps(), 1u);
-
-        EXPECT_EQ(resizes.undo(level), c.cellsChanged);
-        EXPECT_TRUE(sameGrid(level, before));
-        EXPECT_EQ(resizes.redo(level), c.cellsChanged);
-        EXPECT_TRUE(sameGrid(level, resized));
-        // And once more round: what the redo removed comes back again.
-        resizes.undo(level);
-        EXPECT_TRUE(sameGrid(level, before));
-    }
+    expectResizesUndoExactly(level,
+        {
+            {"a column added at the right", 1, 0, "EEEEEGE/EPEEEEE/EEEEELE/FESEEEE/", 4},
+            {"the rightmost column removed", -1, 0, "EEEEE/EPEEE/EEEEE/FESEE/", 4},
+            {"a row added at the bottom", 0, 1, "EEEEEG/EPEEEE/EEEEEL/FESEEE/EEEEEE/", 6},
+            {"the bottom row removed", 0, -1, "EEEEEG/EPEEEE/EEEEEL/", 6},
+        },
+        false);
 }
 
 TEST_F(EditHistoryTest, PaintsInAnAddedColumnUndoBeforeTheColumnGoes)
@@ -428,41 +444,15 @@ TEST_F(EditHistoryTest, ResizeAtTheLeftOrTheTopMovesEveryCellWithTheEdgeAndUndoe
     level.setBlock(5, 2, LevelBlock("Ledge", 1, 3, true, true));
     level.setBlock(0, 3, LevelBlock("Flag", 5, 2, false, false));
     level.setBlock(0, 0, LevelBlock("Ore", 2, 2, true, false));
-    const Level before = level;
-    struct Case {
-        const char* what;
-        int addColumns;
-        int addRows;
-        std::string after;
-        std::size_t cellsChanged;
-    };
-    const std::vector<Case> cases = {
-        {"a column added at the left", 1, 0, "EOEEEEG/EEPEEEE/EEEEEEL/EFESEEE/", 4},
-        {"the leftmost column removed", -1, 0, "EEEEG/PEEEE/EEEEL/ESEEE/", 4},
-        {"a row added at the top", 0, 1, "EEEEEE/OEEEEG/EPEEEE/EEEEEL/FESEEE/", 6},
-        {"the top row removed", 0, -1, "EPEEEE/EEEEEL/FESEEE/", 6},
-        {"two columns added at the left", 2, 0, "EEOEEEEG/EEEPEEEE/EEEEEEEL/EEFESEEE/", 8},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        level = before;
-        EditHistory resizes;
-
-        EXPECT_EQ(resizes.resizeFromTopLeft(level, c.addColumns, c.addRows), std::nullopt);
-        EXPECT_EQ(cells(level), c.after);
-        EXPECT_EQ(level.width, before.width + c.addColumns);
-        EXPECT_EQ(level.height, before.height + c.addRows);
-        EXPECT_EQ(resizes.lastChange().shift, sf::Vector2i(c.addColumns, c.addRows));
-        const Level resized = level;
-
-        EXPECT_EQ(resizes.undo(level), c.cellsChanged);
-        EXPECT_TRUE(sameGrid(level, before));
-        EXPECT_EQ(resizes.lastChange().shift, sf::Vector2i(-c.addColumns, -c.addRows));
-        EXPECT_EQ(resizes.redo(level), c.cellsChanged);
-        EXPECT_TRUE(sameGrid(level, resized));
-        resizes.undo(level);
-        EXPECT_TRUE(sameGrid(level, before));
-    }
+    expectResizesUndoExactly(level,
+        {
+            {"a column added at the left", 1, 0, "EOEEEEG/EEPEEEE/EEEEEEL/EFESEEE/", 4},
+            {"the leftmost column removed", -1, 0, "EEEEG/PEEEE/EEEEL/ESEEE/", 4},
+            {"a row added at the top", 0, 1, "EEEEEE/OEEEEG/EPEEEE/EEEEEL/FESEEE/", 6},
+            {"the top row removed", 0, -1, "EPEEEE/EEEEEL/FESEEE/", 6},
+            {"two columns added at the left", 2, 0, "EEOEEEEG/EEEPEEEE/EEEEEEEL/EEFESEEE/", 8},
+        },
+        true);
 }
 
 TEST_F(EditHistoryTest, ResizesAtAllFourEdgesMixedWithStrokesUndoBackToTheStart)

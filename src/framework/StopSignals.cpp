@@ -1,0 +1,38 @@
+#include "framework/StopSignals.h"
+
+#include <atomic>
+#include <csignal>
+#include <initializer_list>
+
+namespace {
+std::atomic<int> asked{0};
+
+extern "C" void noteSignal(int signal)
+{
+    asked.store(signal);
+}
+}
+
+void StopSignals::install()
+{
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+int StopSignals::received()
+{
+    return asked.load();
+}
+
+void StopSignals::endAsAsked()
+{
+    const int signal = received();
+    if (signal == 0)
+        return;
+    // Whoever sent it sees the process end by it, as it always did.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}

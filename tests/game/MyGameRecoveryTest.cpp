@@ -1,0 +1,170 @@
+// What a run does with unsaved edits: keeps them when it ends, says at the
+// next start that they are there, opens them with --recover as one step and
+// drops them with --discard-recovery.
+
+#include "game/MyGameTestSupport.h"
+#include "doubles/FakeInput.h"
+#include "recovery/RecoveryPlace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const levelFile = "3,2\nInfo\ntiles.png\n"
+                              "Empty,0,0,f,f:Empty,0,0,f,f:Empty,0,0,f,f:\n"
+                              "Stone,3,0,t,f:Stone,3,0,t,f:Stone,3,0,t,f:\n";
+
+class MyGameRecoveryTest : public GameInTempDir {
+protected:
+    void SetUp() override
+    {
+        GameInTempDir::SetUp();
+        writeFile("Test.txt", levelFile);
+        state = (fs::current_path() / "state").string();
+        place = RecoveryPlace::of("Test.txt", state);
+    }
+
+    // A run of its own, as a new start of the program makes one.
+    std::unique_ptr<TestGame> start(CommandLine::Kept kept = CommandLine::Kept::Offer, GameFiles files = GameFiles())
+    {
+        auto run = std::make_unique<TestGame>();
+        run->files = files;
+        run->files.keepRecoveriesIn(state);
+        run->keptAtStart = kept;
+        CaptureStdout();
+        run->loadContent();
+        started = GetCapturedStdout();
+        return run;
+    }
+
+    std::string finish(std::unique_ptr<TestGame>& run)
+    {
+        CaptureStdout();
+        run->finishRun();
+        run.reset();
+        return GetCapturedStdout();
+    }
+
+    void paint(TestGame& run, sf::Vector2i cell)
+    {
+        input.moveMouse(cell * 32 + sf::Vector2i(5, 5));
+        pressButton(run, input, sf::Mouse::Left);
+        CaptureStdout();
+        run.update();
+        input.release(sf::Mouse::Left);
+        run.update();
+        GetCapturedStdout();
+    }
+
+    std::string state;
+    RecoveryPlace place;
+    std::string started;
+    FakeInput input;
+};
+
+TEST_F(MyGameRecoveryTest, ARunWithoutEditsSaysAndLeavesNothing)
+{
+    auto run = start();
+    EXPECT_EQ(started, "");
+    EXPECT_EQ(finish(run), "");
+    EXPECT_FALSE(fs::exists(state));
+}
+
+TEST_F(MyGameRecoveryTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredAsOneStep)
+{
+    auto first = start();
+    paint(*first, {1, 0});
+    EXPECT_EQ(finish(first), "Unsaved edits of Test.txt kept in " + place.journal() + "\n");
+
+    const std::string kept = RecoveryPlace::timeText(*place.keptAt());
+    auto second = start();
+    EXPECT_EQ(started, "Unsaved edits of Test.txt from " + kept
+            + " are kept: \"quillhop --recover\" opens them, \"quillhop --discard-recovery\" drops them, "
+              "new edits replace them\n");
+    EXPECT_EQ(second->level().getBlock(1, 0).name, "Empty");
+    // The status line says so for the first seconds of the run.
+    EXPECT_EQ(second->statusLine().text(), "unsaved edits kept: --recover");
+    for (int update = 0; update < 5 * 1000 / Game::framePeriodMs; ++update)
+        second->update();
+    EXPECT_EQ(second->statusLine().text(), "");
+    // Edits are not made by this run, so the kept ones stay as they were.
+    EXPECT_EQ(finish(second), "");
+    EXPECT_EQ(place.state(), RecoveryPlace::State::Fresh);
+
+    auto third = start(CommandLine::Kept::Recover);
+    EXPECT_EQ(started, "Recovered the unsaved edits of Test.txt from " + kept
+            + ": Control+Z takes them back, Control+S saves them\n");
+    EXPECT_EQ(third->level().getBlock(1, 0).name, "Block");
+    EXPECT_TRUE(third->document.isModified());
+    CaptureStdout();
+    third->handleEvent(keyPress(sf::Keyboard::Z, true));
+    EXPECT_EQ(GetCapturedStdout(), "Undo: 6 cells\n");
+    EXPECT_EQ(third->level().getBlock(1, 0).name, "Empty");
+    third->handleEvent(keyPress(sf::Keyboard::Z, true, true));
+    // A save takes them into the level and drops what was kept.
+    CaptureStdout();
+    third->handleEvent(keyPress(sf::Keyboard::S, true));
+    EXPECT_EQ(GetCapturedStdout(), "Saved level to Text.txt\n");
+    EXPECT_EQ(finish(third), "");
+    EXPECT_EQ(place.state(), RecoveryPlace::State::None);
+    EXPECT_NE(readFile("Test.txt").find("Block,4,4,t,f"), std::string::npos);
+}
+
+TEST_F(MyGameRecoveryTest, DiscardDropsWhatWasKeptAndBothSayWhenNothingIs)
+{
+    for (const CommandLine::Kept kept : {CommandLine::Kept::Recover, CommandLine::Kept::Discard}) {
+        auto run = start(kept);
+        EXPECT_EQ(started, "No unsaved edits of Test.txt are kept\n");
+        finish(run);
+    }
+    auto first = start();
+    paint(*first, {2, 0});
+    finish(first);
+    const std::string kept = RecoveryPlace::timeText(*place.keptAt());
+    auto second = start(CommandLine::Kept::Discard);
+    EXPECT_EQ(started, "Dropped the unsaved edits of Test.txt from " + kept + "\n");
+    EXPECT_EQ(place.state(), RecoveryPlace::State::None);
+    EXPECT_EQ(second->level().getBlock(2, 0).name, "Empty");
+}
+
+TEST_F(MyGameRecoveryTest, EditsKeptBeforeTheLevelWasLastSavedAreNotOfferedButCanBeRecovered)
+{
+    auto first = start();
+    paint(*first, {0, 0});
+    finish(first);
+    // The level written after them, by another run or another program.
+    fs::last_write_time("Test.txt", *place.keptAt() + std::chrono::seconds(5));
+    auto second = start();
+    EXPECT_EQ(started, "");
+    finish(second);
+    auto third = start(CommandLine::Kept::Recover);
+    EXPECT_NE(started.find(", kept before the level was last saved,"), std::string::npos) << started;
+    EXPECT_EQ(third->level().getBlock(0, 0).name, "Block");
+}
+
+TEST_F(MyGameRecoveryTest, ALevelNamedOnTheCommandLineIsNamedInTheCommandThatOpensItAgain)
+{
+    fs::create_directory("levels");
+    writeFile("levels/cave.txt", levelFile);
+    GameFiles cave = GameFiles::forLevel("levels/cave.txt", "");
+    cave.levelNamedAs(" levels/cave.txt");
+    auto first = start(CommandLine::Kept::Offer, cave);
+    paint(*first, {1, 0});
+    finish(first);
+
+    auto second = start(CommandLine::Kept::Offer, cave);
+    EXPECT_NE(started.find("\"quillhop --recover levels/cave.txt\" opens them"), std::string::npos) << started;
+    // The default level's recovery is another one.
+    EXPECT_EQ(place.state(), RecoveryPlace::State::None);
+}
+
+} // namespace

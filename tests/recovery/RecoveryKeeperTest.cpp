@@ -1,0 +1,245 @@
+#include "recovery/RecoveryKeeper.h"
+
+#include "editor/EditorTools.h"
+#include "recovery/RecoveryJournal.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const LevelBlock stone("Stone", 3, 0, true, false);
+const LevelBlock plank("Platform", 0, 3, false, true);
+
+::testing::AssertionResult sameGrid(const Level& actual, const Level& expected)
+{
+    if (actual.width != expected.width || actual.height != expected.height)
+        return ::testing::AssertionFailure() << "size " << actual.width << " x " << actual.height << ", expected "
+                                             << expected.width << " x " << expected.height;
+    for (int y = 0; y < actual.height; ++y)
+        for (int x = 0; x < actual.width; ++x)
+            if (!sameBlock(actual.getBlock(x, y), expected.getBlock(x, y)))
+                return ::testing::AssertionFailure() << "cell " << x << "," << y << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+// A level file read into a document, its edits kept by a keeper that is
+// flushed by hand, and the recovery read back.
+class RecoveryKeeperTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Level level;
+        level.newLevel(8, 6);
+        level.infoLine = "Kept";
+        level.tilesetFileName = "tiles.png";
+        for (int x = 0; x < 8; ++x)
+            level.setBlock(x, 5, stone);
+        level.setBlock(3, 2, plank);
+        std::ostringstream text;
+        level.write(text);
+        writeFile(levelFile, text.str());
+        document.load(levelFile);
+    }
+
+    void startKeeping(bool continuing = false) { keeper.emplace(place, document, continuing); }
+
+    // What the kept files give now.
+    std::optional<RecoveryJournal::Replayed> recovered()
+    {
+        keeper->flush();
+        return RecoveryJournal::replay(place.base(), place.journal());
+    }
+
+    std::ostringstream out;
+    TempDir folder;
+    const std::string levelFile = folder.file("level.txt");
+    const RecoveryPlace place = RecoveryPlace::of(levelFile, folder.file("state"));
+    LevelDocument document{out};
+    EditorTools tools;
+    Brush brush;
+    std::optional<RecoveryKeeper> keeper;
+};
+
+TEST_F(RecoveryKeeperTest, TheKeptFilesGiveTheLevelAfterEveryKindOfEdit)
+{
+    startKeeping();
+    const auto stroke = [&](std::vector<sf::Vector2i> cells, bool left = true, bool shift = false) {
+        for (const sf::Vector2i& cell : cells)
+            tools.update(document, brush, cell, left, !left, shift);
+        tools.release(document, brush);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const std::vector<Step> steps = {
+        {"a stroke, one held update", [&] { stroke({{1, 1}}); }},
+        {"a stroke across a row", [&] { stroke({{0, 0}, {7, 0}}); }},
+        {"the right button's clearing", [&] { stroke({{0, 5}, {4, 5}}, false); }},
+        {"a rectangle", [&] { stroke({{1, 2}, {5, 4}}, true, true); }},
+        {"a fill", [&] {
+             tools.setLeftTool(EditorTools::LeftTool::Fill);
+             brush.kind = Brush::Kind::Decoration;
+             brush.tileX = 1;
+             stroke({{6, 3}});
+             tools.setLeftTool(EditorTools::LeftTool::Brush);
+             brush = Brush();
+         }},
+        {"an undo", [&] { document.undo(); }},
+        {"a redo", [&] { document.redo(); }},
+        {"a column added at the right", [&] { document.resize(1, 0, false); }},
+        {"a row removed at the bottom", [&] { document.resize(0, -1, false); }},
+        {"its undo brings the row back", [&] { document.undo(); }},
+        {"a column added at the left", [&] { document.resize(1, 0, true); }},
+        {"the top row removed", [&] { document.resize(0, -1, true); }},
+        {"its undo", [&] { document.undo(); }},
+        {"a new level", [&] { document.newLevel(20, 15); }},
+        {"a stroke on it", [&] { stroke({{19, 14}, {10, 4}}); }},
+        {"undone twice, back to the old grid", [&] {
+             document.undo();
+             document.undo();
+         }},
+        {"redone", [&] { document.redo(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        const auto kept = recovered();
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->complete);
+        EXPECT_TRUE(sameGrid(kept->level, document.level()));
+    }
+}
+
+TEST_F(RecoveryKeeperTest, ARunWithoutEditsWritesNothingAndASaveRemovesWhatWasKept)
+{
+    startKeeping();
+    keeper->flush();
+    EXPECT_FALSE(fs::exists(folder.file("state")));
+    EXPECT_EQ(keeper->finish(), std::nullopt);
+    EXPECT_FALSE(fs::exists(folder.file("state")));
+
+    startKeeping();
+    document.paint(brush, {2, 2});
+    document.endStroke();
+    keeper->flush();
+    EXPECT_EQ(place.state(), RecoveryPlace::State::Fresh);
+    document.save(levelFile, "saved");
+    keeper->flush();
+    EXPECT_EQ(place.state(), RecoveryPlace::State::None);
+    EXPECT_FALSE(fs::exists(place.base()));
+    // Edits after the save start from the saved level.
+    document.paint(brush, {6, 2});
+    EXPECT_EQ(keeper->finish(), place.journal());
+    Level saved;
+    ASSERT_TRUE(saved.load(levelFile));
+    saved.setBlock(6, 2, brush.block());
+    EXPECT_TRUE(sameGrid(RecoveryJournal::replay(place.base(), place.journal())->level, saved));
+}
+
+TEST_F(RecoveryKeeperTest, ARunThatEndsWithTheLevelAsReadLeavesNothing)
+{
+    startKeeping();
+    document.paint(brush, {2, 2});
+    document.endStroke();
+    keeper->flush();
+    ASSERT_EQ(place.state(), RecoveryPlace::State::Fresh);
+    document.undo();
+    EXPECT_EQ(keeper->finish(), std::nullopt);
+    EXPECT_EQ(place.state(), RecoveryPlace::State::None);
+}
+
+TEST_F(RecoveryKeeperTest, ALevelFileChangedOrGoneSinceItWasReadIsNoBase)
+{
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "changed");
+        startKeeping();
+        // Someone else writes the file (or takes it away) before the first edit.
+        if (gone)
+            fs::remove(levelFile);
+        else
+            writeFile(levelFile, "2,1\nOther\ntiles.png\nEmpty,0,0,f,f:Empty,0,0,f,f:\n");
+        document.paint(brush, {gone ? 5 : 4, 4});
+        const auto kept = recovered();
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(sameGrid(kept->level, document.level()));
+        keeper.reset();
+        place.remove();
+    }
+}
+
+TEST_F(RecoveryKeeperTest, ARecoveredRunGoesOnWithTheJournalItWasRecoveredFrom)
+{
+    startKeeping();
+    document.paint(brush, {1, 1});
+    document.endStroke();
+    ASSERT_TRUE(keeper->finish());
+    keeper.reset();
+
+    // The next run reads the level, puts the recovered cells in place and keeps on.
+    LevelDocument next{out};
+    next.load(levelFile);
+    next.replaceCells(RecoveryJournal::replay(place.base(), place.journal())->level, "recovered");
+    RecoveryKeeper going(place, next, true);
+    next.paint(brush, {2, 1});
+    going.flush();
+    const auto kept = RecoveryJournal::replay(place.base(), place.journal());
+    EXPECT_TRUE(sameGrid(kept->level, next.level()));
+    EXPECT_EQ(kept->level.getBlock(1, 1).name, "Block");
+    // Undoing the recovery itself is an edit too.
+    next.undo();
+    going.flush();
+    EXPECT_TRUE(sameGrid(RecoveryJournal::replay(place.base(), place.journal())->level, next.level()));
+}
+
+TEST_F(RecoveryKeeperTest, AJournalCutShortReadsToItsLastWholeLine)
+{
+    startKeeping();
+    document.paint(brush, {1, 1});
+    document.paint(brush, {2, 1});
+    ASSERT_TRUE(keeper->finish());
+    keeper.reset();
+    const std::string whole = readFile(place.journal());
+    Level first = RecoveryJournal::replay(place.base(), place.journal())->level;
+    struct Case {
+        const char* what;
+        std::string journal;
+        bool readable;
+        bool complete;
+        int painted;
+    };
+    const std::vector<Case> cases = {
+        {"whole", whole, true, true, 2},
+        {"the last line cut", whole.substr(0, whole.size() - 4), true, true, 1},
+        {"a line that is not a change", whole + "paint 3 1\n", true, false, 2},
+        {"a cell outside the grid", whole + "cells 9 0 1 Block,4,4,t,f\n", true, false, 2},
+        {"a run past the row's end", whole + "cells 0 6 3 Block,4,4,t,f\n", true, false, 2},
+        {"a block that is no block", whole + "cells 0 0 1 Block,x,4,t,f\n", true, false, 2},
+        {"no journal's first line", "quillhop 2\n", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(place.journal(), c.journal);
+        const auto replayed = RecoveryJournal::replay(place.base(), place.journal());
+        ASSERT_EQ(replayed.has_value(), c.readable);
+        if (!replayed)
+            continue;
+        EXPECT_EQ(replayed->complete, c.complete);
+        EXPECT_EQ(replayed->level.getBlock(1, 1).name, "Block");
+        EXPECT_EQ(replayed->level.getBlock(2, 1).name, c.painted == 2 ? "Block" : "Empty");
+    }
+    fs::remove(place.base());
+    writeFile(place.journal(), whole);
+    EXPECT_FALSE(RecoveryJournal::replay(place.base(), place.journal()));
+}
+
+} // namespace
