@@ -106,73 +106,56 @@ double timeOf(std::size_t sample)
     return static_cast<double>(sample) / rate;
 }
 
+// A tone gliding from one pitch to another over `seconds`, its voice (the
+// wave at a phase in turns and a time) shaped by the envelope.
+template <typename Voice>
+Samples glide(double seconds, double from, double to, double attack, Voice voice)
+{
+    Samples out = silence(seconds);
+    Tone tone(from, to, seconds);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double at = timeOf(i);
+        out[i] = voice(tone.nextPhase(at), at) * envelope(at, attack, seconds);
+    }
+    return out;
+}
+
 // A rising hop.
 Samples jump()
 {
-    const double seconds = 0.14;
-    Samples out = silence(seconds);
-    Tone tone(320, 720, seconds);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double at = timeOf(i);
-        out[i] = 0.8 * softSquare(tone.nextPhase(at)) * envelope(at, 0.004, seconds);
-    }
-    return out;
+    return glide(0.14, 320, 720, 0.004, [](double turns, double) { return 0.8 * softSquare(turns); });
 }
 
 // Higher, longer and wavering: the spin.
 Samples airJump()
 {
-    const double seconds = 0.24;
-    Samples out = silence(seconds);
-    Tone tone(520, 1250, seconds);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double at = timeOf(i);
+    return glide(0.24, 520, 1250, 0.006, [](double turns, double at) {
         const double waver = 1 + 0.25 * sineOfTurns(30 * at);
-        out[i] = triangle(tone.nextPhase(at)) * waver * 0.8 * envelope(at, 0.006, seconds);
-    }
-    return out;
+        return triangle(turns) * waver * 0.8;
+    });
 }
 
 // A low thump with a little grit.
 Samples land()
 {
-    const double seconds = 0.10;
-    Samples out = silence(seconds);
-    Tone tone(150, 55, seconds);
     Noise noise;
     double grit = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double at = timeOf(i);
+    return glide(0.10, 150, 55, 0.002, [&](double turns, double) {
         grit += (noise.next() - grit) * 0.2; // softened
-        out[i] = (0.9 * sineOfTurns(tone.nextPhase(at)) + 0.5 * grit) * envelope(at, 0.002, seconds);
-    }
-    return out;
+        return 0.9 * sineOfTurns(turns) + 0.5 * grit;
+    });
 }
 
 // A short, high tick.
 Samples paint()
 {
-    const double seconds = 0.045;
-    Samples out = silence(seconds);
-    Tone tone(990, 990, seconds);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double at = timeOf(i);
-        out[i] = 0.7 * sineOfTurns(tone.nextPhase(at)) * envelope(at, 0.003, seconds);
-    }
-    return out;
+    return glide(0.045, 990, 990, 0.003, [](double turns, double) { return 0.7 * sineOfTurns(turns); });
 }
 
 // The tick's falling other half.
 Samples erase()
 {
-    const double seconds = 0.06;
-    Samples out = silence(seconds);
-    Tone tone(700, 350, seconds);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double at = timeOf(i);
-        out[i] = 0.7 * triangle(tone.nextPhase(at)) * envelope(at, 0.003, seconds);
-    }
-    return out;
+    return glide(0.06, 700, 350, 0.003, [](double turns, double) { return 0.7 * triangle(turns); });
 }
 
 // Notes one after another, each starting afresh: (frequency, seconds).
@@ -207,14 +190,7 @@ Samples goal()
 // A long slide down.
 Samples fallOut()
 {
-    const double seconds = 0.55;
-    Samples out = silence(seconds);
-    Tone tone(880, 110, seconds);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double at = timeOf(i);
-        out[i] = 0.85 * triangle(tone.nextPhase(at)) * envelope(at, 0.01, seconds);
-    }
-    return out;
+    return glide(0.55, 880, 110, 0.01, [](double turns, double) { return 0.85 * triangle(turns); });
 }
 
 void putLittleEndian(std::string& bytes, std::uint32_t value, int size)

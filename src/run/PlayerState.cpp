@@ -38,38 +38,36 @@ bool readFlag(std::istream& in, bool& value)
 }
 }
 
+namespace {
+// A player and its state name the fields alike: one copy serves both ways.
+template <typename From, typename To>
+void copyMotion(const From& from, To& to)
+{
+    to.position = from.position;
+    to.velocity = from.velocity;
+    to.lastPosition = from.lastPosition;
+    to.blockedLeft = from.blockedLeft;
+    to.blockedRight = from.blockedRight;
+    to.blockedDown = from.blockedDown;
+    to.blockedUp = from.blockedUp;
+    to.contacts = from.contacts;
+    to.facingLeft = from.facingLeft;
+    to.doubleJumpUsed = from.doubleJumpUsed;
+    to.spinning = from.spinning;
+    to.spinAngle = from.spinAngle;
+}
+}
+
 PlayerState PlayerState::of(const Player& player)
 {
     PlayerState state;
-    state.position = player.position;
-    state.velocity = player.velocity;
-    state.lastPosition = player.lastPosition;
-    state.blockedLeft = player.blockedLeft;
-    state.blockedRight = player.blockedRight;
-    state.blockedDown = player.blockedDown;
-    state.blockedUp = player.blockedUp;
-    state.contacts = player.contacts;
-    state.facingLeft = player.facingLeft;
-    state.doubleJumpUsed = player.doubleJumpUsed;
-    state.spinning = player.spinning;
-    state.spinAngle = player.spinAngle;
+    copyMotion(player, state);
     return state;
 }
 
 void PlayerState::applyTo(Player& player) const
 {
-    player.position = position;
-    player.velocity = velocity;
-    player.lastPosition = lastPosition;
-    player.blockedLeft = blockedLeft;
-    player.blockedRight = blockedRight;
-    player.blockedDown = blockedDown;
-    player.blockedUp = blockedUp;
-    player.contacts = contacts;
-    player.facingLeft = facingLeft;
-    player.doubleJumpUsed = doubleJumpUsed;
-    player.spinning = spinning;
-    player.spinAngle = spinAngle;
+    copyMotion(*this, player);
 }
 
 std::string PlayerState::text() const
