@@ -44,12 +44,23 @@ protected:
         options.environment = {{"ALSOFT_CONF", folder.file("alsoft.conf")}};
         ASSERT_NO_FATAL_FAILURE(startGame(options));
         ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
-        // A second of recording that ends in silence: the device is open and
-        // the landing of the start is over.
-        ASSERT_TRUE(waitUntil([&] {
+        // A second of recording: the device is open.
+        ASSERT_TRUE(waitUntil([&] { return recording().seconds() > 1; }))
+            << "no recording (" << recording().seconds() << " s recorded)";
+    }
+
+    // Where the recording is once its last quarter of a second is silent:
+    // what played before (the landing) is wholly before it. The file lags
+    // what is playing by the mixer's periods and the writer's buffer.
+    std::size_t quietRecording()
+    {
+        std::size_t at = 0;
+        EXPECT_TRUE(waitUntil([&] {
             const WavFile heard = recording();
-            return heard.seconds() > 1 && burstsOf(heard.samples, loud, 1, heard.samples.size() - rate / 4).empty();
-        })) << "no recording, or no silence in it (" << recording().seconds() << " s recorded)";
+            at = heard.samples.size();
+            return heard.seconds() > 1 && burstsOf(heard.samples, loud, 1, at - rate / 4).empty();
+        })) << "no silence in the recording";
+        return at;
     }
 
     WavFile recording()
@@ -68,11 +79,12 @@ protected:
         return burstsOf(recording().samples, loud, gap, from);
     }
 
-    // Space, with the player standing, after everything sent before.
+    // Space, with the player standing, after everything sent before and
+    // once what sounded before is over.
     std::size_t jump()
     {
         syncWithGame();
-        const std::size_t from = recorded();
+        const std::size_t from = quietRecording();
         session->tapKey(XK_space);
         return from;
     }
@@ -116,6 +128,7 @@ TEST_F(SoundEndToEndTest, AJumpSoundsAsTheJumpsEffectAtItsLengthAndLoudnessAndMS
 TEST_F(SoundEndToEndTest, StartedWithMuteTheGameIsSilentUntilM)
 {
     ASSERT_NO_FATAL_FAILURE(startRecorded({"--mute"}));
+    quietRecording();
     EXPECT_EQ(burstsOf(recording().samples, loud, gap).size(), 0u) << "the landing at the start sounded";
     EXPECT_EQ(heardSince(jump()).size(), 0u) << "a jump sounded";
     ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
