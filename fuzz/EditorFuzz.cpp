@@ -493,6 +493,8 @@ public:
 
     void levelResized(sf::Vector2i, sf::Vector2i) override { breakLine(); }
     void levelReplaced(sf::Vector2i) override { breakLine(); }
+    // A level read back is replaced too (the game breaks the line for both).
+    void levelLoaded(sf::Vector2i) override { breakLine(); }
 
     bool quiet = false;
 
