@@ -85,6 +85,8 @@ const std::vector<Key> gameKeys = {
     {"S", XK_s, 2}, {"N", XK_n, 1}, {"Z", XK_z, 3},
     // The editor's palette and brushes; the arrows resize the grid in the palette with Control.
     {"Tab", XK_Tab, 1}, {"Escape", XK_Escape, 1}, {"1", XK_1, 1}, {"2", XK_2, 1}, {"3", XK_3, 1}, {"4", XK_4, 1},
+    // The bucket (G), the grid (Control+G), and Shift held for rectangles while a button is.
+    {"G", XK_g, 1}, {"Shift", XK_Shift_L, 1},
     // The places of a run, the sound and the ghost.
     {"5", XK_5, 1}, {"6", XK_6, 1}, {"M", XK_m, 1}, {"H", XK_h, 1},
 };
