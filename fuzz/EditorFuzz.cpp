@@ -3,9 +3,11 @@
 // every kind of brush in the kinds table (cell by cell as the stroke tool
 // paints them, and as the mouse draws them through the tools, with the line
 // of cells between two cursor cells, long jumps and cursors off the level
-// included), rectangles with either button, fills, picks, new levels of good
-// and bad sizes, resizes at every edge within the limits and past them,
-// undo, redo, saves and loads. After every operation it checks that:
+// included), rectangles with either button, fills, picks, selections and
+// the moves of their cells, copies, cuts, deletes and pastes through a
+// clipboard of its own and the stamps they make, new levels of good and bad
+// sizes, resizes at every edge within the limits and past them, undo, redo,
+// saves and loads. After every operation it checks that:
 // the level is the one the model gives, cell for cell (and, with no stroke
 // held, byte for byte as saved); the document printed exactly the lines the
 // operation should print, and nothing else printed anything; the document
@@ -24,7 +26,8 @@
 // document or its history keep their steps: what a brush paints, over which
 // cells and with which line is read from the fields of its row of the kinds
 // table (so a new row is fuzzed as it is), a fill's region is walked the
-// plain way, and the levels are the bytes a save writes after each
+// plain way, a move or a stamp puts its cells down by the rules stated
+// again here, and the levels are the bytes a save writes after each
 // committed step, trimmed to the newest EditHistory::maxSteps like the
 // history.
 //
@@ -45,6 +48,8 @@
 #include "editor/EditorTools.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
+#include "game/DesktopClipboard.h"
+#include "game/RegionCommands.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
@@ -53,6 +58,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -61,11 +67,13 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -434,13 +442,13 @@ private:
 // it should make, strokeClosed() where the document closes the held stroke.
 enum class Operation : std::uint8_t {
     paint, endStroke, burst, newLevel, undo, redo, saveAndLoad, writeOutside, brush, resize, save, resizeAtTopLeft,
-    leftBrush, fillTool, mouse, pick, count };
+    leftBrush, fillTool, mouse, pick, selectTool, copy, cut, erase, paste, escape, count };
 
 const char* nameOf(Operation operation)
 {
     static const char* const names[] = {"paint", "end stroke", "burst", "new level", "undo", "redo",
         "save and load", "write outside", "brush", "resize", "save", "resize at top left", "left brush",
-        "fill tool", "mouse", "pick"};
+        "fill tool", "mouse", "pick", "select tool", "copy", "cut", "delete", "paste", "escape"};
     static_assert(sizeof names / sizeof names[0] == static_cast<std::size_t>(Operation::count), "a name for each");
     return names[static_cast<int>(operation)];
 }
@@ -448,7 +456,9 @@ const char* nameOf(Operation operation)
 // The operations that choose what the mouse does next, and no more.
 bool leavesDocumentAlone(Operation operation)
 {
-    return operation == Operation::leftBrush || operation == Operation::fillTool || operation == Operation::pick;
+    return operation == Operation::leftBrush || operation == Operation::fillTool || operation == Operation::pick
+        || operation == Operation::selectTool || operation == Operation::copy || operation == Operation::paste
+        || operation == Operation::escape;
 }
 
 // Figures for the whole run, printed at exit: that the rarer paths (a
@@ -463,6 +473,11 @@ struct Tally {
     std::uint64_t lineCells = 0; // cells a drag passed between two updates
     std::uint64_t rectangles = 0;
     std::uint64_t fills = 0;
+    std::uint64_t selections = 0;
+    std::uint64_t moves = 0;
+    std::uint64_t stamps = 0;       // places a stamp was put down at
+    std::uint64_t stampsClipped = 0; // of them, past the level's edge
+    std::uint64_t regionEdits = 0;  // cuts and deletes of a selection
     std::uint64_t failedNewLevels = 0;
     std::uint64_t refusedResizes = 0;
     std::uint64_t inputsPastMaxSteps = 0;
@@ -472,10 +487,13 @@ struct Tally {
         const auto count = [](std::uint64_t n) { return static_cast<unsigned long long>(n); };
         std::fprintf(stderr, "editor: %llu inputs, %llu cell paints (%llu outside the grid, %llu left alone), "
                              "%llu mouse updates (%llu cells passed between two), %llu rectangles, %llu fills, "
+                             "%llu selections, %llu moves, %llu stamps put down (%llu past an edge), "
+                             "%llu cuts and deletes, "
                              "%llu failed new levels, %llu refused resizes, "
                              "%llu inputs past %zu steps, longest undo of everything %llu steps; operations:",
             count(inputs), count(cellPaints), count(paintsOutside), count(leftAlone), count(updates),
-            count(lineCells), count(rectangles), count(fills), count(failedNewLevels), count(refusedResizes),
+            count(lineCells), count(rectangles), count(fills), count(selections), count(moves), count(stamps),
+            count(stampsClipped), count(regionEdits), count(failedNewLevels), count(refusedResizes),
             count(inputsPastMaxSteps), EditHistory::maxSteps, count(longestUndo));
         constexpr int kinds = static_cast<int>(Operation::count);
         for (int i = 0; i < kinds; ++i)
@@ -485,26 +503,49 @@ struct Tally {
 };
 Tally tally;
 
-// Breaks the drag's line when the level changes size or is replaced, as
-// the game does; quiet while the checks walk the history, which is no user's doing.
+// Breaks the drag's line and moves the selection with its cells when the
+// level changes size, and drops it when the level is replaced, as the game
+// does; quiet while the checks walk the history, which is no user's doing.
 class LineBreaker : public LevelListener {
 public:
     explicit LineBreaker(EditorTools& tools) : tools(tools) {}
 
-    void levelResized(sf::Vector2i, sf::Vector2i) override { breakLine(); }
-    void levelReplaced(sf::Vector2i) override { breakLine(); }
-    // A level read back is replaced too (the game breaks the line for both).
-    void levelLoaded(sf::Vector2i) override { breakLine(); }
+    void levelResized(sf::Vector2i size, sf::Vector2i shift) override
+    {
+        if (!quiet)
+            tools.levelResized(size, shift);
+    }
+    void levelReplaced(sf::Vector2i) override
+    {
+        if (!quiet)
+            tools.levelReplaced();
+    }
+    void levelLoaded(sf::Vector2i size) override { levelReplaced(size); }
 
     bool quiet = false;
 
 private:
-    void breakLine()
-    {
-        if (!quiet)
-            tools.breakLine();
-    }
     EditorTools& tools;
+};
+
+// Cells copied out of the model: a selection's, a stamp's.
+struct ModelClip {
+    sf::Vector2i size;
+    std::vector<LevelBlock> cells; // row by row
+
+    const LevelBlock& at(int x, int y) const { return cells[static_cast<std::size_t>(y * size.x + x)]; }
+};
+
+// The desktop's clipboard, in memory: what a copy put is what a paste reads.
+class FuzzClipboard : public DesktopClipboard {
+public:
+    void put(const std::string& put) override { text = put; }
+    ClipboardReader::Result read(int) override
+    {
+        return {text.empty() ? ClipboardReader::Found::Nothing : ClipboardReader::Found::Text, text};
+    }
+
+    std::string text;
 };
 
 // What the tools should be doing with the mouse, told from what each is
@@ -512,13 +553,18 @@ private:
 // the fill chosen) or a stroke, and the drag goes on with that one until
 // every button is up.
 struct ExpectedMouse {
-    enum class Tool { none, stroke, rectangle, fill };
+    enum class Tool { none, stroke, rectangle, fill, select, move, stamp };
+    // What the left button does when no Shift is held.
+    enum class Left { brush, fill, select, stamp };
     Tool active = Tool::none;
     std::optional<sf::Vector2i> lastCell; // the cell of the last update, unless the line was broken since
     sf::Vector2i anchor;                  // a rectangle's press
     sf::Vector2i corner;                  // and the cursor's cell since
     bool clears = false;                  // a rectangle dragged with the right button
-    bool filling = false;                 // G: the left button fills
+    Left left = Left::brush;              // G, E, Control+V
+    Left beforeStamp = Left::brush;       // what comes back when the stamp ends
+    ModelClip moving;                     // a move's cells, as they were at its press
+    std::set<std::pair<int, int>> placed; // where the stamp's drag put it down
 };
 
 class Editor {
@@ -558,6 +604,25 @@ private:
     void expectStrokeCell(sf::Vector2i cell, bool left, bool right, std::string& said);
     void expectRectangle(std::string& said);
     void expectFill(sf::Vector2i cell, std::string& said);
+    void expectSelection(std::string& said);
+    void expectMove(std::string& said);
+    // The stamp put down with its top-left cell at `place`, once a drag.
+    void expectStamp(sf::Vector2i place, std::string& said);
+    // Puts `cells` down over `level` at `place`: an "Empty" one leaves what
+    // is below, and none goes over a cell named "Platform" unless that
+    // lies in `cleared`. Returns the cells that landed inside the level.
+    static sf::Vector2i putDown(Level& level, const ModelClip& cells, sf::Vector2i place, const CellRect& cleared);
+    // A key of the selection (Control+C, Control+X, Delete), as the model says it acts.
+    void regionKey(const sf::Event::KeyEvent& key);
+    void paste();
+    // The selection as the tools keep it after the level changed its size:
+    // inside the level, and no larger than before.
+    void adoptSelection();
+    void endStamp()
+    {
+        if (mouse.left == ExpectedMouse::Left::stamp)
+            mouse.left = mouse.beforeStamp;
+    }
 
     void newLevel(int width, int height);
     void resizeOperation(bool atTopLeft);
@@ -593,6 +658,11 @@ private:
     std::uint64_t trimmedBefore = 0; // by histories a load has ended
     Brush brush;          // the left button's, as the keys, the palette and picks choose it
     ExpectedMouse mouse;
+    FuzzClipboard clipboard;
+    RegionCommands regions{clipboard};
+    std::optional<CellRect> selection; // what the selection tool should hold
+    std::optional<ModelClip> copied;   // the last copy
+    ModelClip stamp;                   // the last paste's cells
 };
 
 std::string Editor::start()
@@ -673,14 +743,46 @@ void Editor::update(std::optional<sf::Vector2i> cell, bool left, bool right, boo
         // Off the window: the stroke waits, and its line starts again where the cursor comes back.
         mouse.lastCell.reset();
     } else {
+        using Left = ExpectedMouse::Left;
         if (mouse.active == ExpectedMouse::Tool::none) {
-            mouse.active = shift   ? ExpectedMouse::Tool::rectangle
-                : left && mouse.filling ? ExpectedMouse::Tool::fill
-                                        : ExpectedMouse::Tool::stroke;
+            mouse.active = shift ? ExpectedMouse::Tool::rectangle
+                : !left          ? ExpectedMouse::Tool::stroke
+                : mouse.left == Left::fill ? ExpectedMouse::Tool::fill
+                : mouse.left == Left::stamp ? ExpectedMouse::Tool::stamp
+                : mouse.left == Left::select ? (selection && selection->contains(*cell) ? ExpectedMouse::Tool::move
+                                                                                        : ExpectedMouse::Tool::select)
+                                             : ExpectedMouse::Tool::stroke;
             mouse.anchor = *cell;
             mouse.clears = !left;
             if (mouse.active == ExpectedMouse::Tool::fill)
                 expectFill(*cell, said);
+            if (mouse.active == ExpectedMouse::Tool::move) {
+                mouse.moving = ModelClip{selection->size, {}};
+                for (int y = 0; y < selection->size.y; ++y)
+                    for (int x = 0; x < selection->size.x; ++x)
+                        mouse.moving.cells.push_back(model.getBlock(selection->origin.x + x, selection->origin.y + y));
+            }
+            if (mouse.active == ExpectedMouse::Tool::stamp) {
+                mouse.placed.clear();
+                expectStamp(*cell, said);
+            }
+        } else if (mouse.active == ExpectedMouse::Tool::stamp && mouse.lastCell != cell) {
+            // The cells entered since the update before, each a place on the
+            // grid of the stamp's size that the press began.
+            std::vector<sf::Vector2i> entered{*cell};
+            if (mouse.lastCell) {
+                entered = lineBetween(*mouse.lastCell, *cell);
+                entered.erase(entered.begin());
+            }
+            const sf::Vector2i size = stamp.size;
+            const auto stepsOf = [](int distance, int length) {
+                return static_cast<int>(std::floor(static_cast<double>(distance) / length));
+            };
+            for (const sf::Vector2i c : entered)
+                expectStamp(mouse.anchor
+                        + sf::Vector2i(stepsOf(c.x - mouse.anchor.x, size.x) * size.x,
+                            stepsOf(c.y - mouse.anchor.y, size.y) * size.y),
+                    said);
         } else if (mouse.lastCell && mouse.active == ExpectedMouse::Tool::stroke) {
             // Every cell passed on the way, as if the cursor had stopped on each.
             const std::vector<sf::Vector2i> line = lineBetween(*mouse.lastCell, *cell);
@@ -704,6 +806,10 @@ void Editor::release()
     std::string said;
     if (mouse.active == ExpectedMouse::Tool::rectangle)
         expectRectangle(said);
+    if (mouse.active == ExpectedMouse::Tool::select)
+        expectSelection(said);
+    if (mouse.active == ExpectedMouse::Tool::move)
+        expectMove(said);
     mouse.active = ExpectedMouse::Tool::none;
     mouse.lastCell.reset();
     strokeClosed();
@@ -792,6 +898,186 @@ void Editor::expectFill(sf::Vector2i start, std::string& said)
         + "\n";
 }
 
+std::string sizeOf(sf::Vector2i size)
+{
+    return std::to_string(size.x) + " x " + std::to_string(size.y) + " cells";
+}
+
+// From the press to the cursor's cell, the part inside the level; none when
+// no cell of it is inside, and then nothing is said.
+void Editor::expectSelection(std::string& said)
+{
+    const int left = std::max(0, std::min(mouse.anchor.x, mouse.corner.x));
+    const int top = std::max(0, std::min(mouse.anchor.y, mouse.corner.y));
+    const int right = std::min(model.width, std::max(mouse.anchor.x, mouse.corner.x) + 1);
+    const int bottom = std::min(model.height, std::max(mouse.anchor.y, mouse.corner.y) + 1);
+    if (right <= left || bottom <= top) {
+        selection.reset();
+        return;
+    }
+    ++tally.selections;
+    selection = CellRect{{left, top}, {right - left, bottom - top}};
+    said += "Selected " + sizeOf(selection->size) + " at " + at(selection->origin) + "\n";
+}
+
+sf::Vector2i Editor::putDown(Level& level, const ModelClip& cells, sf::Vector2i place, const CellRect& cleared)
+{
+    sf::Vector2i first(INT_MAX, INT_MAX);
+    sf::Vector2i last(INT_MIN, INT_MIN);
+    for (int y = 0; y < cells.size.y; ++y)
+        for (int x = 0; x < cells.size.x; ++x) {
+            const sf::Vector2i to = place + sf::Vector2i(x, y);
+            if (!inside(level, to.x, to.y))
+                continue;
+            first = {std::min(first.x, to.x), std::min(first.y, to.y)};
+            last = {std::max(last.x, to.x), std::max(last.y, to.y)};
+            const LevelBlock& cell = cells.at(x, y);
+            if (cell.name == "Empty")
+                continue;
+            if (level.getBlock(to.x, to.y).name == "Platform" && !cleared.contains(to))
+                continue;
+            level.setBlock(to.x, to.y, cell);
+        }
+    return first.x == INT_MAX ? sf::Vector2i() : last - first + sf::Vector2i(1, 1);
+}
+
+// The selection's cells by the drag's offset, as one step: where they were
+// becomes "Empty", then they go down as a stamp's would.
+void Editor::expectMove(std::string& said)
+{
+    const sf::Vector2i by = mouse.corner - mouse.anchor;
+    if (!selection || by == sf::Vector2i())
+        return;
+    ++tally.moves;
+    const CellRect from = *selection;
+    Level moved = model;
+    for (int y = from.origin.y; y < from.end().y; ++y)
+        for (int x = from.origin.x; x < from.end().x; ++x)
+            moved.setBlock(x, y, LevelBlock());
+    const sf::Vector2i inside = putDown(moved, mouse.moving, from.origin + by, from);
+    said += "Moved " + sizeOf(from.size) + " by " + at(by);
+    if (inside != from.size)
+        said += inside == sf::Vector2i() ? ", all of them out of the level" : ", " + sizeOf(inside) + " of them inside the level";
+    said += "\n";
+    if (inside == sf::Vector2i())
+        selection.reset();
+    else
+        selection = CellRect{{std::max(0, from.origin.x + by.x), std::max(0, from.origin.y + by.y)}, inside};
+    const std::size_t changed = differingCells(model, moved);
+    if (changed == 0)
+        return;
+    strokeClosed();
+    model = std::move(moved);
+    commit({changed, changed, false});
+}
+
+void Editor::expectStamp(sf::Vector2i place, std::string& said)
+{
+    if (!mouse.placed.insert({place.x, place.y}).second)
+        return;
+    ++tally.stamps;
+    const Level before = model;
+    const sf::Vector2i inside = putDown(model, stamp, place, {});
+    const std::string where = at(place);
+    if (inside == sf::Vector2i()) {
+        said += "Pasted nothing at " + where + ": the " + sizeOf(stamp.size) + " lie outside the level\n";
+        return;
+    }
+    said += "Pasted " + sizeOf(stamp.size) + " at " + where;
+    if (inside != stamp.size) {
+        ++tally.stampsClipped;
+        said += ", " + sizeOf(inside) + " of them inside the level";
+    }
+    said += "\n";
+    // Into the held stroke, which the release makes one step.
+    if (!sameCells(before, model)) {
+        if (!strokeOpen)
+            strokeStart = before;
+        strokeOpen = true;
+    }
+}
+
+void Editor::regionKey(const sf::Event::KeyEvent& key)
+{
+    const bool copies = key.code == sf::Keyboard::C;
+    const bool cuts = key.code == sf::Keyboard::X;
+    if (!regions.handleKey(key, document, tools))
+        fail("a key of the selection was not taken");
+    std::string said;
+    if (!selection) {
+        checkPrinted(lines, "Nothing is selected: E and a left drag select cells\n", [] { return std::string("a key with nothing selected"); });
+        return;
+    }
+    const CellRect area = *selection;
+    if (copies || cuts) {
+        ModelClip cells{area.size, {}};
+        Level clip;
+        clip.newLevel(area.size.x, area.size.y);
+        for (int y = 0; y < area.size.y; ++y)
+            for (int x = 0; x < area.size.x; ++x) {
+                cells.cells.push_back(model.getBlock(area.origin.x + x, area.origin.y + y));
+                clip.setBlock(x, y, cells.cells.back());
+            }
+        const std::string& levelFile = document.level().fileName;
+        clip.infoLine = "Cells copied from " + levelFile.substr(levelFile.find_last_of('/') + 1) + " at " + at(area.origin);
+        clip.tilesetFileName = document.level().tilesetFileName;
+        checkSameBytes(save(clip), clipboard.text, "the text a copy put on the clipboard");
+        copied = std::move(cells);
+        said += "Copied " + sizeOf(area.size) + "\n";
+    }
+    if (!copies) {
+        ++tally.regionEdits;
+        strokeClosed();
+        Level erased = model;
+        for (int y = area.origin.y; y < area.end().y; ++y)
+            for (int x = area.origin.x; x < area.end().x; ++x)
+                erased.setBlock(x, y, LevelBlock());
+        const std::size_t changed = differingCells(model, erased);
+        model = std::move(erased);
+        if (changed > 0)
+            commit({changed, changed, false});
+        said += (cuts ? "Cut " : "Erased ") + sizeOf(area.size) + "\n";
+    }
+    checkPrinted(lines, said, [&] { return std::string(copies ? "a copy" : cuts ? "a cut" : "a delete"); });
+}
+
+// Control+V, and the game's updates until the clipboard's answer is in.
+void Editor::paste()
+{
+    sf::Event::KeyEvent key{};
+    key.code = sf::Keyboard::V;
+    key.control = true;
+    if (!regions.handleKey(key, document, tools))
+        fail("Control+V was not taken");
+    while (regions.pasting()) {
+        regions.update(document, tools);
+        std::this_thread::yield();
+    }
+    // What this game copied last is what the clipboard holds, and reads back as it was.
+    if (!copied) {
+        checkPrinted(lines, "Nothing to paste: the clipboard is empty\n", [] { return std::string("a paste of nothing"); });
+        return;
+    }
+    stamp = *copied;
+    if (mouse.left != ExpectedMouse::Left::stamp)
+        mouse.beforeStamp = mouse.left;
+    mouse.left = ExpectedMouse::Left::stamp;
+    checkPrinted(lines, "Stamp of " + sizeOf(stamp.size) + ": a left click puts them down, Escape ends it\n",
+        [] { return std::string("a paste"); });
+    if (!tools.stamp() || tools.stamp()->size() != stamp.size
+        || !std::equal(stamp.cells.begin(), stamp.cells.end(), tools.stamp()->cells().begin(), tools.stamp()->cells().end(), sameBlock))
+        fail("the stamp holds other cells than the copy");
+}
+
+void Editor::adoptSelection()
+{
+    const std::optional<CellRect>& kept = tools.selection();
+    if (kept && (kept->empty() || kept->clippedTo(model.width, model.height) != *kept || !selection
+                    || kept->size.x > selection->size.x || kept->size.y > selection->size.y))
+        fail("the selection is not inside the level, or grew");
+    selection = kept;
+}
+
 void Editor::newLevel(int width, int height)
 {
     const std::int64_t cells = static_cast<std::int64_t>(width) * height;
@@ -810,6 +1096,7 @@ void Editor::newLevel(int width, int height)
     if (!fits)
         fail("a new level of " + size() + " was made");
     checkPrinted(lines, "Created new level\n", [&] { return "a new level of " + size(); });
+    selection.reset();
     const std::size_t before = model.blocks.size();
     model.newLevel(width, height);
     commit({before, model.blocks.size(), true});
@@ -891,6 +1178,7 @@ void Editor::resize(int columns, int rows, bool atTopLeft)
     model = std::move(resized);
     commit({changed, changed, true});
     mouse.lastCell.reset();
+    adoptSelection();
 }
 
 void Editor::undoOrRedo(bool undo)
@@ -901,8 +1189,10 @@ void Editor::undoOrRedo(bool undo)
         return;
     if (!load(model, expected.current()))
         fail("the model's level did not load");
-    if (taken->reshapes)
+    if (taken->reshapes) {
         mouse.lastCell.reset();
+        adoptSelection();
+    }
 }
 
 // Control+S: the held stroke becomes a step and goes into the file.
@@ -983,6 +1273,7 @@ void Editor::perform(Operation operation)
         trimmedBefore += expected.trimmed;
         expected = ExpectedHistory(save(model));
         mouse.lastCell.reset();
+        selection.reset();
         return;
     case Operation::writeOutside: {
         // Straight to the level, past the document, beyond one of its four
@@ -1019,15 +1310,20 @@ void Editor::perform(Operation operation)
         resizeOperation(true);
         return;
     case Operation::leftBrush: {
-        // A key or the palette chooses the left button's brush; a held stroke goes on with it.
+        // A key or the palette chooses the left button's brush; a held
+        // stroke goes on with it, and a stamp ends.
         brush = brushFrom(bytes);
+        tools.endStamp();
+        endStamp();
         return;
     }
-    case Operation::fillTool:
+    case Operation::fillTool: {
         // G: the left button fills, or paints again; a press made before keeps its tool.
-        mouse.filling = !mouse.filling;
-        tools.setLeftTool(mouse.filling ? EditorTools::LeftTool::Fill : EditorTools::LeftTool::Brush);
+        const bool filling = mouse.left == ExpectedMouse::Left::fill;
+        mouse.left = filling ? ExpectedMouse::Left::brush : ExpectedMouse::Left::fill;
+        tools.setLeftTool(filling ? EditorTools::LeftTool::Brush : EditorTools::LeftTool::Fill);
         return;
+    }
     case Operation::mouse: {
         // Up to sixteen updates of the game's loop, `how & 15` of them and
         // one, each a byte of buttons and keys then the cursor's cell; bit 4
@@ -1064,8 +1360,40 @@ void Editor::perform(Operation operation)
             return;
         const LevelBlock cell = document.level().getBlock(x, y);
         brush.pickFrom(cell);
+        tools.endStamp();
+        endStamp();
         if (!sameBlock(paintedBy(brush), cell))
             fail("picking the cell at " + at({x, y}) + " made a brush that paints another block: " + described(brush));
+        return;
+    }
+    case Operation::selectTool: {
+        // E: the left button selects and moves, or paints again.
+        const bool selecting = mouse.left == ExpectedMouse::Left::select;
+        mouse.left = selecting ? ExpectedMouse::Left::brush : ExpectedMouse::Left::select;
+        tools.setLeftTool(selecting ? EditorTools::LeftTool::Brush : EditorTools::LeftTool::Select);
+        return;
+    }
+    case Operation::copy:
+    case Operation::cut:
+    case Operation::erase: {
+        sf::Event::KeyEvent key{};
+        key.code = operation == Operation::erase ? sf::Keyboard::Delete
+            : operation == Operation::cut        ? sf::Keyboard::X
+                                                 : sf::Keyboard::C;
+        key.control = operation != Operation::erase;
+        regionKey(key);
+        return;
+    }
+    case Operation::paste:
+        paste();
+        return;
+    case Operation::escape: {
+        sf::Event::KeyEvent key{};
+        key.code = sf::Keyboard::Escape;
+        if (!regions.handleKey(key, document, tools))
+            fail("Escape was not taken");
+        selection.reset();
+        endStamp();
         return;
     }
     case Operation::count:

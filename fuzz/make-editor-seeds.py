@@ -4,7 +4,7 @@ import os
 
 # Operations, in the order of EditorFuzz.cpp's enum Operation.
 (PAINT, END_STROKE, BURST, NEW_LEVEL, UNDO, REDO, SAVE_AND_LOAD, WRITE_OUTSIDE, BRUSH, RESIZE, SAVE,
- RESIZE_AT_TOP_LEFT, LEFT_BRUSH, FILL_TOOL, MOUSE, PICK) = range(16)
+ RESIZE_AT_TOP_LEFT, LEFT_BRUSH, FILL_TOOL, MOUSE, PICK, SELECT_TOOL, COPY, CUT, DELETE, PASTE, ESCAPE) = range(22)
 # Block kinds (bits 0-1 of a block byte); the tile goes in bits 2-7.
 EMPTY, BLOCK, PLATFORM, DECORATION = range(4)
 # Stroke flags, above the cell count.
@@ -211,6 +211,31 @@ seeds = {
     + brush(BLOCK_BRUSH, [(0, 0), (-1, 1)], tile_x=4, tile_y=4) + [BURST, 5, 0, 1, UNDO, NEW_LEVEL, 1, 1, UNDO, REDO]
     + mouse([(LEFT | SHIFT, 0, 0), (LEFT, 3, 3)]) + [FILL_TOOL] + mouse([(LEFT, 0, 0)])
     + [RESIZE_AT_TOP_LEFT, MORE_COLUMNS],
+    # The selection: a rectangle dragged up and to the left, a copy, a move
+    # by a cell inside it, undo and redo of the move, a cut and a delete
+    # with their undo, then the copy pasted as a stamp: a click, a drag that
+    # puts it down at each step of its size, one past the edge, and Escape.
+    "regions": start(8, 6, 0x6c)
+    + [SELECT_TOOL] + mouse([(LEFT, 4, 3), (LEFT, 1, 1)]) + [COPY]
+    + mouse([(LEFT, 2, 2), (LEFT, 5, 2)]) + [UNDO, REDO]
+    + [CUT, UNDO, DELETE, UNDO, REDO]
+    + [PASTE] + mouse([(LEFT, 0, 0)])
+    + mouse([(LEFT, 0, 3), (LEFT, 7, 3), (LEFT, 7, 5)])
+    + mouse([(LEFT, 6, 4)]) + [UNDO, REDO, ESCAPE]
+    + mouse([(LEFT, 3, 3)]) + [UNDO],
+    # Where the selection meets the level's edges and other edits: a
+    # selection past two edges, a move out of the level, keys with nothing
+    # selected, a paste with nothing copied, a resize and a new level while
+    # selected, Escape during a held move, and a paste during a held stamp.
+    "regions-edges": start(6, 4, 0x37)
+    + [COPY, CUT, DELETE, PASTE, SELECT_TOOL]
+    + mouse([(LEFT, -2, -1), (LEFT, 2, 1)]) + [COPY]
+    + mouse([(LEFT, 1, 1), (LEFT, 5, 3)]) + mouse([(LEFT, 4, 3), (LEFT, Away(64), 3)])
+    + mouse([(LEFT, 3, 2), (LEFT, 5, 3)]) + [RESIZE_AT_TOP_LEFT, MORE_COLUMNS, UNDO, DELETE]
+    + mouse([(LEFT, 0, 0), (LEFT, 1, 1)]) + mouse([(LEFT, 0, 0), (LEFT, 2, 2)], hold=True) + [ESCAPE]
+    + mouse([(UP, 0, 0)]) + [SELECT_TOOL] + mouse([(LEFT, 1, 0), (LEFT, 3, 1)]) + [COPY, PASTE]
+    + mouse([(LEFT, 2, 2), (LEFT, 4, 2)], hold=True) + [PASTE, FILL_TOOL]
+    + mouse([(LEFT, 5, 2), (UP, 0, 0)]) + [NEW_LEVEL, 4, 3, PASTE] + mouse([(LEFT, 3, 2)]) + [UNDO, UNDO],
 }
 
 folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "editor")

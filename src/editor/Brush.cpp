@@ -19,6 +19,13 @@ Brush Brush::rightButton()
     return brush;
 }
 
+Brush Brush::eraser()
+{
+    Brush brush;
+    brush.kind = Kind::Eraser;
+    return brush;
+}
+
 LevelBlock Brush::block() const
 {
     const BrushKind& row = kindRow();

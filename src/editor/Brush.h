@@ -27,6 +27,8 @@ public:
     static const char* kindName(Kind kind);
     // What the right button does: it takes away blocks and platforms.
     static Brush rightButton();
+    // What key 4 chooses: it empties any cell.
+    static Brush eraser();
 
     const BrushKind& kindRow() const { return BrushKind::of(kind); }
     // The block this brush puts into a cell.

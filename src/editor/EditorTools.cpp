@@ -52,10 +52,42 @@ bool EditorTools::outlinesAlways(bool shift) const
 
 Tool& EditorTools::toolFor(bool leftHeld, bool shift) const
 {
-    const auto [stroke, rectangle, fill] = registered;
+    const auto [stroke, rectangle, fill, select, stamp] = registered;
     if (shift)
         return *rectangle;
-    if (leftHeld && left == LeftTool::Fill)
-        return *fill;
+    if (!leftHeld)
+        return *stroke;
+    switch (left) {
+    case LeftTool::Fill: return *fill;
+    case LeftTool::Select: return *select;
+    case LeftTool::Stamp: return *stamp;
+    case LeftTool::Brush: break;
+    }
     return *stroke;
+}
+
+void EditorTools::startStamp(std::shared_ptr<const CellClip> cells)
+{
+    if (left != LeftTool::Stamp)
+        beforeStamp = left;
+    stampTool.setCells(std::move(cells));
+    left = LeftTool::Stamp;
+}
+
+void EditorTools::endStamp()
+{
+    if (left == LeftTool::Stamp)
+        left = beforeStamp;
+}
+
+void EditorTools::levelResized(sf::Vector2i size, sf::Vector2i shift)
+{
+    breakLine();
+    selectTool.followLevel(size, shift);
+}
+
+void EditorTools::levelReplaced()
+{
+    breakLine();
+    selectTool.clear();
 }

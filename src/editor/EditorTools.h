@@ -4,6 +4,8 @@
 #include "editor/FillTool.h"
 #include "editor/LevelDocument.h"
 #include "editor/RectangleTool.h"
+#include "editor/SelectTool.h"
+#include "editor/StampTool.h"
 #include "editor/StrokeTool.h"
 #include "editor/Tool.h"
 #include "editor/ToolPreview.h"
@@ -12,6 +14,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 // The editor's tools and the stroke the mouse is drawing with one of them.
@@ -21,10 +24,25 @@
 // the press drags a rectangle, with either button.
 class EditorTools {
 public:
-    enum class LeftTool { Brush, Fill };
+    enum class LeftTool { Brush, Fill, Select, Stamp };
 
     LeftTool leftTool() const { return left; }
+    // Choosing any tool ends a stamp.
     void setLeftTool(LeftTool tool) { left = tool; }
+
+    // Copied cells become the left button's brush until endStamp; the tool
+    // before comes back then.
+    void startStamp(std::shared_ptr<const CellClip> cells);
+    void endStamp();
+    const std::shared_ptr<const CellClip>& stamp() const { return stampTool.clip(); }
+
+    // The cells the selection tool selected, inside the level.
+    const std::optional<CellRect>& selection() const { return selectTool.selection(); }
+    void clearSelection() { selectTool.clear(); }
+    // The level changed size, its cell (0, 0) now at `shift`, or was
+    // replaced as a whole (the selection goes).
+    void levelResized(sf::Vector2i size, sf::Vector2i shift);
+    void levelReplaced();
 
     // One update with at least one button held that the editor may act on;
     // `cell` is the level cell under the cursor, nothing when the cursor is
@@ -57,9 +75,12 @@ private:
     StrokeTool strokeTool;
     RectangleTool rectangleTool;
     FillTool fillTool;
+    SelectTool selectTool;
+    StampTool stampTool;
     // Every tool, in one list.
-    const std::array<Tool*, 3> registered{&strokeTool, &rectangleTool, &fillTool};
+    const std::array<Tool*, 5> registered{&strokeTool, &rectangleTool, &fillTool, &selectTool, &stampTool};
     LeftTool left = LeftTool::Brush;
+    LeftTool beforeStamp = LeftTool::Brush;
     Tool* active = nullptr;
     std::optional<sf::Vector2i> lastCell;
 };

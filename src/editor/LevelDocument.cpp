@@ -101,6 +101,28 @@ void LevelDocument::endStroke()
     edits.endStroke();
 }
 
+std::size_t LevelDocument::paintCells(const ChangeSet& changes, const std::string& line)
+{
+    std::vector<sf::Vector2i> changed;
+    CellRect area;
+    for (const ChangeSet::Cell& cell : changes.cells()) {
+        if (cell.x < 0 || cell.y < 0 || cell.x >= grid.width || cell.y >= grid.height)
+            continue;
+        if (edits.setBlock(grid, cell.x, cell.y, changes.block(cell))) {
+            changed.push_back({cell.x, cell.y});
+            area.include({cell.x, cell.y});
+        }
+    }
+    if (!changed.empty())
+        tellCells(area, [&changed](const LevelListener::CellVisitor& visit) {
+            for (const sf::Vector2i& cell : changed)
+                visit(cell);
+        });
+    if (!line.empty())
+        out << line << std::endl;
+    return changed.size();
+}
+
 std::size_t LevelDocument::apply(const ChangeSet& changes, const std::string& line)
 {
     const std::size_t changed = edits.apply(grid, changes);

@@ -52,9 +52,16 @@ public:
     bool paint(const Brush& brush, sf::Vector2i cell);
     // Ends the open stroke: its cells become one step.
     void endStroke();
+    // Puts the set's cells inside the level into the open stroke, as a
+    // brush's cells go, printing `line` (unless it is empty): a stamp dragged
+    // over many places is one step. Returns the cells changed.
+    std::size_t paintCells(const ChangeSet& changes, const std::string& line);
     // Puts the set into the level as one step, printing `line` (unless it is
     // empty). Returns the cells changed.
     std::size_t apply(const ChangeSet& changes, const std::string& line);
+
+    // Prints a line of the editor's that goes with no edit (a selection, a copy).
+    void say(const std::string& line) { out << line << std::endl; }
 
     // Control+N: an empty grid of this size, as one step.
     void newLevel(int width, int height);

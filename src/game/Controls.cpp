@@ -45,11 +45,17 @@ std::vector<Control> table()
         rows.push_back(std::move(place));
     rows.insert(rows.end(), {
         {"G", "the bucket on or off: a left click fills the cells joined to it that hold the same block", "G fill"},
+        {"E", "the selection on or off: a left drag selects a rectangle of cells, a drag inside it moves them",
+            "E select"},
+        {"Control+C", "copy the selected cells, to the desktop's clipboard too as level text"},
+        {"Control+X", "cut the selected cells: copy them and erase them"},
+        {"Control+V", "paste: the clipboard's cells become a stamp that a left click or drag puts down"},
+        {"Delete", "erase the selected cells"},
         {"middle click", "take the brush's picture and kind from the cell under the cursor", "middle: pick"},
         {"Control+G", "show the grid and the outline of what a click would change (kept for the next start)",
             "Ctrl+G grid"},
         {"Tab", "open or close the palette: the tileset, the kinds and the level's size"},
-        {"Escape", "close the palette"},
+        {"Escape", "close the palette; with it closed, clear the selection and end the stamp"},
         {"left click in the palette", "make the tile under the cursor the brush's picture"},
         {"Control+arrows in the palette", "add or remove a column at the right or a row at the bottom"},
         {"Control+Shift+arrows in the palette", "add or remove a column at the left or a row at the top"},

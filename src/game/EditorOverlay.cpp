@@ -7,6 +7,8 @@
 
 const sf::Color EditorOverlay::gridColor(0, 0, 0, 64);
 const sf::Color EditorOverlay::outlineColor(255, 210, 70);
+const sf::Color EditorOverlay::selectionColor(80, 230, 255);
+const sf::Color EditorOverlay::stampTint(255, 255, 255, 128);
 
 namespace {
 // Where the edge between cells lands on the window: the zoomed world's
@@ -52,6 +54,66 @@ void EditorOverlay::draw(
     target.setView(previous);
 }
 
+void EditorOverlay::draw(sf::RenderTarget& target, const Camera& camera, const Level& level, bool grid,
+    const ToolPreview& preview, const std::optional<CellRect>& selection, const sf::Texture& tileset)
+{
+    tiles.clear();
+    if (const auto* clip = std::get_if<ClipPreview>(&preview.shape))
+        addClipCells(camera, *clip, visibleCells(camera, level, 0));
+    if (tiles.getVertexCount() > 0) {
+        const sf::View previous = target.getView();
+        target.setView(target.getDefaultView());
+        target.draw(tiles, sf::RenderStates(&tileset));
+        target.setView(previous);
+    }
+    draw(target, camera, level, grid, preview);
+    if (!selection || selection->empty())
+        return;
+    // Outside the cells' edges, as a frame round them, so the outline of
+    // what a click changes inside shows too.
+    quads.clear();
+    const float thickness = 2;
+    const float x0 = edgeX(camera, selection->origin.x) - thickness;
+    const float x1 = edgeX(camera, selection->end().x) + thickness;
+    const float y0 = edgeY(camera, selection->origin.y) - thickness;
+    const float y1 = edgeY(camera, selection->end().y) + thickness;
+    addBar(x0, y0, x1 - x0, thickness, selectionColor);
+    addBar(x0, y1 - thickness, x1 - x0, thickness, selectionColor);
+    addBar(x0, y0, thickness, y1 - y0, selectionColor);
+    addBar(x1 - thickness, y0, thickness, y1 - y0, selectionColor);
+    const sf::View previous = target.getView();
+    target.setView(target.getDefaultView());
+    target.draw(quads);
+    target.setView(previous);
+}
+
+void EditorOverlay::addClipCells(const Camera& camera, const ClipPreview& clip, const CellRect& visible)
+{
+    // Only the cells the window shows: a stamp may be as large as a level.
+    const CellRect area = clip.area();
+    const sf::Vector2i first(std::max(area.origin.x, visible.origin.x), std::max(area.origin.y, visible.origin.y));
+    const sf::Vector2i end(std::min(area.end().x, visible.end().x), std::min(area.end().y, visible.end().y));
+    const float size = static_cast<float>(Level::tileSize);
+    for (int y = first.y; y < end.y; ++y) {
+        for (int x = first.x; x < end.x; ++x) {
+            const LevelBlock& cell = clip.clip->at(x - area.origin.x, y - area.origin.y);
+            // Like the level's own cells: picture (0, 0) is none.
+            if (CellClip::leavesWhatIsBelow(cell) || (cell.tileX == 0 && cell.tileY == 0))
+                continue;
+            const float left = edgeX(camera, x);
+            const float top = edgeY(camera, y);
+            const float right = edgeX(camera, x + 1);
+            const float bottom = edgeY(camera, y + 1);
+            const float u = static_cast<float>(cell.tileX) * size;
+            const float v = static_cast<float>(cell.tileY) * size;
+            const sf::Vertex corners[] = {{{left, top}, stampTint, {u, v}}, {{right, top}, stampTint, {u + size, v}},
+                {{left, bottom}, stampTint, {u, v + size}}, {{right, bottom}, stampTint, {u + size, v + size}}};
+            for (const int corner : {0, 1, 2, 2, 1, 3})
+                tiles.append(corners[corner]);
+        }
+    }
+}
+
 void EditorOverlay::addGrid(const Camera& camera, const Level& level)
 {
     const CellRect cells = visibleCells(camera, level, 0);
@@ -89,6 +151,11 @@ void EditorOverlay::addOutline(const Camera& camera, const ToolPreview& preview)
     };
     if (const auto* rect = std::get_if<CellRect>(&preview.shape)) {
         frame(rect->origin, rect->end(), true, true, true, true);
+        return;
+    }
+    if (const auto* clip = std::get_if<ClipPreview>(&preview.shape)) {
+        const CellRect area = clip->area();
+        frame(area.origin, area.end(), true, true, true, true);
         return;
     }
     if (const auto* region = std::get_if<CellRegion>(&preview.shape)) {

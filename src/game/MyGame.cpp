@@ -222,6 +222,9 @@ void MyGame::handleEvent(sf::Event event)
         }
         stroke.handleEvent(event);
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
+        // A picture chosen is another brush: it ends a stamp.
+        if (palette().tileAt({event.mouseButton.x, event.mouseButton.y}))
+            tools.endStamp();
         palette().pick({event.mouseButton.x, event.mouseButton.y}, brush);
     }
     // A middle press that comes up where it went down picks; one that moves drags the view.
@@ -272,6 +275,7 @@ void MyGame::update()
         std::cout << notice << std::endl;
     if (noticeUpdates > 0)
         --noticeUpdates;
+    regions.update(document, tools);
     // The palette stops the game: no painting, no movement, no sliding tile.
     if (paletteOpen) {
         tools.release(document, brush);
@@ -309,7 +313,7 @@ void MyGame::draw()
     };
     if (!zoomedOut.draw(window, camera, level(), tileset, skyColor, outside, drawShrunk))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
-    overlay.draw(window, camera, level(), settings.showGrid, preview());
+    overlay.draw(window, camera, level(), settings.showGrid, preview(), tools.selection(), tileset);
     if (trial.ghostShown())
         trial.ghost().draw(window);
     player.draw(&window);
@@ -325,6 +329,8 @@ void MyGame::draw()
         std::vector<std::string> switchedOn;
         if (tools.leftTool() == EditorTools::LeftTool::Fill)
             switchedOn.push_back("G");
+        if (tools.leftTool() == EditorTools::LeftTool::Select)
+            switchedOn.push_back("E");
         if (settings.showGrid)
             switchedOn.push_back("Control+G");
         palette().draw(window, tileset, font, brush, level().width, level().height, switchedOn);
@@ -340,17 +346,22 @@ Palette MyGame::palette() const
 
 StatusLine MyGame::statusLine() const
 {
-    return StatusLine{paletteOpen, brush, player.stepMode, camera.zoom(),
-        tools.leftTool() == EditorTools::LeftTool::Fill, noticeUpdates > 0 ? "unsaved edits kept: --recover" : "",
-        sounds.muted(), !trial.ghostShown()};
+    StatusLine line{paletteOpen, brush, player.stepMode, camera.zoom(),
+        tools.leftTool() == EditorTools::LeftTool::Fill, noticeUpdates > 0 ? "unsaved edits kept: --recover" : ""};
+    line.muted = sounds.muted();
+    line.ghostHidden = !trial.ghostShown();
+    line.selecting = tools.leftTool() == EditorTools::LeftTool::Select;
+    if (tools.leftTool() == EditorTools::LeftTool::Stamp)
+        line.stamp = tools.stamp()->size();
+    return line;
 }
 
 void MyGame::levelResized(sf::Vector2i size, sf::Vector2i shift)
 {
     camera.setLevelSize(pixelsOf(size));
     // A stroke held through it goes on from where the cursor is, not along
-    // a line from a cell that is another one now.
-    tools.breakLine();
+    // a line from a cell that is another one now; the selection moves with its cells.
+    tools.levelResized(size, shift);
     // The player and the view move with the cells, so a column added at the
     // left leaves both where they were in the level.
     if (shift == sf::Vector2i(0, 0))
@@ -363,7 +374,7 @@ void MyGame::levelResized(sf::Vector2i size, sf::Vector2i shift)
 void MyGame::levelReplaced(sf::Vector2i size)
 {
     camera.setLevelSize(pixelsOf(size));
-    tools.breakLine();
+    tools.levelReplaced();
 }
 
 void MyGame::levelLoaded(sf::Vector2i size)
@@ -375,6 +386,7 @@ bool MyGame::handleEditorKey(const sf::Event::KeyEvent& key)
 {
     if (const auto kind = Brush::kindForKey(key.code)) {
         brush.kind = *kind;
+        tools.endStamp();
         return true;
     }
     if (key.code == sf::Keyboard::G && key.control) {
@@ -388,10 +400,17 @@ bool MyGame::handleEditorKey(const sf::Event::KeyEvent& key)
         tools.setLeftTool(filling ? EditorTools::LeftTool::Brush : EditorTools::LeftTool::Fill);
         return true;
     }
+    if (key.code == sf::Keyboard::E) {
+        const bool selecting = tools.leftTool() == EditorTools::LeftTool::Select;
+        tools.setLeftTool(selecting ? EditorTools::LeftTool::Brush : EditorTools::LeftTool::Select);
+        return true;
+    }
     if (key.code == sf::Keyboard::Tab || (key.code == sf::Keyboard::Escape && paletteOpen)) {
         paletteOpen = key.code == sf::Keyboard::Tab && !paletteOpen;
         return true;
     }
+    if (regions.handleKey(key, document, tools))
+        return true;
     const sf::Vector2i direction = Palette::arrowDirection(key.code);
     if (!paletteOpen || direction == sf::Vector2i(0, 0))
         return false;
@@ -416,6 +435,7 @@ void MyGame::pickAt(sf::Vector2i windowPixel)
     if (!cell || cell->x >= level().width || cell->y >= level().height || cell->x < 0 || cell->y < 0)
         return;
     brush.pickFrom(level().getBlock(cell->x, cell->y));
+    tools.endStamp();
     std::cout << "Picked " << brush.description() << " at: " << cell->x << "," << cell->y << std::endl;
 }
 
@@ -487,7 +507,9 @@ ToolPreview MyGame::preview()
     // window show as one.
     const CellRect visible = EditorOverlay::visibleCells(
         camera, level(), static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
-    if (tools.stroking())
+    // The selection's and the stamp's outlines cost no walk, and follow state of their own.
+    const bool cheap = tools.leftTool() == EditorTools::LeftTool::Select || tools.leftTool() == EditorTools::LeftTool::Stamp;
+    if (tools.stroking() || cheap)
         return tools.preview(document, brush, *cell, shift, visible);
     const PreviewKey key{*cell, document.revision(), visible, shift, tools.leftTool(), brush};
     if (!previewKey || !(*previewKey == key)) {

@@ -15,8 +15,10 @@
 #include "game/LevelPicture.h"
 #include "game/MouseStroke.h"
 #include "game/Palette.h"
+#include "game/RegionCommands.h"
 #include "game/Settings.h"
 #include "game/StatusLine.h"
+#include "game/SystemClipboard.h"
 #include "game/TileRenderer.h"
 #include "level/Level.h"
 #include "objects/Player.h"
@@ -83,6 +85,10 @@ public:
     StatusLine statusLine() const;
     bool showsGrid() const { return settings.showGrid; }
     EditorTools::LeftTool leftTool() const { return tools.leftTool(); }
+    const std::optional<CellRect>& selection() const { return tools.selection(); }
+    // Copies and pastes go through `clipboard` from now on (tests give their own).
+    void useClipboard(DesktopClipboard& clipboard) { regions.useClipboard(clipboard); }
+    bool pasting() const { return regions.pasting(); }
     // Whether the last zoomed-out frame drew the kept picture anew.
     bool lastFrameRedrewPicture() const { return zoomedOut.lastDrawRedrew(); }
 
@@ -136,6 +142,8 @@ private:
     TileRenderer tiles;
     LevelPicture zoomedOut; // the tiles at zooms below 1, drawn once and copied
     EditorOverlay overlay;  // the grid and the outline of what a click changes
+    SystemClipboard systemClipboard;
+    RegionCommands regions{systemClipboard}; // copy, cut, paste and delete of the selection
     Settings settings;
     float strokeZoom = 1;   // the zoom the stroke's last cell was seen at
     std::optional<sf::Vector2i> middlePress; // where a middle click began, until it moves

@@ -22,6 +22,10 @@ std::string StatusLine::text() const
         parts.push_back("brush: " + brush.description());
     if (filling)
         parts.push_back("tool: fill");
+    if (selecting)
+        parts.push_back("tool: select");
+    if (stamp.x > 0 && stamp.y > 0)
+        parts.push_back("tool: stamp " + std::to_string(stamp.x) + " x " + std::to_string(stamp.y));
     if (zoom != 1)
         parts.push_back("zoom " + zoomText(zoom));
     if (muted)

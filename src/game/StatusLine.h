@@ -4,6 +4,7 @@
 #include "editor/Brush.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <string>
 
@@ -29,6 +30,8 @@ struct StatusLine {
     float zoom = 1;
     bool filling = false; // the left button fills instead of painting
     std::string note = ""; // a word for the first seconds of a run, last
+    bool selecting = false; // the left button selects
+    sf::Vector2i stamp = {0, 0}; // the size of the stamp the left button puts down; none at (0, 0)
     bool muted = false;
     bool ghostHidden = false; // the best run's ghost is not drawn
 };

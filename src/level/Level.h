@@ -61,6 +61,9 @@ public:
 
     // Pieces of text between delimiters; empty pieces are dropped.
     static std::list<std::string> split(std::string text, char delimiter);
+    // One block text ("name,tileX,tileY,solid,platform") as the reader takes
+    // it, or nothing for one it reports as unparsable; prints nothing.
+    static std::optional<LevelBlock> blockFromText(std::string_view text);
 
     // One block's text as a row of the file holds it, without its ':', and
     // back: for other files that hold blocks in the level's own words.

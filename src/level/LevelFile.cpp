@@ -399,3 +399,8 @@ void Level::write(std::ostream& out) const
         out.write(row.data(), static_cast<std::streamsize>(used));
     }
 }
+
+std::optional<LevelBlock> Level::blockFromText(std::string_view text)
+{
+    return parseBlock(text);
+}

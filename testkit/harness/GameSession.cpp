@@ -29,7 +29,7 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
     for (const auto& [name, bytes] : options.files)
         writeInto(file(name), bytes);
 
-    xServer = std::make_unique<XServer>(options.patience, options.screen);
+    xServer = options.sharedServer ? options.sharedServer : std::make_shared<XServer>(options.patience, options.screen);
     xClient = std::make_unique<XClient>(xServer->displayName());
     if (options.windowManager)
         startWindowManager(options);
@@ -49,9 +49,11 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
         if (!given)
             start.environment.emplace_back(variable, file(folderName));
     }
+    // On a shared server the windows titled alike already there are another session's.
+    const std::vector<WindowId> others = options.sharedServer ? xClient->windowsTitled(options.title) : std::vector<WindowId>{};
     process = std::make_unique<ChildProcess>(start);
 
-    const auto found = xClient->findWindow(options.title, options.patience);
+    const auto found = xClient->findWindow(options.title, options.patience, others);
     if (!found) {
         const auto status = process->waitForExit(std::chrono::milliseconds(0));
         throw std::runtime_error("no window titled " + options.title + " (the program: "
@@ -80,7 +82,7 @@ void GameSession::placeAndFocus(const Options& options)
     // stay off the screen, where nothing can be captured or pointed at), and
     // no window manager is there to fix it.
     const WindowGeometry size = xClient->geometry(gameWindow);
-    position = centredWindowPosition(options.screen, size.width, size.height);
+    position = options.position ? *options.position : centredWindowPosition(screen(), size.width, size.height);
     if (!xClient->place(gameWindow, position.x, position.y))
         throw std::runtime_error("the window did not move to where it was put");
     if (!xClient->focus(gameWindow))

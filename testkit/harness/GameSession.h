@@ -35,6 +35,11 @@ public:
         std::vector<std::pair<std::string, std::string>> files;
         std::vector<std::pair<std::string, std::string>> environment; // on top of ours; DISPLAY is set
         ScreenSize screen;                  // the X server's, 800 x 600 by default
+        // The X server of another session to run on (its screen, its focus,
+        // its clipboard shared), or none for one of this session's own.
+        std::shared_ptr<XServer> sharedServer;
+        // Where the window's top-left corner goes on a bare server; none: the middle of the screen.
+        std::optional<sf::Vector2i> position;
         // openbox manages the windows, as on a desktop: it frames, places and
         // focuses the game's window; the session waits for that instead of
         // placing and focusing the window itself.
@@ -53,6 +58,8 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     XServer& server() { return *xServer; }
+    // For another session to run on the same server.
+    const std::shared_ptr<XServer>& sharedServer() const { return xServer; }
     XClient& client() { return *xClient; }
     ChildProcess& game() { return *process; }
     // The game's own window (inside its frame under a window manager).
@@ -107,7 +114,7 @@ private:
     void placeAndFocus(const Options& options);
 
     std::string folder;
-    std::unique_ptr<XServer> xServer;
+    std::shared_ptr<XServer> xServer;
     std::unique_ptr<XClient> xClient;
     std::unique_ptr<ChildProcess> windowManager; // none on a bare server
     std::unique_ptr<ChildProcess> process;

@@ -85,15 +85,14 @@ std::vector<Window> childrenOf(Display* display, Window window)
     return std::vector<Window>(children, children + count);
 }
 
-std::optional<Window> searchTree(XClient& client, Display* display, Window window, const std::string& title)
+// Every viewable window with the title, anywhere in the tree below `window`.
+void searchTree(XClient& client, Display* display, Window window, const std::string& title, std::vector<Window>& found)
 {
     for (const Window child : childrenOf(display, window)) {
         if (isViewable(display, child) && client.title(child) == title)
-            return child;
-        if (const auto found = searchTree(client, display, child, title))
-            return found;
+            found.push_back(child);
+        searchTree(client, display, child, title, found);
     }
-    return std::nullopt;
 }
 
 // A message about `window` of the given type, its first item `first`, its
@@ -158,14 +157,26 @@ XClient::~XClient()
     XCloseDisplay(display);
 }
 
-std::optional<WindowId> XClient::findWindow(const std::string& title, std::chrono::milliseconds timeout)
+std::optional<WindowId> XClient::findWindow(
+    const std::string& title, std::chrono::milliseconds timeout, const std::vector<WindowId>& others)
 {
     std::optional<WindowId> found;
     waitUntil([&] {
-        found = searchTree(*this, display, DefaultRootWindow(display), title);
-        return found.has_value();
+        for (const WindowId window : windowsTitled(title))
+            if (std::find(others.begin(), others.end(), window) == others.end()) {
+                found = window;
+                return true;
+            }
+        return false;
     }, timeout);
     return found;
+}
+
+std::vector<WindowId> XClient::windowsTitled(const std::string& title)
+{
+    std::vector<Window> found;
+    searchTree(*this, display, DefaultRootWindow(display), title, found);
+    return std::vector<WindowId>(found.begin(), found.end());
 }
 
 WindowId XClient::topLevelOf(WindowId window)

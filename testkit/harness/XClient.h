@@ -45,7 +45,11 @@ public:
     // The first viewable window with this title (_NET_WM_NAME or WM_NAME),
     // anywhere in the tree: under a window manager, the program's own window
     // inside its frame.
-    std::optional<WindowId> findWindow(const std::string& title, std::chrono::milliseconds timeout);
+    // Windows in `others` are passed over: those of other programs on the same server.
+    std::optional<WindowId> findWindow(
+        const std::string& title, std::chrono::milliseconds timeout, const std::vector<WindowId>& others = {});
+    // Every viewable window with this title, in the order of the tree.
+    std::vector<WindowId> windowsTitled(const std::string& title);
     // The top-level window that holds `window`: the frame a window manager
     // put it in, or the window itself when it sits right on the root.
     WindowId topLevelOf(WindowId window);

@@ -1,0 +1,77 @@
+#include "editor/StampTool.h"
+
+#include <string>
+
+namespace {
+std::string sizeText(sf::Vector2i size)
+{
+    return std::to_string(size.x) + " x " + std::to_string(size.y) + " cells";
+}
+
+// Rounds toward negative infinity, so a stamp dragged up or left steps as it does down or right.
+int stepsOf(int distance, int size)
+{
+    return distance >= 0 ? distance / size : -((-distance + size - 1) / size);
+}
+}
+
+void StampTool::press(ToolContext& context, sf::Vector2i cell)
+{
+    if (!context.left || !cells || cells->empty())
+        return;
+    dragging = true;
+    start = cell;
+    placed.clear();
+    putDown(context, cell);
+}
+
+void StampTool::enter(ToolContext& context, const std::vector<sf::Vector2i>& path)
+{
+    if (!dragging)
+        return;
+    for (const sf::Vector2i& cell : path)
+        putDown(context, placeFor(cell));
+}
+
+void StampTool::hold(ToolContext&, sf::Vector2i)
+{
+}
+
+void StampTool::release(ToolContext& context)
+{
+    dragging = false;
+    placed.clear();
+    context.document.endStroke();
+}
+
+ToolPreview StampTool::preview(const LevelDocument&, const Brush&, sf::Vector2i cursor, const CellRect&) const
+{
+    return ToolPreview::clip(dragging ? placeFor(cursor) : cursor, cells);
+}
+
+sf::Vector2i StampTool::placeFor(sf::Vector2i cell) const
+{
+    const sf::Vector2i size = cells->size();
+    return start
+        + sf::Vector2i(stepsOf(cell.x - start.x, size.x) * size.x, stepsOf(cell.y - start.y, size.y) * size.y);
+}
+
+void StampTool::putDown(ToolContext& context, sf::Vector2i at)
+{
+    if (!placed.insert({at.x, at.y}).second)
+        return;
+    const Level& level = context.document.level();
+    const CellRect area{at, cells->size()};
+    const CellRect inside = area.clippedTo(level.width, level.height);
+    const std::string place = std::to_string(at.x) + "," + std::to_string(at.y);
+    if (inside.empty()) {
+        context.document.say("Pasted nothing at " + place + ": the " + sizeText(area.size) + " lie outside the level");
+        return;
+    }
+    ChangeSet changes;
+    cells->putDown(level, at, changes);
+    std::string line = "Pasted " + sizeText(area.size) + " at " + place;
+    if (inside != area)
+        line += ", " + sizeText(inside.size) + " of them inside the level";
+    context.document.paintCells(changes, line);
+}
