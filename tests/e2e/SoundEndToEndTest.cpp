@@ -72,21 +72,22 @@ protected:
     // Where the recording is now, in samples.
     std::size_t recorded() { return recording().samples.size(); }
 
-    // The sounds recorded after `from`, once the recording has gone on a second past it.
-    std::vector<SoundBurst> heardSince(std::size_t from)
-    {
-        EXPECT_TRUE(waitUntil([&] { return recorded() > from + rate; })) << "the recording stopped";
-        return burstsOf(recording().samples, loud, gap, from);
-    }
-
-    // Space, with the player standing, after everything sent before and
-    // once what sounded before is over.
-    std::size_t jump()
+    // Space, with the player standing, once everything sent before is done
+    // and what sounded before is over: what is recorded from then until
+    // half a second after the player is seen back on the ground.
+    std::vector<SoundBurst> heardOverAJump()
     {
         syncWithGame();
         const std::size_t from = quietRecording();
         session->tapKey(XK_space);
-        return from;
+        EXPECT_TRUE(waitForPicture([](const sf::Image& shot) {
+            const auto box = findPlayer(shot);
+            return box && box->top < playerOnGroundPicture.top - cellSize;
+        })) << "the player did not jump";
+        waitForPlayerAt(playerOnGroundPicture);
+        const std::size_t landed = recorded();
+        EXPECT_TRUE(waitUntil([&] { return recorded() > landed + rate / 2; })) << "the recording stopped";
+        return burstsOf(recording().samples, loud, gap, from);
     }
 };
 
@@ -97,7 +98,7 @@ TEST_F(SoundEndToEndTest, AJumpSoundsAsTheJumpsEffectAtItsLengthAndLoudnessAndMS
     const std::vector<SoundBurst> own = burstsOf(jumpSound.samples, loud, gap);
     ASSERT_EQ(own.size(), 1u);
 
-    const std::vector<SoundBurst> heard = heardSince(jump());
+    const std::vector<SoundBurst> heard = heardOverAJump();
     ASSERT_GE(heard.size(), 1u) << "the jump made no sound";
     const SoundBurst& burst = heard.front();
     const WavFile recorded = recording();
@@ -117,12 +118,10 @@ TEST_F(SoundEndToEndTest, AJumpSoundsAsTheJumpsEffectAtItsLengthAndLoudnessAndMS
     EXPECT_GT(likeness(recorded.samples, heard[1].first, effect(SoundEffect::Land).samples, 64), 0.9);
 
     // Muted, a jump is silence; unmuted, it sounds again.
-    ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
     session->tapKey(XK_m);
-    EXPECT_EQ(heardSince(jump()).size(), 0u) << "M did not mute";
-    ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
+    EXPECT_EQ(heardOverAJump().size(), 0u) << "M did not mute";
     session->tapKey(XK_m);
-    EXPECT_GE(heardSince(jump()).size(), 1u) << "M again did not bring the sound back";
+    EXPECT_GE(heardOverAJump().size(), 1u) << "M again did not bring the sound back";
 }
 
 TEST_F(SoundEndToEndTest, StartedWithMuteTheGameIsSilentUntilM)
@@ -130,10 +129,9 @@ TEST_F(SoundEndToEndTest, StartedWithMuteTheGameIsSilentUntilM)
     ASSERT_NO_FATAL_FAILURE(startRecorded({"--mute"}));
     quietRecording();
     EXPECT_EQ(burstsOf(recording().samples, loud, gap).size(), 0u) << "the landing at the start sounded";
-    EXPECT_EQ(heardSince(jump()).size(), 0u) << "a jump sounded";
-    ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
+    EXPECT_EQ(heardOverAJump().size(), 0u) << "a jump sounded";
     session->tapKey(XK_m);
-    EXPECT_GE(heardSince(jump()).size(), 1u) << "M did not turn the sound on";
+    EXPECT_GE(heardOverAJump().size(), 1u) << "M did not turn the sound on";
 }
 
 TEST_F(SoundEndToEndTest, WithoutADeviceTheGameRunsSilentlyAndSaysSoOnce)
