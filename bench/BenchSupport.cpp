@@ -2,7 +2,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+
+extern char** environ;
 
 namespace {
 // A hash rather than a generator with state, so any cell can be asked for in
@@ -65,6 +73,57 @@ double seconds(clockid_t clock)
 double processCpuSeconds() { return seconds(CLOCK_PROCESS_CPUTIME_ID); }
 double threadCpuSeconds() { return seconds(CLOCK_THREAD_CPUTIME_ID); }
 double wallSeconds() { return seconds(CLOCK_MONOTONIC); }
+
+long long peakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = "VmHWM:";
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::atoll(line.c_str() + prefix.size()) * 1024;
+    return -1;
+}
+
+long long gridOwnBytes(const Level& level)
+{
+    long long bytes = static_cast<long long>(level.blocks.size()) * static_cast<long long>(sizeof(LevelBlock));
+    for (const LevelBlock& block : level.blocks) {
+        const char* const text = block.name.data();
+        const char* const self = reinterpret_cast<const char*>(&block.name);
+        if (text < self || text >= self + sizeof block.name)
+            bytes += static_cast<long long>(block.name.capacity()) + 1;
+    }
+    return bytes;
+}
+
+std::optional<std::string> runProgram(const std::vector<std::string>& arguments)
+{
+    int output[2];
+    if (arguments.empty() || pipe(output) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = read(output[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<std::size_t>(n));
+    close(output[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return text;
+}
 
 int runBenchmarks(int argc, char** argv)
 {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "level/Level.h"
 #include "level/LevelBlock.h"
 #include "scratch/TempDir.h"
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // What the benchmark programs share: the big generated levels (the scratch
 // folder and the project's folder come from testkit/scratch).
@@ -24,6 +27,19 @@ double processCpuSeconds();
 double threadCpuSeconds();
 // Monotonic wall time in seconds.
 double wallSeconds();
+
+// The most this process has had resident so far (VmHWM), in bytes: the peak
+// of this program image alone, so a fresh process measures what it does
+// itself, not what the process that started it did before.
+long long peakResidentBytes();
+// The grid's own memory: its cells, and its names' text where it is on the heap.
+long long gridOwnBytes(const Level& level);
+
+// Runs a program (the first argument) with the others and returns what it
+// printed; nothing when it could not start or did not exit with status 0.
+std::optional<std::string> runProgram(const std::vector<std::string>& arguments);
+// The path that runs this very program again, in a fresh process.
+const char* const selfProgram = "/proc/self/exe";
 
 // Google Benchmark's usual main: parses the arguments and runs every
 // benchmark; 1 for an argument it doesn't know, else 0.

@@ -9,8 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,8 +19,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -77,13 +73,15 @@ void BM_ReadLinesFloor(benchmark::State& state)
     countFileBytes(state);
 }
 
-void BM_LevelLoad(benchmark::State& state)
+// The level loaded again and again in one process, spread over threads as
+// `options` says.
+void loadRepeatedly(benchmark::State& state, ReaderOptions options)
 {
     const std::string& path = files().level;
     std::optional<Level> level;
     for (auto _ : state) {
         level.emplace();
-        if (!level->load(path))
+        if (!level->load(path, options))
             state.SkipWithError("the level did not load");
         benchmark::DoNotOptimize(level->blocks.data());
         // Releasing four million blocks is not part of reading them.
@@ -92,6 +90,17 @@ void BM_LevelLoad(benchmark::State& state)
         state.ResumeTiming();
     }
     countFileBytes(state);
+}
+
+void BM_LevelLoad(benchmark::State& state)
+{
+    loadRepeatedly(state, ReaderOptions());
+}
+
+// Held to two threads, as a machine of two cores reads it.
+void BM_LevelLoadTwoThreads(benchmark::State& state)
+{
+    loadRepeatedly(state, ReaderOptions{2});
 }
 
 void BM_WriteOnceFloor(benchmark::State& state)
@@ -182,79 +191,32 @@ void BM_LevelSave(benchmark::State& state)
     countFileBytes(state);
 }
 
-long long statusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::atoll(line.c_str() + prefix.size());
-    return -1;
-}
-
-bool onHeap(const std::string& text)
-{
-    const char* data = text.data();
-    const char* self = reinterpret_cast<const char*>(&text);
-    return data < self || data >= self + sizeof text;
-}
-
 // Runs in a fresh process started by BM_LoadPeakMemory: a peak of the
 // process's resident set that earlier benchmarks in the parent can't raise.
-// VmHWM is the peak of this program image alone (ru_maxrss would carry over
-// the parent's peak from before the exec).
 int measureLoad(const char* path)
 {
-    const long long rssBefore = statusKilobytes("VmHWM");
+    const long long rssBefore = peakResidentBytes();
     const long long heapBefore = HeapCounter::restartPeak();
 
     Level level;
     const bool loaded = level.load(path);
 
-    const long long rssPeak = statusKilobytes("VmHWM");
-    long long nameHeap = 0;
-    for (const LevelBlock& block : level.blocks)
-        if (onHeap(block.name))
-            nameHeap += static_cast<long long>(block.name.capacity()) + 1;
+    const long long rssPeak = peakResidentBytes();
     const long long grid = static_cast<long long>(level.blocks.size()) * static_cast<long long>(sizeof(LevelBlock));
-
-    std::printf("%d %lld %lld %lld %lld\n", loaded ? 1 : 0, grid, nameHeap, (rssPeak - rssBefore) * 1024,
+    std::printf("%d %lld %lld %lld %lld\n", loaded ? 1 : 0, grid, gridOwnBytes(level) - grid, rssPeak - rssBefore,
         HeapCounter::peak() - heapBefore);
     return loaded ? 0 : 1;
 }
 
 void BM_LoadPeakMemory(benchmark::State& state)
 {
-    const std::string path = files().level;
     for (auto _ : state) {
-        int output[2];
-        if (pipe(output) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        std::string self = "/proc/self/exe";
-        std::string flag = "--measure-load";
-        char* args[] = {self.data(), flag.data(), const_cast<char*>(path.c_str()), nullptr};
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, args, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
-        std::string text;
-        char chunk[256];
-        for (ssize_t n; (n = read(output[0], chunk, sizeof chunk)) > 0;)
-            text.append(chunk, static_cast<std::size_t>(n));
-        close(output[0]);
-        int status = 0;
-        if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const std::optional<std::string> text = runProgram({selfProgram, "--measure-load", files().level});
+        if (!text) {
             state.SkipWithError("the measuring process failed");
             return;
         }
-        std::istringstream fields(text);
+        std::istringstream fields(*text);
         int loaded = 0;
         double grid = 0, nameHeap = 0, rssDelta = 0, heapDelta = 0;
         fields >> loaded >> grid >> nameHeap >> rssDelta >> heapDelta;
@@ -272,6 +234,7 @@ void BM_LoadPeakMemory(benchmark::State& state)
 // both figures of a ratio alike.
 BENCHMARK(BM_ReadLinesFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelLoadTwoThreads)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_NewLevelFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WriteOnceFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LevelSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,20 +1,24 @@
 // The real game binary under a private X server (Xvfb) started by the
 // harness, on the default level, for 10 s, focused and then unfocused (the
 // focus taken away, as when the user works elsewhere and the game shows its
-// kept frame): the CPU each of its threads uses per second of wall time,
-// read from /proc/<pid>/task/<tid>/stat (the main thread's tid is the pid;
-// the others are Mesa's software renderer), and the frames it presents per
-// second.
+// kept frame), and then focused with the palette open and nothing touched
+// (the game standing still): the CPU each of its threads uses per second of
+// wall time, read from /proc/<pid>/task/<tid>/stat (the main thread's tid
+// is the pid; the others are Mesa's software renderer), and the frames it
+// presents per second.
 //
 // Frames are counted from the outside, without touching the game: the tile
 // sliding along the top edge moves one pixel per update, and every update is
 // followed by a draw that presents. Screenshots of the window's top strip
 // every 50 ms find the tile's position; the steps between them, modulo its
-// 608-pixel cycle, add up to the frames presented.
+// 608-pixel cycle, add up to the frames presented. With the palette open the
+// tile stands still, and the X server's own reports of drawing into the
+// window (DrawingWatch) count the frames instead.
 //
 // QUILLHOP_BINARY names the game; QUILLHOP_SOURCE_DIR the project (for assets/).
 
 #include "BenchSupport.h"
+#include "harness/DrawingWatch.h"
 #include "harness/GameSession.h"
 #include "harness/ScreenReading.h"
 #include "level/Level.h"
@@ -22,6 +26,8 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <benchmark/benchmark.h>
+
+#include <X11/keysym.h>
 
 #include <dirent.h>
 #include <unistd.h>
@@ -95,7 +101,9 @@ void copyAsset(const std::string& name, const TempDir& run)
     std::filesystem::copy_file(sourceDir() + "/assets/" + name, run.file(name));
 }
 
-void measureRealGame(benchmark::State& state, bool unfocused)
+enum class Stance { playing, unfocused, paletteOpen };
+
+void measureRealGame(benchmark::State& state, Stance stance)
 {
     const char* binary = std::getenv("QUILLHOP_BINARY");
     sf::Image tileset;
@@ -133,20 +141,30 @@ void measureRealGame(benchmark::State& state, bool unfocused)
         }
         GameSession& session = *started;
         const pid_t game = session.game().id();
-        if (unfocused)
+        if (stance == Stance::unfocused)
             session.client().focus(session.client().rootWindow());
+        if (stance == Stance::paletteOpen)
+            session.tapKey(XK_Tab);
         std::this_thread::sleep_for(std::chrono::duration<double>(warmUpSeconds));
 
+        std::optional<DrawingWatch> drawing;
+        if (stance == Stance::paletteOpen)
+            drawing.emplace(session.server().displayName(), session.window());
         std::map<int, std::string> names;
         const std::map<int, double> cpuBefore = threadCpu(game, names);
         const double wallBefore = wallSeconds();
 
         long long frames = 0;
         int lost = 0;
-        std::optional<int> previous = findTile(session);
         const double firstSample = wallSeconds();
         double lastSample = firstSample;
-        while (wallSeconds() - wallBefore < measuredSeconds) {
+        if (drawing) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(measuredSeconds));
+            frames = drawing->drawsSinceLastAsked();
+            lastSample = wallSeconds();
+        }
+        std::optional<int> previous = drawing ? std::nullopt : findTile(session);
+        while (!drawing && wallSeconds() - wallBefore < measuredSeconds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const std::optional<int> now = findTile(session);
             if (!now || !previous) {
@@ -179,18 +197,26 @@ void measureRealGame(benchmark::State& state, bool unfocused)
 
 void BM_RealGame(benchmark::State& state)
 {
-    measureRealGame(state, false);
+    measureRealGame(state, Stance::playing);
 }
 
 // frames_per_s counts updates here, since the sliding tile moves only in an
 // update: it stays 0 while the window shows the frame kept as the focus went.
 void BM_RealGameUnfocused(benchmark::State& state)
 {
-    measureRealGame(state, true);
+    measureRealGame(state, Stance::unfocused);
+}
+
+// The palette open and nothing touched: the game stands still and draws
+// nothing, its window showing the frame kept as it stood still.
+void BM_RealGamePaletteStill(benchmark::State& state)
+{
+    measureRealGame(state, Stance::paletteOpen);
 }
 
 BENCHMARK(BM_RealGame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_RealGameUnfocused)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RealGamePaletteStill)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }
 

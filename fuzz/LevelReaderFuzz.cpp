@@ -4,9 +4,16 @@
 // It goes through read and write, the stream halves that load and save
 // themselves call once the file is open: the parsing is the same, without
 // a file system round trip per input.
+//
+// The reader spreads its rows over as many threads as
+// QUILLHOP_READER_THREADS says (unset or 0: every core), in blocks of a
+// single row, so that an input of a few rows is read by several threads.
+// Spread over more than one, every input is read on one thread too, and
+// both reads must agree: result, level and messages.
 
 #include "StringBuffer.h"
 #include "level/Level.h"
+#include "level/ReaderOptions.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,25 +32,30 @@ namespace {
 // The name the messages give; a successful read records it as the level's fileName.
 const std::string inputName = "fuzz-input.txt";
 
-// The reader prints two lines per unparsable block; thousands of inputs a
-// second would spend most of their time writing them.
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
-class SilencedOutput {
+// The reader's messages, kept to compare the two reads of an input rather
+// than printed: thousands of inputs a second would spend most of their
+// time writing them.
+class CapturedOutput {
 public:
-    SilencedOutput() : saved(std::cout.rdbuf(&null)) {}
-    ~SilencedOutput() { std::cout.rdbuf(saved); }
-    SilencedOutput(const SilencedOutput&) = delete;
-    SilencedOutput& operator=(const SilencedOutput&) = delete;
+    CapturedOutput() : saved(std::cout.rdbuf(&captured)) {}
+    ~CapturedOutput() { std::cout.rdbuf(saved); }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    std::string_view text() const { return captured.text(); }
+    std::string take() { return captured.take(); }
+    void clear() { captured.clear(); }
 
 private:
-    NullBuffer null;
+    StringBuffer captured;
     std::streambuf* saved;
 };
+
+ReaderOptions spreadFromEnvironment()
+{
+    const char* const threads = std::getenv("QUILLHOP_READER_THREADS");
+    return ReaderOptions{threads ? std::atoi(threads) : 0, 1};
+}
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -81,13 +93,13 @@ public:
     }
 };
 
-bool load(Level& level, std::string_view text)
+bool load(Level& level, std::string_view text, ReaderOptions options)
 {
     static BytesBuffer bytes;
     static std::istream in(&bytes);
     bytes.point(text);
     in.clear();
-    return level.read(in, inputName);
+    return level.read(in, inputName, options);
 }
 
 std::string_view save(const Level& level, StringBuffer& buffer)
@@ -177,14 +189,26 @@ Level previousLevel()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static SilencedOutput silence;
+    static CapturedOutput output;
+    static const ReaderOptions spread = spreadFromEnvironment();
     static const Level previous = previousLevel();
     static StringBuffer firstBuffer;
     static StringBuffer secondBuffer;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
 
+    output.clear();
     Level first = previous;
-    const bool loaded = load(first, std::string_view(reinterpret_cast<const char*>(data), size));
+    const bool loaded = load(first, input, spread);
     checkCellCount(first, "after load");
+    if (spread.threads != 1) {
+        const std::string messages = output.take();
+        Level alone = previous;
+        if (load(alone, input, ReaderOptions{1, 1}) != loaded)
+            fail("one thread and several read the input with different results");
+        checkSame(alone, first, "read on one thread and on several");
+        if (output.text() != messages)
+            fail("one thread printed " + quoted(std::string(output.text())) + ", several " + quoted(messages));
+    }
     // Reading from memory can only fail at the header (or by running out
     // of memory, which the fuzzer's malloc limit turns into a crash
     // first), and a failed header must leave the old level whole.
@@ -199,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view firstSave = save(first, firstBuffer);
     Level second;
-    if (!load(second, firstSave))
+    if (!load(second, firstSave, spread))
         fail("a saved level did not load back");
     checkCellCount(second, "after loading a saved level");
     checkSame(first, second, "after saving and loading again");

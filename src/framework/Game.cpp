@@ -56,16 +56,19 @@ const sf::Time wakeMargin = sf::milliseconds(1);
 
 // Waits until at least framePeriodMs whole milliseconds have passed since
 // `start`. The wait sleeps instead of spinning so the game does not keep a
-// core busy between frames.
-void waitForFrameEnd(LoopPlatform& platform, sf::Time start)
+// core busy between frames. After a frame that presented nothing it sleeps
+// the rest in one go: a wake-up late by a millisecond then costs no picture,
+// and every wake-up saved is most of what such a frame costs.
+void waitForFrameEnd(LoopPlatform& platform, sf::Time start, bool presented)
 {
     const sf::Time period = sf::milliseconds(Game::framePeriodMs);
+    const sf::Time margin = presented ? wakeMargin : sf::Time::Zero;
     for (;;) {
         const sf::Time elapsed = platform.now() - start;
         if (elapsed.asMilliseconds() >= Game::framePeriodMs)
             return;
         const sf::Time remaining = period - elapsed;
-        platform.sleep(remaining > wakeMargin ? remaining - wakeMargin : remaining);
+        platform.sleep(remaining > margin ? remaining - margin : remaining);
     }
 }
 
@@ -97,6 +100,11 @@ void Game::update()
 void Game::draw()
 {
     window.clear(sf::Color(0, 0, 0, 255));
+}
+
+bool Game::pictureChanged()
+{
+    return true;
 }
 
 void Game::run(sf::VideoMode mode, std::string title)
@@ -134,6 +142,10 @@ void Game::runLoop(LoopPlatform& platform)
     fps = 0;
     sf::Time rateStart = platform.now();
     focused = true;
+    // The window shows the kept frame: unfocused, or while the picture stands still.
+    bool frameKept = false;
+    // Nothing is presented yet, or the kept frame was let go: the next frame is drawn whatever the game says.
+    bool mustDraw = true;
 
     while (!isQuitting()) {
         // The figure covers the whole previous iteration, wait included.
@@ -147,12 +159,18 @@ void Game::runLoop(LoopPlatform& platform)
         sf::Event event;
         while (platform.pollEvent(event)) {
             if (event.type == sf::Event::GainedFocus) {
-                if (!focused)
+                if (!focused) {
                     platform.releaseFrame();
+                    frameKept = false;
+                    mustDraw = true;
+                }
                 focused = true;
             } else if (event.type == sf::Event::LostFocus) {
-                if (focused)
+                // A frame kept while the picture stood still is the last one presented already.
+                if (focused && !frameKept) {
                     platform.keepFrame();
+                    frameKept = true;
+                }
                 focused = false;
             }
             if (focused)
@@ -163,12 +181,25 @@ void Game::runLoop(LoopPlatform& platform)
         if (StopSignals::received() != 0 && !quitting)
             quit();
 
+        bool presented = false;
         if (focused) {
             update();
-            draw();
+            if (pictureChanged() || mustDraw) {
+                if (frameKept) {
+                    platform.releaseFrame();
+                    frameKept = false;
+                }
+                draw();
+                mustDraw = false;
+                presented = true;
+            } else if (!frameKept) {
+                // The same picture again would cost the renderer a whole frame for nothing.
+                platform.keepFrame();
+                frameKept = true;
+            }
         }
 
-        waitForFrameEnd(platform, pacingStart);
+        waitForFrameEnd(platform, pacingStart, presented);
         pacingStart = platform.now();
     }
 }

@@ -21,6 +21,11 @@ public:
     virtual void handleEvent(sf::Event event);
     virtual void update();
     virtual void draw();
+    // Asked after each update: whether a draw now would show anything other
+    // than the frame presented last. While it would not, the loop draws
+    // nothing and the window keeps showing that frame, as it does unfocused.
+    // Game's answer is always yes, so a game that says nothing draws every frame.
+    virtual bool pictureChanged();
 
     void run(sf::VideoMode mode, std::string title);
     bool isQuitting() const;

@@ -32,6 +32,15 @@ const sf::Color outsideColor(61, 94, 143, 255);
 // Tileset column 2, row 0: the picture that slides along the top edge.
 const sf::IntRect slidingTileRect(2 * Level::tileSize, 0, Level::tileSize, Level::tileSize);
 
+// Whatever else happens, a key or a button let go, the pointer moving
+// without dragging the view, or the pointer coming and going, changes
+// nothing the palette shows.
+bool mayChangeThePicture(const sf::Event& event)
+{
+    return event.type == sf::Event::KeyPressed || event.type == sf::Event::MouseButtonPressed
+        || event.type == sf::Event::MouseWheelScrolled || event.type == sf::Event::Resized;
+}
+
 // The cell under a world coordinate. Rounds toward negative infinity so that
 // a point left of or above the level is in column or row -1 and edits
 // nothing, rather than landing on cell 0.
@@ -238,7 +247,10 @@ void MyGame::handleEvent(sf::Event event)
             pickAt(*middlePress);
         middlePress.reset();
     }
+    const sf::Vector2i scrollBefore = camera.scroll();
     camera.handleEvent(event);
+    if (mayChangeThePicture(event) || camera.scroll() != scrollBefore)
+        inputSinceDraw = true;
     if (event.type != sf::Event::KeyPressed)
         return;
 
@@ -270,11 +282,14 @@ void MyGame::handleEvent(sf::Event event)
 void MyGame::update()
 {
     Game::update();
-    trial.tick();
+    // The banner going is a change of the picture, in the palette too.
+    if (trial.tick())
+        inputSinceDraw = true;
     if (const std::string notice = sounds.takeNotice(); !notice.empty())
         std::cout << notice << std::endl;
-    if (noticeUpdates > 0)
-        --noticeUpdates;
+    // The note going is a change of the picture, in the palette too.
+    if (noticeUpdates > 0 && --noticeUpdates == 0)
+        inputSinceDraw = true;
     regions.update(document, tools);
     // The palette stops the game: no painting, no movement, no sliding tile.
     if (paletteOpen) {
@@ -337,6 +352,13 @@ void MyGame::draw()
     }
     statusLine().draw(window, font);
     window.display();
+}
+
+bool MyGame::pictureChanged()
+{
+    const bool changed = !paletteOpen || inputSinceDraw;
+    inputSinceDraw = false;
+    return changed;
 }
 
 Palette MyGame::palette() const

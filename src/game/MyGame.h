@@ -44,6 +44,8 @@ public:
     void handleEvent(sf::Event event) override;
     void update() override;
     void draw() override;
+    // Only the open palette stands the game still; then only input changes what it shows.
+    bool pictureChanged() override;
 
     // Draws the level's tiles into the window, or into any target (tests draw
     // into an off-screen texture). Cells with tileset picture (0, 0) stay blank.
@@ -165,4 +167,6 @@ private:
     // Declared after the document, so it stops listening before the document goes.
     std::optional<RecoveryKeeper> keeper;
     int noticeUpdates = 0; // the status line says edits are kept for this many more updates
+
+    bool inputSinceDraw = false; // a press, the wheel or a drag of the view since the last frame
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "level/LevelBlock.h"
+#include "level/ReaderOptions.h"
 
 #include <SFML/Graphics/Rect.hpp>
 
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class LevelSource;
 
 // The tile grid of the world, with the tileset it is pictured from, and the
 // reader and writer of its text file (the grid in Level.cpp, the text in
@@ -48,6 +51,9 @@ public:
     sf::IntRect getTileRect(int x, int y) const;
 
     bool load(std::string fileName);
+    // The same, spread over threads as `options` says (the other loads and
+    // reads spread it as widely as the machine allows).
+    bool load(const std::string& fileName, ReaderOptions options);
     // Replaces the file only once the whole text is safely on disk, so a
     // failed save leaves the previous file exactly as it was.
     bool save(std::string fileName) const;
@@ -57,18 +63,17 @@ public:
     // open, fileName being the name its messages give; write produces the
     // exact bytes of a save.
     bool read(std::istream& in, const std::string& fileName);
+    bool read(std::istream& in, const std::string& fileName, ReaderOptions options);
     void write(std::ostream& out) const;
 
     // Pieces of text between delimiters; empty pieces are dropped.
     static std::list<std::string> split(std::string text, char delimiter);
-    // One block text ("name,tileX,tileY,solid,platform") as the reader takes
-    // it, or nothing for one it reports as unparsable; prints nothing.
-    static std::optional<LevelBlock> blockFromText(std::string_view text);
-
-    // One block's text as a row of the file holds it, without its ':', and
-    // back: for other files that hold blocks in the level's own words.
+    // One block's text as a row of the file holds it ("name,tileX,tileY,
+    // solid,platform", without its ':'), and back as the reader takes it
+    // (nothing for one it reports as unparsable; prints nothing): for other
+    // files that hold blocks in the level's own words.
     static std::string blockText(const LevelBlock& block);
-    static std::optional<LevelBlock> parseBlockText(std::string_view text);
+    static std::optional<LevelBlock> blockFromText(std::string_view text);
 
     std::vector<LevelBlock> blocks; // row-major: cell (x, y) is y * width + x
     int width = 0;
@@ -82,5 +87,5 @@ private:
     // or one above maxCells, or more rows than maxCells. newLevel and read
     // both go through it.
     static std::size_t cellCount(int width, int height);
-    static std::vector<LevelBlock> reservedGrid(std::size_t count);
+    bool readFrom(LevelSource& source, const std::string& fileName, ReaderOptions options);
 };

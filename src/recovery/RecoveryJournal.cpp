@@ -54,7 +54,7 @@ bool applyLine(Level& level, const std::string& line)
             return false;
         std::string text;
         std::getline(words, text);
-        const std::optional<LevelBlock> block = Level::parseBlockText(text);
+        const std::optional<LevelBlock> block = Level::blockFromText(text);
         const int y = at[0], x = at[1], count = at[2];
         if (!block || y < 0 || y >= level.height || x < 0 || count < 1 || count > level.width - x)
             return false;

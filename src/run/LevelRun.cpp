@@ -94,10 +94,9 @@ const BestRun* LevelRun::best(const Level& level)
     return known->second ? &*known->second : nullptr;
 }
 
-void LevelRun::tick()
+bool LevelRun::tick()
 {
-    if (bannerLeft > 0)
-        --bannerLeft;
+    return bannerLeft > 0 && --bannerLeft == 0;
 }
 
 std::string LevelRun::seconds(int updates)

@@ -69,8 +69,8 @@ public:
 
     // The last run's line while its banner lasts; empty otherwise.
     const std::string& banner() const { return bannerLeft > 0 ? bannerText : noBanner; }
-    // One update of the game: the banner's time runs out.
-    void tick();
+    // One update of the game: the banner's time runs out. True when it has just gone.
+    bool tick();
 
     // "23.46": updates as seconds, to the hundredth.
     static std::string seconds(int updates);

@@ -144,6 +144,12 @@ public:
         log.push_back("draw");
         Game::draw();
     }
+    bool pictureChanged() override
+    {
+        const bool changed = changeIndex < pictureChanges.size() ? pictureChanges[changeIndex] : true;
+        ++changeIndex;
+        return changed;
+    }
 
     void runOn(LoopPlatform& loopPlatform) { runLoop(loopPlatform); }
     // Ends the loop without going through the logged quit hook.
@@ -157,10 +163,13 @@ public:
 
     ScriptedPlatform* platform = nullptr;
     std::vector<sf::Time> updateCosts;
+    // The answers of pictureChanged, one per update; yes once they run out.
+    std::vector<bool> pictureChanges;
 
 private:
     Log& log;
     std::size_t updateIndex = 0;
+    std::size_t changeIndex = 0;
 };
 
 // A game and its scripted platform, wired together: the script's end stops the
@@ -342,6 +351,22 @@ TEST(GameLoop, WaitsMostlyInOneLongSleepThenAShortOne)
                                                           sf::microseconds(750), sf::milliseconds(1)}));
 }
 
+// A frame that presents nothing (the picture standing still, the window
+// unfocused) has no picture to be late with: its rest is one sleep.
+TEST(GameLoop, AFrameThatPresentsNothingSleepsItsRestInOneGo)
+{
+    ScriptedRun run({{}, {}, {event(E::LostFocus)}});
+    run.game.updateCosts = {sf::milliseconds(3), sf::milliseconds(3)};
+    run.game.pictureChanges = {true, false};
+    run.run();
+
+    EXPECT_EQ(run.platform.sleeps, (std::vector<sf::Time>{sf::milliseconds(12), sf::milliseconds(1), //
+                                                          sf::milliseconds(13),                       //
+                                                          sf::milliseconds(16)}));
+    for (const sf::Time length : run.iterationLengths())
+        EXPECT_EQ(length, sf::milliseconds(16));
+}
+
 TEST(GameLoop, LateWakeUpsStillGiveSixteenWholeMilliseconds)
 {
     // A sleep that wakes 300 us late: the early wake-up absorbs it.
@@ -369,6 +394,9 @@ struct KeptFrameCase {
     std::vector<Batch> batches;
     Log hooks;
     Log frames;
+    // What the game answers, update by update, when asked whether its
+    // picture changed; yes for every update past the end.
+    std::vector<bool> pictureChanges = {};
 };
 
 void PrintTo(const KeptFrameCase& c, std::ostream* out)
@@ -379,10 +407,13 @@ void PrintTo(const KeptFrameCase& c, std::ostream* out)
 class GameLoopKeptFrame : public testing::TestWithParam<KeptFrameCase> {};
 
 // The frame presented last is kept as the focus goes, for the window to show
-// while no hook runs, and released as the focus comes back.
+// while no hook runs, and released as the focus comes back. The same while
+// the game says its picture stands still: nothing is drawn, and the next
+// change lets the kept frame go and draws.
 TEST_P(GameLoopKeptFrame, FollowsTheTable)
 {
     ScriptedRun run(GetParam().batches);
+    run.game.pictureChanges = GetParam().pictureChanges;
     run.run();
     EXPECT_EQ(run.log, GetParam().hooks);
     EXPECT_EQ(run.platform.frames, GetParam().frames);
@@ -411,6 +442,36 @@ INSTANTIATE_TEST_SUITE_P(
                       {{event(E::LostFocus)}, {event(E::GainedFocus)}, {event(E::LostFocus)}, {}},
                       {"|", "GainedFocus", "|", "update", "draw", "|", "|"},
                       {"keep", "|", "release", "|", "keep", "|", "|"}}),
+    [](const testing::TestParamInfo<KeptFrameCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    StillPicture, GameLoopKeptFrame,
+    testing::Values(
+        KeptFrameCase{"AStillPictureIsKeptOnceAndNotDrawnAgain",
+                      emptyBatches(4),
+                      {"|", "update", "draw", "|", "update", "|", "update", "|", "update"},
+                      {"|", "|", "keep", "|", "|"},
+                      {true, false, false, false}},
+        KeptFrameCase{"TheFirstFrameIsDrawnWhateverTheGameSays",
+                      emptyBatches(2),
+                      {"|", "update", "draw", "|", "update"},
+                      {"|", "|", "keep"},
+                      {false, false}},
+        KeptFrameCase{"AChangeLetsTheKeptFrameGoAndDraws",
+                      {{}, {}, {event(E::KeyPressed)}, {}},
+                      {"|", "update", "draw", "|", "update", "KeyPressed", "|", "update", "draw", "|", "update", "draw"},
+                      {"|", "|", "keep", "|", "release", "|"},
+                      {true, false, true, true}},
+        KeptFrameCase{"LosingTheFocusWhileStillKeepsNoOtherFrame",
+                      {{}, {}, {event(E::LostFocus)}, {event(E::GainedFocus)}},
+                      {"|", "update", "draw", "|", "update", "|", "GainedFocus", "|", "update", "draw"},
+                      {"|", "|", "keep", "|", "release", "|"},
+                      {true, false, false}},
+        KeptFrameCase{"BackInFocusTheFrameIsDrawnOnceThenKept",
+                      {{event(E::LostFocus)}, {event(E::GainedFocus)}, {}},
+                      {"|", "GainedFocus", "|", "update", "draw", "|", "update"},
+                      {"keep", "|", "release", "|", "|", "keep"},
+                      {false, false}}),
     [](const testing::TestParamInfo<KeptFrameCase>& info) { return std::string(info.param.name); });
 
 TEST(GameLoop, KeepingTheFrameKeepsThePaceAndTheFigure)

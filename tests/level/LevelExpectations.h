@@ -17,6 +17,18 @@ inline std::string textOf(const Level& level)
     return out.str();
 }
 
+// A level that a failed load must leave exactly as it is.
+inline Level previousLevel()
+{
+    Level level;
+    level.newLevel(2, 2);
+    level.setBlock(1, 1, LevelBlock("Old", 1, 2, true, false));
+    level.infoLine = "old info";
+    level.tilesetFileName = "old.png";
+    level.fileName = "old.txt";
+    return level;
+}
+
 // Sizes, texts and every stored block equal; names the first difference.
 inline testing::AssertionResult sameLevel(const Level& actual, const Level& expected)
 {

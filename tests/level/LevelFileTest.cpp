@@ -1,6 +1,7 @@
 #include "level/Level.h"
 
 #include "level/LevelExpectations.h"
+#include "level/ReferenceReader.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -30,58 +31,15 @@ ReadResult readText(Level& level, const std::string& text, const std::string& na
     return {loaded, testing::internal::GetCapturedStdout()};
 }
 
-// A level that a failed load must leave exactly as it is.
-Level previousLevel()
-{
-    Level level;
-    level.newLevel(2, 2);
-    level.setBlock(1, 1, LevelBlock("Old", 1, 2, true, false));
-    level.infoLine = "old info";
-    level.tilesetFileName = "old.png";
-    level.fileName = "old.txt";
-    return level;
-}
-
 const std::string exampleText = "2,1\nDemo\ntiles.png\nEmpty,0,0,f,f:Block,4,4,t,f:\n";
 
-// The row reader as the format defines it, spelled out with split and
-// std::stoi: the in-place reader must cut and convert exactly like this.
-std::string referenceRow(Level& level, const std::string& line)
-{
-    std::ostringstream messages;
-    int x = 0;
-    for (const std::string& piece : Level::split(line, ':')) {
-        if (x >= level.width)
-            break;
-        LevelBlock block;
-        try {
-            const std::list<std::string> fields = Level::split(piece, ',');
-            if (fields.size() < 5)
-                throw std::invalid_argument("fewer than five fields");
-            auto field = fields.begin();
-            LevelBlock parsed;
-            parsed.name = *field++;
-            parsed.tileX = std::stoi(*field++);
-            parsed.tileY = std::stoi(*field++);
-            parsed.solid = *field++ == "t";
-            parsed.platform = *field == "t";
-            block = parsed;
-        } catch (const std::logic_error&) {
-            messages << "Could not parse block at " << x << ",0 in file 'Test.txt'\nText: " << piece << "\n";
-        }
-        level.setBlock(x, 0, block);
-        ++x;
-    }
-    return messages.str();
-}
-
 // One row line in a level `width` cells wide reads, messages included, as
-// the split-based reader above reads it.
+// the split-based reader reads it.
 ::testing::AssertionResult readsAsSplittingWould(const std::string& line, int width)
 {
     Level expected;
     expected.newLevel(width, 1);
-    const std::string expectedOutput = referenceRow(expected, line);
+    const std::string expectedOutput = reference::row(expected, line);
 
     Level level;
     const ReadResult result = readText(level, std::to_string(width) + ",1\ni\nt\n" + line + "\n");
@@ -377,22 +335,10 @@ TEST(LevelFile, ParseMessagesNameTheFileGivenToLoad)
 
 TEST(LevelFile, ReadsTheInPlaceWayExactlyAsSplittingWould)
 {
-    const std::vector<std::string> fieldTexts = {"t", "f", "T", "4", "-1", "+3", " 7", "4.5", "x", "", "-", "+",
-        "2147483647", "2147483648", "-2147483648", "-2147483649", "00012", "\t9", "\0005"s,
-        "5\0x"s, "\r", "Block", " Name "};
     std::mt19937 random(20240611);
-    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
-
     for (int round = 0; round < 3000; ++round) {
-        std::string line;
-        const std::size_t pieces = pick(7);
-        for (std::size_t p = 0; p < pieces; ++p) {
-            const std::size_t fields = pick(8);
-            for (std::size_t f = 0; f < fields; ++f)
-                line += fieldTexts[pick(fieldTexts.size())] + (pick(6) == 0 ? ",," : ",");
-            line += pick(5) == 0 ? "::" : ":";
-        }
-        ASSERT_TRUE(readsAsSplittingWould(line, static_cast<int>(pick(6))));
+        const std::string line = reference::fieldLine(random);
+        ASSERT_TRUE(readsAsSplittingWould(line, static_cast<int>(reference::pick(random, 6))));
     }
 }
 
@@ -401,37 +347,10 @@ TEST(LevelFile, ReadsTheInPlaceWayExactlyAsSplittingWould)
 // away from it must still read exactly as splitting would.
 TEST(LevelFile, ReadsSavedShapesAndNearMissesExactlyAsSplittingWould)
 {
-    const std::vector<std::string> names = {"Block", "Empty", "Platform", "a", "Ab c", "x\r", " "};
-    const std::vector<std::string> numbers = {"0", "4", "12", "007", "123456789", "999999999", "1234567890",
-        "2147483647", "2147483648"};
-    const std::vector<std::string> flags = {"t", "f", "T", "x", "tt", "\r"};
-    const std::string strayCharacters = ",:-+ 0t\r9";
     std::mt19937 random(4242);
-    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
-
     for (int round = 0; round < 5000; ++round) {
-        std::string line;
-        const std::size_t pieces = 1 + pick(6);
-        for (std::size_t p = 0; p < pieces; ++p) {
-            std::string piece = names[pick(names.size())] + "," + numbers[pick(numbers.size())] + ","
-                + numbers[pick(numbers.size())] + "," + flags[pick(flags.size())] + "," + flags[pick(flags.size())];
-            for (std::size_t m = pick(3); m > 0; --m) {
-                const std::size_t at = pick(piece.size() + 1);
-                const char c = strayCharacters[pick(strayCharacters.size())];
-                switch (pick(3)) {
-                case 0: piece.insert(at, 1, c); break;
-                case 1: if (at < piece.size()) piece[at] = c; break;
-                default: if (at < piece.size()) piece.erase(at, 1); break;
-                }
-            }
-            line += piece;
-            if (p + 1 < pieces || pick(2) == 0)
-                line += pick(6) == 0 ? "::" : ":";
-        }
-        // A carriage return right before the line feed belongs to the line end.
-        if (line.back() == '\r')
-            line += ':';
-        ASSERT_TRUE(readsAsSplittingWould(line, static_cast<int>(pick(7))));
+        const std::string line = reference::savedShapeLine(random);
+        ASSERT_TRUE(readsAsSplittingWould(line, static_cast<int>(reference::pick(random, 7))));
     }
 }
 
