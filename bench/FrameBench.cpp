@@ -16,10 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -151,6 +155,71 @@ void BM_GameUpdateAndDraw(benchmark::State& state)
     runFrames(state, game, sf::Vector2f(100, 100), updatesPerRun);
 }
 
+// The default level's frame with the sound on against muted, in one run:
+// blocks of frames take turns, so the noise of a shared machine falls on
+// both. The sound plays on OpenAL Soft's null device, which mixes every
+// sound in real time and plays it nowhere; the player jumps, air-jumps and
+// lands as it runs, so sounds start and play through the frames.
+void BM_GameFrameSoundOnAgainstMuted(benchmark::State& state)
+{
+    if (!frameGame || frameGame->level().width == 0) {
+        state.SkipWithError("the default frame's game did not start");
+        return;
+    }
+    FrameGame& game = *frameGame;
+    if (!game.sound().isOpen()) {
+        game.startSound(false);
+        for (int wait = 0; wait < 500 && !game.sound().isOpen(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!game.sound().isOpen()) {
+            state.SkipWithError("no audio device opened (OpenAL Soft's null device)");
+            return;
+        }
+    }
+    constexpr int framesPerTurn = 30;
+    FakeInput input;
+    input.press(sf::Keyboard::Right);
+    game.restart();
+    using Clock = std::chrono::steady_clock;
+    std::array<Clock::duration, 2> spent{}; // muted, on
+    std::array<std::int64_t, 2> frames{};
+    const auto asked = [&game] {
+        return game.sound().asked(SoundEffect::Jump) + game.sound().asked(SoundEffect::AirJump)
+            + game.sound().asked(SoundEffect::Land);
+    };
+    std::array<int, 2> sounds{};
+    int updates = 0;
+    for (auto _ : state) {
+        const std::size_t on = game.sound().muted() ? 0 : 1;
+        const int before = asked();
+        const Clock::time_point start = Clock::now();
+        game.drainEvents();
+        // A jump every half second, its air jump a fifth of a second later.
+        if (updates % 30 == 0 || updates % 30 == 12)
+            game.handleEvent(keyPress(sf::Keyboard::Space));
+        game.update();
+        game.draw();
+        spent[on] += Clock::now() - start;
+        ++frames[on];
+        sounds[on] += asked() - before;
+        if (++updates % framesPerTurn == 0)
+            game.handleEvent(keyPress(sf::Keyboard::M));
+        if (updates == updatesPerRun) {
+            game.restart();
+            updates = 0;
+        }
+    }
+    const auto micros = [&](std::size_t on) {
+        return frames[on] ? std::chrono::duration<double, std::micro>(spent[on]).count() / static_cast<double>(frames[on]) : 0;
+    };
+    state.counters["muted_us"] = micros(0);
+    state.counters["on_us"] = micros(1);
+    state.counters["on_per_muted"] = micros(0) > 0 ? micros(1) / micros(0) : 0;
+    state.counters["sounds_on"] = sounds[1];
+    if (game.sound().muted())
+        game.handleEvent(keyPress(sf::Keyboard::M));
+}
+
 // The same frame on the 4096 x 4096 level, the player running in its middle
 // and the camera following it at zoom 1 (argument 0) or 1/4 (argument -2, in
 // wheel notches): the level's size must cost little, and a zoomed-out view,
@@ -221,6 +290,11 @@ void BM_CameraUpdate(benchmark::State& state)
 
 BENCHMARK(BM_PlayerUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GameUpdateAndDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameFrameSoundOnAgainstMuted)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(4)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_GameUpdateAndDrawLargest)
     ->Arg(0)
     ->Arg(-2)
@@ -241,6 +315,9 @@ int main(int argc, char** argv)
     // with the next; reconnecting right after a close, Xvfb sometimes
     // refuses. One context held for the whole run keeps the display open.
     const sf::Context keepDisplayOpen;
+    // The sound's frames play into OpenAL Soft's null device, which every
+    // machine has, sound card or not; a configuration given from outside wins.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     const int status = runBenchmarks(argc, argv);
     // The window and textures go while SFML's shared context still exists.
     frameGame.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doubles/FakeInput.h"
 #include "game/MyGame.h"
 
 #include <SFML/Window/ContextSettings.hpp>
@@ -27,6 +28,8 @@ public:
 
     void restart(sf::Vector2f start = sf::Vector2f(100, 100))
     {
+        // As R does: a run that reached the flag would hold the player there.
+        handleEvent(keyPress(sf::Keyboard::R));
         player.setPosition(start);
         player.setVelocity(sf::Vector2f(0, 0));
     }

@@ -19,6 +19,11 @@ const std::vector<BrushKind> kinds = {
         Covers::AllButPlatforms, "Decoration added at: ", true},
     {Id::Eraser, "eraser", Key::Num4, Key::Numpad4, "4", "Empty", false, false, false, Covers::Anything,
         "Erased at: ", false},
+    // Places of the run: a run ends at a flag, and the player starts at the first start cell.
+    {Id::Goal, "goal", Key::Num5, Key::Numpad5, "5", "Flag", false, false, true, Covers::AllButPlatforms,
+        "Goal added at: ", false, "the brush: goal, a flag that ends the run (with the palette's picture)"},
+    {Id::Start, "start", Key::Num6, Key::Numpad6, "6", "Start", false, false, true, Covers::AllButPlatforms,
+        "Start added at: ", false, "the brush: start, where the player starts (the first one, row by row)"},
     // The right button's: it takes away what stops the player and leaves pictures alone.
     {Id::Clear, "clear", Key::Unknown, Key::Unknown, "", "Empty", false, false, false, Covers::SolidOrPlatform,
         "Block deleted at: ", false},

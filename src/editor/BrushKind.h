@@ -13,7 +13,7 @@
 // line it prints. The keys, the palette's list, the status line, the tools
 // and the editor fuzzer all read them from here, so a new kind is one row.
 struct BrushKind {
-    enum class Id { Block, Platform, Decoration, Eraser, Clear };
+    enum class Id { Block, Platform, Decoration, Eraser, Goal, Start, Clear };
 
     // Which cells a kind paints over.
     enum class Covers {
@@ -39,6 +39,10 @@ struct BrushKind {
     // Whether that line comes on every update the button is held over the
     // cell, as the first editor's did, or only when the cell changes.
     bool saysEveryUpdate;
+    // A kind that marks a place of the run rather than a block to build
+    // with has a row of the controls of its own, saying this; the building
+    // kinds share one row.
+    const char* ownControl = nullptr;
 
     // Every kind, the ones keys choose first, in the order of their keys.
     static const std::vector<BrushKind>& all();

@@ -35,6 +35,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
             if (command.kept != Kept::Offer && command.kept != kept)
                 return misuse("--recover and --discard-recovery do opposite things: give one");
             command.kept = kept;
+        } else if (isOption && argument == "--mute") {
+            command.muted = true;
         } else if (isOption) {
             return misuse("unknown option '" + argument + "'");
         } else if (!command.levelFile.empty()) {
@@ -67,6 +69,7 @@ std::string CommandLine::usage()
            "                when it ended without Control+S; Control+Z takes them back\n"
            "  --discard-recovery\n"
            "                drop those kept edits\n"
+           "  --mute        start with the sound off (M turns it on)\n"
            "  --help        print this text\n"
            "  --version     print the version\n"
            "\n"

@@ -21,5 +21,6 @@ public:
     // level: say that they are there, open them, or drop them.
     enum class Kept { Offer, Recover, Discard };
     Kept kept = Kept::Offer;
+    bool muted = false;    // --mute: the sound starts off
     std::string problem;   // what was wrong, for Misuse
 };

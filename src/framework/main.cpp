@@ -48,6 +48,10 @@ int main(int argc, char** argv)
     game.keptAtStart = command.kept;
     if (const std::string config = XdgFolder::config(); !config.empty())
         game.files.keepSettingsIn(config + "/quillhop/settings");
+    // Beside other files the game keeps there, in a folder of their own.
+    if (const std::string state = XdgFolder::state(); !state.empty())
+        game.keepRecordsIn(state + "/quillhop/records");
+    game.startSound(command.muted);
     const std::string title = "Quillhop";
     StopSignals::install();
     game.run(sf::VideoMode(640, 480, 32), title);

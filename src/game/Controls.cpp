@@ -3,6 +3,7 @@
 #include "editor/BrushKind.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // "1 2 3 4" and "the brush: block, platform, ...": the kinds that keys choose, from their table.
@@ -10,7 +11,7 @@ Control brushKeys()
 {
     Control control{"", "the brush:"};
     for (const BrushKind& kind : BrushKind::all()) {
-        if (kind.key == sf::Keyboard::Unknown)
+        if (kind.key == sf::Keyboard::Unknown || kind.ownControl)
             continue;
         control.keys += (control.keys.empty() ? "" : " ") + std::string(kind.keyLabel);
         control.what += std::string(control.what.back() == ':' ? " " : ", ") + kind.name;
@@ -18,9 +19,19 @@ Control brushKeys()
     return control;
 }
 
+// The kinds with a row of their own (the places of the run), from their table.
+std::vector<Control> placeKeys()
+{
+    std::vector<Control> rows;
+    for (const BrushKind& kind : BrushKind::all())
+        if (kind.key != sf::Keyboard::Unknown && kind.ownControl)
+            rows.push_back({kind.keyLabel, kind.ownControl});
+    return rows;
+}
+
 std::vector<Control> table()
 {
-    return {
+    std::vector<Control> rows = {
         {"Left, Right", "run"},
         {"Space", "jump; once more in the air for an air jump with a spin"},
         {"Down", "drop through the one-way platform you stand on"},
@@ -29,6 +40,10 @@ std::vector<Control> table()
         {"Shift+left drag", "paint a rectangle with the brush", "Shift+drag rect"},
         {"Shift+right drag", "erase the blocks in a rectangle"},
         brushKeys(),
+    };
+    for (Control& place : placeKeys())
+        rows.push_back(std::move(place));
+    rows.insert(rows.end(), {
         {"G", "the bucket on or off: a left click fills the cells joined to it that hold the same block", "G fill"},
         {"E", "the selection on or off: a left drag selects a rectangle of cells, a drag inside it moves them",
             "E select"},
@@ -56,7 +71,10 @@ std::vector<Control> table()
         {"Y", "single-step mode on or off"},
         {"U", "in single-step mode, advance the player one frame"},
         {"F", "print the frame rate"},
-    };
+        {"M", "sound off or on"},
+        {"H", "hide or show the ghost of the best run"},
+    });
+    return rows;
 }
 
 // Words of `text` in lines of at most `width` characters.

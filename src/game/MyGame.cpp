@@ -3,6 +3,8 @@
 #include "framework/Input.h"
 #include "game/Controls.h"
 #include "game/GameIcon.h"
+#include "game/RunBanner.h"
+#include "run/HeldKeys.h"
 #include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryPlace.h"
 
@@ -10,7 +12,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,25 @@ sf::Vector2i pixelsOf(sf::Vector2i cells)
 {
     return cells * Level::tileSize;
 }
+
+// A landing after a fall this fast (pixels per update) sounds; a step down does not.
+constexpr float landingSpeed = 2;
+
+bool isJumpPress(const sf::Event& event)
+{
+    return event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Space;
+}
+
+// The level file as one name whatever way it was named (relative, through links).
+std::string fullPath(const std::string& file)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    if (error)
+        return file;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute : canonical).string();
+}
 }
 
 bool MyGame::PreviewKey::operator==(const PreviewKey& other) const
@@ -61,6 +84,18 @@ bool MyGame::PreviewKey::operator==(const PreviewKey& other) const
 MyGame::MyGame()
 {
     document.addListener(*this);
+    document.addListener(trial.listener());
+}
+
+void MyGame::keepRecordsIn(const std::string& folder)
+{
+    trial.keepRecordsIn(RecordBook(folder));
+}
+
+void MyGame::startSound(bool muted)
+{
+    sounds.setMuted(muted);
+    sounds.open();
 }
 
 void MyGame::quit()
@@ -76,6 +111,7 @@ void MyGame::loadContent()
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
     document.load(files.level());
+    trial.setLevelFile(fullPath(files.level()));
     tileset.loadFromFile(files.tileset(level().tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
     font.load(files.picture(fontFileName));
@@ -166,9 +202,11 @@ void MyGame::initialize()
 {
     Game::initialize();
     player = Player(playerStart);
+    player.setPosition(startPosition());
     player.setTextureFileName(files.picture(player.getTextureFileName()));
     // Loaded on the member, after the assignment, so its sprite shows its own texture.
     player.loadTexture();
+    trial.lookLike(player);
     scrollX = 0;
 }
 
@@ -178,7 +216,19 @@ void MyGame::handleEvent(sf::Event event)
     // While the palette is open the player stands still and a click picks a
     // picture; that click is no press for the editor to paint with.
     if (!paletteOpen) {
+        const bool jumps = isJumpPress(event);
+        if (jumps)
+            beginRunIfDue();
+        const bool onGround = player.isOnGround();
+        const bool airJumpLeft = !player.doubleJumpUsed;
         player.handleEvent(event);
+        if (jumps) {
+            trial.jumped();
+            if (onGround)
+                sounds.play(SoundEffect::Jump);
+            else if (airJumpLeft && player.doubleJumpUsed)
+                sounds.play(SoundEffect::AirJump);
+        }
         stroke.handleEvent(event);
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
         // A picture chosen is another brush: it ends a stamp.
@@ -208,7 +258,8 @@ void MyGame::handleEvent(sf::Event event)
     if (handleEditorKey(key))
         return;
     if (key.code == sf::Keyboard::S && key.control) {
-        document.save(files.level(), files.savedMessage());
+        if (document.save(files.level(), files.savedMessage()))
+            sounds.play(SoundEffect::Save);
     } else if (key.code == sf::Keyboard::N && key.control) {
         document.newLevel(20, 15);
     } else if (key.code == sf::Keyboard::R) {
@@ -221,12 +272,21 @@ void MyGame::handleEvent(sf::Event event)
         document.undo();
     } else if (key.code == sf::Keyboard::Z && key.control && key.shift) {
         document.redo();
+    } else if (key.code == sf::Keyboard::M) {
+        sounds.setMuted(!sounds.muted());
+    } else if (key.code == sf::Keyboard::H) {
+        trial.toggleGhost();
     }
 }
 
 void MyGame::update()
 {
     Game::update();
+    // The banner going is a change of the picture, in the palette too.
+    if (trial.tick())
+        inputSinceDraw = true;
+    if (const std::string notice = sounds.takeNotice(); !notice.empty())
+        std::cout << notice << std::endl;
     // The note going is a change of the picture, in the palette too.
     if (noticeUpdates > 0 && --noticeUpdates == 0)
         inputSinceDraw = true;
@@ -238,10 +298,11 @@ void MyGame::update()
     }
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
-    player.update(document.levelItself());
+    movePlayer();
     if (playerFellOut()) {
         putPlayerAtStart();
         std::cout << "Fell out of the level: back to the start" << std::endl;
+        sounds.play(SoundEffect::FallOut);
     }
     moveCamera();
     scrollX += 1;
@@ -268,6 +329,8 @@ void MyGame::draw()
     if (!zoomedOut.draw(window, camera, level(), tileset, skyColor, outside, drawShrunk))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
     overlay.draw(window, camera, level(), settings.showGrid, preview(), tools.selection(), tileset);
+    if (trial.ghostShown())
+        trial.ghost().draw(window);
     player.draw(&window);
     if (throughCamera)
         window.setView(window.getDefaultView());
@@ -275,6 +338,7 @@ void MyGame::draw()
     sf::Sprite slidingTile(tileset, slidingTileRect);
     slidingTile.setPosition(scrollX, 0);
     window.draw(slidingTile, sf::RenderStates::Default);
+    RunBanner::draw(window, font, trial.banner());
 
     if (paletteOpen) {
         std::vector<std::string> switchedOn;
@@ -306,6 +370,8 @@ StatusLine MyGame::statusLine() const
 {
     StatusLine line{paletteOpen, brush, player.stepMode, camera.zoom(),
         tools.leftTool() == EditorTools::LeftTool::Fill, noticeUpdates > 0 ? "unsaved edits kept: --recover" : ""};
+    line.muted = sounds.muted();
+    line.ghostHidden = !trial.ghostShown();
     line.selecting = tools.leftTool() == EditorTools::LeftTool::Select;
     if (tools.leftTool() == EditorTools::LeftTool::Stamp)
         line.stamp = tools.stamp()->size();
@@ -415,10 +481,12 @@ void MyGame::drawLevel(
 
 void MyGame::editWithMouse()
 {
+    const std::uint64_t before = document.revision();
     // A stroke lasts until every button is up, wherever the cursor goes meanwhile.
     stroke.update();
     if (!stroke.isAnyHeld()) {
         tools.release(document, brush);
+        soundOfEdit(before);
         return;
     }
     // A zoom moves the world under a cursor that stands still: no line joins the two.
@@ -426,8 +494,16 @@ void MyGame::editWithMouse()
         tools.breakLine();
         strokeZoom = camera.zoom();
     }
+    strokeErases = stroke.isHeld(sf::Mouse::Right) || brush.kindRow().erases();
     tools.update(document, brush, cellUnder(Input::getMousePosition(window)), stroke.isHeld(sf::Mouse::Left),
         stroke.isHeld(sf::Mouse::Right), shiftHeld());
+    soundOfEdit(before);
+}
+
+void MyGame::soundOfEdit(std::uint64_t before)
+{
+    if (document.revision() != before)
+        sounds.playUnlessPlaying(strokeErases ? SoundEffect::Erase : SoundEffect::Paint);
 }
 
 std::optional<sf::Vector2i> MyGame::cellUnder(sf::Vector2i windowPixel) const
@@ -472,9 +548,47 @@ bool MyGame::shiftHeld()
 
 void MyGame::putPlayerAtStart()
 {
-    player.setPosition(playerStart);
+    player.setPosition(startPosition());
     player.setVelocity(sf::Vector2f(0, 0));
     camera.resumeFollowing();
+    trial.reset();
+}
+
+sf::Vector2f MyGame::startPosition() const
+{
+    return trial.places().startPosition(player.getSize(), playerStart);
+}
+
+void MyGame::beginRunIfDue()
+{
+    if (trial.state() == LevelRun::State::Finished)
+        putPlayerAtStart();
+    if (trial.state() == LevelRun::State::Waiting)
+        trial.start(player, level());
+}
+
+void MyGame::movePlayer()
+{
+    // Read once and shown to the player as they are: what it moved by is what the run keeps.
+    const HeldKeys keys = HeldKeys::now();
+    if (trial.keysStartRun(keys.left, keys.right, keys.down))
+        beginRunIfDue();
+    // A finished run holds the player at the goal until the next one starts.
+    if (trial.state() == LevelRun::State::Finished)
+        return;
+    // Step mode's own rule, the player's to apply: a fresh press of the step key moves it once.
+    const bool moves = !player.stepMode || (keys.stepKey && !SolidObject::stepKeyWasDown);
+    const bool falling = !player.isOnGround();
+    const float speed = player.getVelocity().y;
+    {
+        const InputInPlace held(keys);
+        player.update(document.levelItself());
+    }
+    if (falling && player.isOnGround() && speed >= landingSpeed)
+        sounds.play(SoundEffect::Land);
+    trial.played(RunInput{keys.left, keys.right, keys.down, 0, moves}, document.levelItself());
+    if (trial.finishIfAtGoal(player, level()))
+        sounds.play(SoundEffect::Goal);
 }
 
 bool MyGame::playerFellOut() const

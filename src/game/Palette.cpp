@@ -124,20 +124,29 @@ void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const B
     target.draw(tiles);
     target.draw(frame(tileArea(brush.tileX, brush.tileY), chosenColor));
 
-    // A chosen line is drawn in the chosen colour with a frame round it.
-    const auto line = [&](int row, const std::string& text, bool chosen) {
-        font.draw(target, text, lineOrigin(row), textScale, chosen ? chosenColor : textColor);
+    // A chosen line is drawn in the chosen colour with a frame round it;
+    // `column` counts characters from the list's left edge.
+    const auto line = [&](int row, const std::string& text, bool chosen, int column = 0) {
+        const sf::Vector2f at
+            = lineOrigin(row) + sf::Vector2f(static_cast<float>(column * BitmapText::glyphWidth * textScale), 0);
+        font.draw(target, text, at, textScale, chosen ? chosenColor : textColor);
         if (!chosen)
             return;
         const sf::Vector2i size = BitmapText::size(text, textScale);
-        const sf::Vector2f at = lineOrigin(row);
         target.draw(frame({at.x - 2, at.y - 2, static_cast<float>(size.x) + 4, static_cast<float>(size.y) + 4},
             chosenColor));
     };
     int row = 0;
-    for (const BrushKind& kind : BrushKind::all())
-        if (kind.key != sf::Keyboard::Unknown)
+    int place = 0;
+    for (const BrushKind& kind : BrushKind::all()) {
+        if (kind.key == sf::Keyboard::Unknown)
+            continue;
+        // The places of the run share the row under the building kinds, before the level's size.
+        if (kind.ownControl)
+            line(placesRow, kindLine(kind.id), kind.id == brush.kind, placeColumns * place++);
+        else
             line(row++, kindLine(kind.id), kind.id == brush.kind);
+    }
     line(5, sizeLine(levelWidth, levelHeight), false);
     for (std::size_t i = 0; i < legend.size(); ++i)
         line(legendRow + static_cast<int>(i), legend[i]->paletteLabel,

@@ -40,8 +40,11 @@ public:
     // The window rectangle that shows tile (x, y).
     sf::FloatRect tileArea(int tileX, int tileY) const;
     // Where line `row` of the list beside the tileset starts (0 to 3 the
-    // kinds, 5 the level's size, from 7 the legend of the tools).
+    // kinds to build with, 4 the places of the run side by side, 5 the
+    // level's size, from 7 the legend of the tools).
     sf::Vector2f lineOrigin(int row) const;
+    static constexpr int placesRow = 4;
+    static constexpr int placeColumns = 8; // characters a place's line takes on its row
     static constexpr int legendRow = 7;
 
     // Right (1, 0), Left (-1, 0), Down (0, 1), Up (0, -1); (0, 0) for any other key.

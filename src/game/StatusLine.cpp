@@ -28,6 +28,10 @@ std::string StatusLine::text() const
         parts.push_back("tool: stamp " + std::to_string(stamp.x) + " x " + std::to_string(stamp.y));
     if (zoom != 1)
         parts.push_back("zoom " + zoomText(zoom));
+    if (muted)
+        parts.push_back("muted");
+    if (ghostHidden)
+        parts.push_back("ghost hidden");
     if (!note.empty())
         parts.push_back(note);
 

@@ -9,7 +9,8 @@
 #include <string>
 
 // The line of text at the bottom of the window that says what differs from
-// the defaults: the palette, the brush, the left button's tool, step mode, the zoom. At the defaults
+// the defaults: the palette, the brush, the left button's tool, step mode, the zoom, the
+// sound and the ghost. At the defaults
 // it says nothing and draws nothing, so the picture stays as it always was.
 struct StatusLine {
     // "" at the defaults; otherwise the differences, in a fixed order, joined by "  |  ".
@@ -31,4 +32,6 @@ struct StatusLine {
     std::string note = ""; // a word for the first seconds of a run, last
     bool selecting = false; // the left button selects
     sf::Vector2i stamp = {0, 0}; // the size of the stamp the left button puts down; none at (0, 0)
+    bool muted = false;
+    bool ghostHidden = false; // the best run's ghost is not drawn
 };

@@ -118,7 +118,8 @@ TEST(Brush, TheDefaultIsTheSolidCrateAndKeysOneToFourChooseTheKind)
     for (const Case& c : std::vector<Case>{{sf::Keyboard::Num1, Brush::Kind::Block},
              {sf::Keyboard::Num2, Brush::Kind::Platform}, {sf::Keyboard::Num3, Brush::Kind::Decoration},
              {sf::Keyboard::Num4, Brush::Kind::Eraser}, {sf::Keyboard::Numpad2, Brush::Kind::Platform},
-             {sf::Keyboard::Num5, std::nullopt}, {sf::Keyboard::Num0, std::nullopt},
+             {sf::Keyboard::Num5, Brush::Kind::Goal}, {sf::Keyboard::Num6, Brush::Kind::Start},
+             {sf::Keyboard::Num7, std::nullopt}, {sf::Keyboard::Num0, std::nullopt},
              {sf::Keyboard::B, std::nullopt}}) {
         SCOPED_TRACE(static_cast<int>(c.key));
         EXPECT_EQ(Brush::kindForKey(c.key), c.kind);

@@ -108,3 +108,34 @@ TEST(CommandLine, UsageNamesTheFormsAndTheControls)
 }
 
 }
+
+namespace {
+
+TEST(CommandLine, MuteGoesWithAnyLevelAndNamesNoFile)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        CommandLine::Action action;
+        bool muted;
+        std::string levelFile;
+    };
+    const std::vector<Case> cases = {
+        {{}, CommandLine::Action::Play, false, ""},
+        {{"--mute"}, CommandLine::Action::Play, true, ""},
+        {{"--mute", "a.txt"}, CommandLine::Action::Play, true, "a.txt"},
+        {{"a.txt", "--mute"}, CommandLine::Action::Play, true, "a.txt"},
+        {{"--mute", "--user-level"}, CommandLine::Action::Play, true, ""},
+        {{"--", "--mute"}, CommandLine::Action::Play, false, "--mute"},
+        {{"--mute=yes"}, CommandLine::Action::Misuse, false, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine command = CommandLine::parse(c.arguments);
+        SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments.front());
+        EXPECT_EQ(command.action, c.action);
+        EXPECT_EQ(command.muted, c.muted);
+        EXPECT_EQ(command.levelFile, c.levelFile);
+    }
+    EXPECT_NE(CommandLine::usage().find("\n  --mute "), std::string::npos);
+}
+
+} // namespace

@@ -66,3 +66,33 @@ TEST(StatusLine, TheFontIsDrawnTwiceItsSizeWhenTheLineFits)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StatusLine, SaysTheSoundIsMutedAndTheGhostHiddenBeforeANote)
+{
+    const auto with = [](bool muted, bool ghostHidden, bool more) {
+        StatusLine state;
+        state.muted = muted;
+        state.ghostHidden = ghostHidden;
+        if (more) {
+            state.paletteOpen = true;
+            state.zoom = 0.5f;
+            state.note = "a note";
+        }
+        return state;
+    };
+    struct Case {
+        StatusLine state;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {with(true, false, false), "muted"},
+        {with(false, true, false), "ghost hidden"},
+        {with(true, true, true), "palette  |  zoom 1/2  |  muted  |  ghost hidden  |  a note"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.state.text(), c.text);
+}
+
+} // namespace

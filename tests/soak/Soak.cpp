@@ -89,6 +89,8 @@ const std::vector<Key> gameKeys = {
     {"G", XK_g, 1}, {"Shift", XK_Shift_L, 1},
     // The selection (E), and with Control its copy, cut and paste (the stamp); Delete.
     {"E", XK_e, 1}, {"C", XK_c, 1}, {"X", XK_x, 1}, {"V", XK_v, 1}, {"Delete", XK_Delete, 1},
+    // The places of a run, the sound and the ghost.
+    {"5", XK_5, 1}, {"6", XK_6, 1}, {"M", XK_m, 1}, {"H", XK_h, 1},
 };
 
 struct Modifiers {
@@ -636,6 +638,7 @@ private:
         // "Erased " (a rectangle, a fill, a delete) before "Erased at: ", so the longer one wins.
         static const char* const kinds[] = {"Erased ", "Platform added at: ", "Block deleted at: ", "Saved level to Text.txt",
             "Created new level", "Undo: ", "Redo: ", "Running at ", "Fell out of the level: back to the start",
+            "Level complete in ", "Goal added at: ", "Start added at: ", "No audio device: ",
             "One-way platform added at: ", "Decoration added at: ", "Erased at: ", "Resized level to ",
             "Cannot resize the level: ", "Selected ", "Moved ", "Copied ", "Cut ", "Stamp of ", "Pasted ",
             "Nothing is selected", "Nothing to paste", "Cannot paste: "};

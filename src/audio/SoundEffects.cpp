@@ -1,0 +1,94 @@
+#include "audio/SoundEffects.h"
+
+#include "audio/SoundData.h"
+
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+
+#include <AL/alc.h>
+
+struct SoundEffects::Device {
+    // The buffers outlive the sounds that play them: declared first, destroyed last.
+    std::array<sf::SoundBuffer, soundEffectCount> buffers;
+    std::array<sf::Sound, soundEffectCount> sounds;
+};
+
+SoundEffects::SoundEffects() = default;
+
+SoundEffects::~SoundEffects()
+{
+    if (opening.joinable())
+        opening.join();
+}
+
+void SoundEffects::open()
+{
+    if (state != State::Closed)
+        return;
+    state = State::Opening;
+    opening = std::thread([this] { openDevice(); });
+}
+
+void SoundEffects::openDevice()
+{
+    // Asked first of OpenAL itself: without a device SFML would open it
+    // anyway and complain at every sound made.
+    ALCdevice* probe = alcOpenDevice(nullptr);
+    if (!probe) {
+        state = State::NoDevice;
+        return;
+    }
+    alcCloseDevice(probe);
+    auto made = std::make_unique<Device>();
+    for (std::size_t effect = 0; effect < soundEffectCount; ++effect) {
+        const SoundData data = SoundData::of(static_cast<SoundEffect>(effect));
+        if (made->buffers[effect].loadFromMemory(data.bytes, data.size))
+            made->sounds[effect].setBuffer(made->buffers[effect]);
+    }
+    if (!alcGetCurrentContext()) {
+        state = State::NoDevice;
+        return;
+    }
+    device = std::move(made);
+    state = State::Open;
+}
+
+SoundEffects::Device* SoundEffects::ready()
+{
+    return state == State::Open ? device.get() : nullptr;
+}
+
+void SoundEffects::play(SoundEffect effect)
+{
+    ++asks[static_cast<std::size_t>(effect)];
+    Device* open = ready();
+    if (!open || isMuted)
+        return;
+    open->sounds[static_cast<std::size_t>(effect)].play();
+}
+
+void SoundEffects::playUnlessPlaying(SoundEffect effect)
+{
+    Device* open = ready();
+    if (open && open->sounds[static_cast<std::size_t>(effect)].getStatus() == sf::Sound::Playing) {
+        ++asks[static_cast<std::size_t>(effect)];
+        return;
+    }
+    play(effect);
+}
+
+void SoundEffects::setMuted(bool muted)
+{
+    isMuted = muted;
+    if (Device* open = ready(); open && muted)
+        for (sf::Sound& sound : open->sounds)
+            sound.stop();
+}
+
+std::string SoundEffects::takeNotice()
+{
+    State noDevice = State::NoDevice;
+    if (!state.compare_exchange_strong(noDevice, State::Told))
+        return "";
+    return noDeviceLine;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "objects/Player.h"
+#include "run/RunRecording.h"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+class Level;
+
+// The best run played again beside the player: a player of its own, put
+// where the run started and moved, update by update, by what the run's
+// player took, through the same movement code, so it goes exactly where the
+// run went. Drawn as a translucent copy of the player's picture.
+class Ghost {
+public:
+    // Half see-through: the level shows through it, and the player stays the one to watch.
+    static constexpr sf::Uint8 alpha = 128;
+
+    // Takes the player's picture; until a replay starts there is nothing to show.
+    void lookLike(const Player& player);
+    // Starts the replay from the run's first update.
+    void replay(const RunRecording& run);
+    void stop();
+    // One update of the replay; after the run's last it stops.
+    void step(Level& level);
+    bool moving() const { return next >= 0; }
+    const Player& body() const { return player; }
+
+    // Moves a player one update by what a run took in it: the jumps its
+    // Space presses made, then its update with those keys and step mode's
+    // verdict. The step key seen by the game's own player is left as it was.
+    static void play(Player& player, Level& level, const RunInput& input);
+
+    void draw(sf::RenderTarget& target);
+
+private:
+    Player player{sf::Vector2f(0, 0)}; // a player's size and gravity even before it takes a picture
+    RunRecording recording;
+    int next = -1; // the next update to play; -1 when not replaying
+};

@@ -1,0 +1,101 @@
+#include "run/LevelMarks.h"
+
+#include "level/Level.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const LevelBlock& cellOf(const Level& level, int x, int y)
+{
+    return level.blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) + static_cast<std::size_t>(x)];
+}
+
+// The cells a span of pixels covers with more than its edge: [low, high) in cells.
+std::pair<long long, long long> cellsAcross(float low, float high, int count)
+{
+    const double first = std::floor(static_cast<double>(low) / Level::tileSize);
+    const double end = std::ceil(static_cast<double>(high) / Level::tileSize);
+    if (!(first < end))
+        return {0, 0};
+    return {static_cast<long long>(std::clamp(first, 0.0, static_cast<double>(count))),
+        static_cast<long long>(std::clamp(end, 0.0, static_cast<double>(count)))};
+}
+}
+
+LevelMarks::LevelMarks(const Level& level) : level(level)
+{
+    findStarts();
+}
+
+std::optional<sf::Vector2i> LevelMarks::firstStart() const
+{
+    if (starts.empty())
+        return std::nullopt;
+    return sf::Vector2i(starts.begin()->second, starts.begin()->first);
+}
+
+sf::Vector2f LevelMarks::startPosition(sf::Vector2f boxSize, sf::Vector2f fallback) const
+{
+    const std::optional<sf::Vector2i> cell = firstStart();
+    if (!cell)
+        return fallback;
+    const auto along = [](int index, int cells, float box) {
+        const float corner = static_cast<float>(static_cast<long long>(index) * Level::tileSize);
+        const float room = static_cast<float>(static_cast<long long>(cells) * Level::tileSize) - box;
+        // A box larger than the level keeps to its top-left corner.
+        return std::max(0.f, std::min(corner, room));
+    };
+    return {along(cell->x, level.width, boxSize.x), along(cell->y, level.height, boxSize.y)};
+}
+
+bool LevelMarks::reachesGoal(const Level& level, const sf::FloatRect& box)
+{
+    const auto [firstColumn, endColumn] = cellsAcross(box.left, box.left + box.width, level.width);
+    const auto [firstRow, endRow] = cellsAcross(box.top, box.top + box.height, level.height);
+    for (long long y = firstRow; y < endRow; ++y)
+        for (long long x = firstColumn; x < endColumn; ++x)
+            if (cellOf(level, static_cast<int>(x), static_cast<int>(y)).name == goalName)
+                return true;
+    return false;
+}
+
+void LevelMarks::cellsChanged(const CellRect&, const ChangedCells& cells)
+{
+    ++editCount;
+    cells([this](sf::Vector2i cell) {
+        if (cell.x < 0 || cell.y < 0 || cell.x >= level.width || cell.y >= level.height)
+            return;
+        if (cellOf(level, cell.x, cell.y).name == startName)
+            starts.insert({cell.y, cell.x});
+        else
+            starts.erase({cell.y, cell.x});
+    });
+}
+
+void LevelMarks::levelResized(sf::Vector2i, sf::Vector2i)
+{
+    ++editCount;
+    findStarts();
+}
+
+void LevelMarks::levelReplaced(sf::Vector2i)
+{
+    ++editCount;
+    findStarts();
+}
+
+void LevelMarks::levelLoaded(sf::Vector2i)
+{
+    ++editCount;
+    findStarts();
+}
+
+void LevelMarks::findStarts()
+{
+    starts.clear();
+    for (int y = 0; y < level.height; ++y)
+        for (int x = 0; x < level.width; ++x)
+            if (cellOf(level, x, y).name == startName)
+                starts.insert({y, x});
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "editor/LevelListener.h"
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <utility>
+
+class Level;
+
+// The places of a run that the level holds, kept as the level document tells
+// its changes: the cells named "Start" (the first of them, row by row from
+// the top, is where the player starts) and how many edits the level has
+// had, so that a run knows whether the level changed under it. A cell named
+// "Flag" is a goal.
+class LevelMarks final : public LevelListener {
+public:
+    static constexpr const char* startName = "Start";
+    static constexpr const char* goalName = "Flag";
+
+    // The level it reads changed cells from: the document's, which outlives it.
+    explicit LevelMarks(const Level& level);
+
+    // The first start cell, the top row first and each row from the left.
+    std::optional<sf::Vector2i> firstStart() const;
+    // Where a box of `boxSize` starts: its top-left at the first start cell's,
+    // moved back as far as it must to lie inside the level; `fallback`
+    // without a start cell.
+    sf::Vector2f startPosition(sf::Vector2f boxSize, sf::Vector2f fallback) const;
+    // Edits told so far: changed cells, a resize, a level replaced or read.
+    std::uint64_t edits() const { return editCount; }
+
+    // Whether the box overlaps a goal cell by more than an edge or a corner point.
+    static bool reachesGoal(const Level& level, const sf::FloatRect& box);
+
+    void cellsChanged(const CellRect& bounds, const ChangedCells& cells) override;
+    void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
+    void levelReplaced(sf::Vector2i size) override;
+    void levelLoaded(sf::Vector2i size) override;
+
+private:
+    void findStarts();
+
+    const Level& level;
+    std::set<std::pair<int, int>> starts; // (row, column): the set's order is reading order
+    std::uint64_t editCount = 0;
+};

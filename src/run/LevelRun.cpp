@@ -1,0 +1,129 @@
+#include "run/LevelRun.h"
+
+#include "level/Level.h"
+#include "objects/Player.h"
+#include "run/LevelDigest.h"
+
+#include <cstdio>
+#include <utility>
+
+const std::string LevelRun::noBanner;
+
+LevelRun::LevelRun(const Level& level, std::ostream& out) : out(out), marks(level)
+{
+}
+
+void LevelRun::reset()
+{
+    current = State::Waiting;
+    heldAtFinish = RunInput();
+    runGhost.stop();
+}
+
+bool LevelRun::keysStartRun(bool left, bool right, bool down)
+{
+    const bool fresh = (left && !heldAtFinish.left) || (right && !heldAtFinish.right) || (down && !heldAtFinish.down);
+    heldAtFinish.left = heldAtFinish.left && left;
+    heldAtFinish.right = heldAtFinish.right && right;
+    heldAtFinish.down = heldAtFinish.down && down;
+    switch (current) {
+    case State::Waiting: return left || right || down;
+    case State::Finished: return fresh;
+    case State::Running: return false;
+    }
+    return false;
+}
+
+void LevelRun::start(const Player& player, const Level& level)
+{
+    current = State::Running;
+    recording = RunRecording{PlayerState::of(player), {}};
+    jumps = 0;
+    editsAtStart = marks.edits();
+    if (const BestRun* fastest = best(level)) {
+        runGhost.replay(fastest->run);
+        editsAtGhost = marks.edits();
+    } else {
+        runGhost.stop();
+    }
+}
+
+void LevelRun::played(RunInput input, Level& level)
+{
+    if (current != State::Running)
+        return;
+    input.jumps = jumps;
+    jumps = 0;
+    recording.inputs.push_back(input);
+    // The ghost's level is the one its run was played on; edited, it would go elsewhere.
+    if (marks.edits() != editsAtGhost)
+        runGhost.stop();
+    runGhost.step(level);
+}
+
+bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
+{
+    if (current != State::Running || !LevelMarks::reachesGoal(level, player.getBounds()))
+        return false;
+    current = State::Finished;
+    runGhost.stop();
+    if (!recording.inputs.empty())
+        heldAtFinish = recording.inputs.back();
+    const int time = recording.updates();
+    const BestRun* fastest = best(level);
+    const std::optional<int> bestTime = fastest ? std::optional<int>(fastest->run.updates()) : std::nullopt;
+    const RecordBook::Verdict verdict = RecordBook::judge(bestTime, time, marks.edits() != editsAtStart);
+    bannerText = line(time, bestTime, verdict);
+    bannerLeft = bannerUpdates;
+    out << bannerText << std::endl;
+    if (RecordBook::isRecord(verdict)) {
+        const std::uint64_t digest = digestOf(level);
+        std::optional<BestRun>& kept = bests[digest];
+        kept = BestRun{levelFile, digest, recording};
+        records.write(*kept, out);
+    }
+    return true;
+}
+
+const BestRun* LevelRun::best(const Level& level)
+{
+    const std::uint64_t digest = digestOf(level);
+    auto known = bests.find(digest);
+    if (known == bests.end())
+        known = bests.emplace(digest, records.read(levelFile, digest)).first;
+    return known->second ? &*known->second : nullptr;
+}
+
+bool LevelRun::tick()
+{
+    return bannerLeft > 0 && --bannerLeft == 0;
+}
+
+std::string LevelRun::seconds(int updates)
+{
+    const long long hundredths = (static_cast<long long>(updates) * millisecondsPerUpdate + 5) / 10;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld", hundredths / 100, hundredths % 100);
+    return text;
+}
+
+std::string LevelRun::line(int updates, std::optional<int> bestUpdates, RecordBook::Verdict verdict)
+{
+    const std::string time = "Level complete in " + seconds(updates) + " s";
+    switch (verdict) {
+    case RecordBook::Verdict::First: return time;
+    case RecordBook::Verdict::Better: return time + ", a new best (was " + seconds(*bestUpdates) + " s)";
+    case RecordBook::Verdict::Equal:
+    case RecordBook::Verdict::Worse: return time + ", best " + seconds(*bestUpdates) + " s";
+    case RecordBook::Verdict::Edited: return time + " (the level was edited: no record)";
+    }
+    return time;
+}
+
+std::uint64_t LevelRun::digestOf(const Level& level)
+{
+    // Worked out again only once the level has changed: it reads every cell.
+    if (!digestAtEdits || digestAtEdits->first != marks.edits())
+        digestAtEdits = std::make_pair(marks.edits(), LevelDigest::of(level));
+    return digestAtEdits->second;
+}

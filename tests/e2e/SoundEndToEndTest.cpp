@@ -1,0 +1,160 @@
+// The game's sound, heard for real: OpenAL Soft's file writer (drivers=wave)
+// stands in for the audio device and records what the real game plays, and
+// the recording is read back: a jump gives the jump's sound, at its length
+// and loudness; M gives silence, and so does --mute; without a device the
+// game runs and says so once.
+
+#include "e2e/GameFixture.h"
+
+#include "audio/SoundEffect.h"
+#include "support/WavFile.h"
+
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+constexpr int rate = 44100;
+// Quieter than this is silence: the effects' peaks are near 15000.
+constexpr int loud = 300;
+// Apart by less than this, two stretches are one sound (the notes of a tune).
+constexpr std::size_t gap = rate * 30 / 1000;
+
+WavFile effect(SoundEffect which)
+{
+    const auto wav = WavFile::read(
+        readFile(sourceDir() + "/assets/sounds/" + soundEffectFiles[static_cast<std::size_t>(which)]));
+    return wav ? *wav : WavFile();
+}
+
+class SoundEndToEndTest : public GameFixture {
+protected:
+    // The game with the file writer as its device: 16-bit mono at the
+    // effects' own rate, so a sound is recorded sample for sample.
+    void startRecorded(std::vector<std::string> arguments = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(prepareFolder());
+        writeFile(folder.file("alsoft.conf"), "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\n"
+                                              "frequency = 44100\n[wave]\nfile = " + folder.file("heard.wav") + "\n");
+        GameSession::Options options;
+        options.arguments = std::move(arguments);
+        options.environment = {{"ALSOFT_CONF", folder.file("alsoft.conf")}};
+        ASSERT_NO_FATAL_FAILURE(startGame(options));
+        ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
+        // A second of recording: the device is open.
+        ASSERT_TRUE(waitUntil([&] { return recording().seconds() > 1; }))
+            << "no recording (" << recording().seconds() << " s recorded)";
+    }
+
+    // Where the recording is once its last quarter of a second is silent:
+    // what played before (the landing) is wholly before it. The file lags
+    // what is playing by the mixer's periods and the writer's buffer.
+    std::size_t quietRecording()
+    {
+        std::size_t at = 0;
+        EXPECT_TRUE(waitUntil([&] {
+            const WavFile heard = recording();
+            at = heard.samples.size();
+            return heard.seconds() > 1 && burstsOf(heard.samples, loud, 1, at - rate / 4).empty();
+        })) << "no silence in the recording";
+        return at;
+    }
+
+    WavFile recording()
+    {
+        const auto wav = WavFile::read(readFile(folder.file("heard.wav")));
+        return wav ? *wav : WavFile();
+    }
+
+    // Where the recording is now, in samples.
+    std::size_t recorded() { return recording().samples.size(); }
+
+    // Space, with the player standing, once everything sent before is done
+    // and what sounded before is over: what is recorded from then until
+    // half a second after the player is seen back on the ground.
+    std::vector<SoundBurst> heardOverAJump()
+    {
+        syncWithGame();
+        const std::size_t from = quietRecording();
+        session->tapKey(XK_space);
+        EXPECT_TRUE(waitForPicture([](const sf::Image& shot) {
+            const auto box = findPlayer(shot);
+            return box && box->top < playerOnGroundPicture.top - cellSize;
+        })) << "the player did not jump";
+        waitForPlayerAt(playerOnGroundPicture);
+        const std::size_t landed = recorded();
+        EXPECT_TRUE(waitUntil([&] { return recorded() > landed + rate / 2; })) << "the recording stopped";
+        return burstsOf(recording().samples, loud, gap, from);
+    }
+};
+
+TEST_F(SoundEndToEndTest, AJumpSoundsAsTheJumpsEffectAtItsLengthAndLoudnessAndMSilencesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startRecorded());
+    const WavFile jumpSound = effect(SoundEffect::Jump);
+    const std::vector<SoundBurst> own = burstsOf(jumpSound.samples, loud, gap);
+    ASSERT_EQ(own.size(), 1u);
+
+    const std::vector<SoundBurst> heard = heardOverAJump();
+    ASSERT_GE(heard.size(), 1u) << "the jump made no sound";
+    const SoundBurst& burst = heard.front();
+    const WavFile recorded = recording();
+    const double seconds = static_cast<double>(burst.length()) / rate;
+    std::cout << "the jump in the recording: " << seconds * 1000 << " ms (its file " << own[0].length() * 1000.0 / rate
+              << " ms), peak " << burst.peak << " (" << own[0].peak << "), rms " << burst.rms << " (" << own[0].rms
+              << "), likeness to the jump "
+              << likeness(recorded.samples, burst.first - own[0].first, jumpSound.samples, 64) << ", to the air jump "
+              << likeness(recorded.samples, burst.first, effect(SoundEffect::AirJump).samples, 64) << std::endl;
+    EXPECT_NEAR(seconds, static_cast<double>(own[0].length()) / rate, 0.005);
+    EXPECT_NEAR(burst.rms / own[0].rms, 1.0, 0.05);
+    EXPECT_NEAR(static_cast<double>(burst.peak) / own[0].peak, 1.0, 0.05);
+    EXPECT_GT(likeness(recorded.samples, burst.first - own[0].first, jumpSound.samples, 64), 0.97);
+    EXPECT_LT(likeness(recorded.samples, burst.first, effect(SoundEffect::AirJump).samples, 64), 0.7);
+    // Its landing follows, apart from it.
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_GT(likeness(recorded.samples, heard[1].first, effect(SoundEffect::Land).samples, 64), 0.9);
+
+    // Muted, a jump is silence; unmuted, it sounds again.
+    session->tapKey(XK_m);
+    EXPECT_EQ(heardOverAJump().size(), 0u) << "M did not mute";
+    session->tapKey(XK_m);
+    EXPECT_GE(heardOverAJump().size(), 1u) << "M again did not bring the sound back";
+}
+
+TEST_F(SoundEndToEndTest, StartedWithMuteTheGameIsSilentUntilM)
+{
+    ASSERT_NO_FATAL_FAILURE(startRecorded({"--mute"}));
+    quietRecording();
+    EXPECT_EQ(burstsOf(recording().samples, loud, gap).size(), 0u) << "the landing at the start sounded";
+    EXPECT_EQ(heardOverAJump().size(), 0u) << "a jump sounded";
+    session->tapKey(XK_m);
+    EXPECT_GE(heardOverAJump().size(), 1u) << "M did not turn the sound on";
+}
+
+TEST_F(SoundEndToEndTest, WithoutADeviceTheGameRunsSilentlyAndSaysSoOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(prepareFolder());
+    // The file writer with no file to write refuses to open: no device at all.
+    writeFile(folder.file("alsoft.conf"), "[general]\ndrivers = wave\n[wave]\nfile =\n");
+    GameSession::Options options;
+    options.environment = {{"ALSOFT_CONF", folder.file("alsoft.conf")}};
+    ASSERT_NO_FATAL_FAILURE(startGame(options));
+    const std::string line = "No audio device: the game plays without sound\n";
+    EXPECT_TRUE(session->waitForOutput(line)) << session->output();
+    ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
+    // Every sound asked for, and the game goes on.
+    session->tapKey(XK_space);
+    ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
+    session->tapKey(XK_m);
+    session->tapKey(XK_m);
+    ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
+    ASSERT_TRUE(runPlayer(XK_Right, 40)) << "the player does not run";
+    syncWithGame();
+    EXPECT_EQ(countOf(session->output(), line), 1) << session->output();
+}
+
+} // namespace
+} // namespace e2e
