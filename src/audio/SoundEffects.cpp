@@ -7,6 +7,10 @@
 
 #include <AL/alc.h>
 
+#include <cstdlib>
+
+#include <dlfcn.h>
+
 struct SoundEffects::Device {
     // The buffers outlive the sounds that play them: declared first, destroyed last.
     std::array<sf::SoundBuffer, soundEffectCount> buffers;
@@ -29,8 +33,33 @@ void SoundEffects::open()
     opening = std::thread([this] { openDevice(); });
 }
 
+namespace {
+extern "C" void sayNothing(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+// ALSA, one of the systems OpenAL Soft tries for a device, prints each of its
+// own failures to the standard error: on a machine without sound a dozen
+// lines at every start, where the game's one line says it all. When ALSA is
+// there, it is given a handler that says nothing before OpenAL loads it, and
+// kept loaded, so that OpenAL's ALSA is this one.
+void quietAlsa()
+{
+    // OpenAL Soft's own log says the same, unless whoever runs the game asks for it.
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (const auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&sayNothing);
+}
+}
+
 void SoundEffects::openDevice()
 {
+    quietAlsa();
     // Asked first of OpenAL itself: without a device SFML would open it
     // anyway and complain at every sound made.
     ALCdevice* probe = alcOpenDevice(nullptr);

@@ -18,6 +18,9 @@ void StopSignals::install()
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
+    // A call the signal comes in the middle of goes on: X's library takes an
+    // interrupted read for a lost server and ends the program on the spot.
+    action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
 }
