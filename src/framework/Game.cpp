@@ -127,6 +127,10 @@ void Game::run(sf::VideoMode mode, std::string title)
     WindowPlatform platform(window);
     runLoop(platform);
 
+    // A frame kept as the window's background (the game unfocused, or its
+    // picture standing still) goes before the window: X refuses a change to
+    // a window that is gone, and its refusal ends the program.
+    platform.releaseFrame();
     window.close();
 }
 

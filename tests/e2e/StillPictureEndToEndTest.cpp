@@ -127,4 +127,17 @@ TEST_F(StillPictureEndToEndTest, TheOpenPalettePresentsNothingYetAnswersAClickAn
     EXPECT_GT(drawsWhileWaiting(300ms), 5) << "closed, the game plays and presents its frames again";
 }
 
+TEST_F(StillPictureEndToEndTest, TheWindowClosedWhileThePaletteStandsStillEndsTheGameCleanly)
+{
+    session->tapKey(XK_Tab);
+    ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) { return tileShows(shot, plankTile); }));
+    ASSERT_NO_FATAL_FAILURE(syncWithGame());
+    ASSERT_EQ(drawsWhenSettled(200ms), 0);
+    // The window's background is the kept frame now; the window goes with the game.
+    session->requestClose();
+    const auto status = session->waitForExit();
+    ASSERT_TRUE(status) << "the game did not end";
+    EXPECT_EQ(*status, 0) << describeExit(*status) << "\n" << session->errors();
+}
+
 }
