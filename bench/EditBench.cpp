@@ -2,11 +2,13 @@
 // the game makes them: a fill of a whole level and its undo, and a stroke
 // whose updates lie far apart, so that each paints a long line of cells.
 // Each is timed per cell against a fill of 100 x 100: an edit must cost the
-// same for each cell whatever its size.
+// same for each cell whatever its size. Then the level's digest a run's
+// start reads on the largest level, whose best time is kept by it.
 
 #include "BenchSupport.h"
 #include "editor/EditorTools.h"
 #include "editor/LevelDocument.h"
+#include "run/KeptDigest.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +103,32 @@ void BM_Stroke(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * side * rows);
 }
 BENCHMARK(BM_Stroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The digest on a 4096 x 4096 level of mixed cells: argument 0, the first
+// run's start after the level was read (every row hashed, on every core);
+// argument 1, a start after a stroke across one row.
+void BM_RunStartDigest(benchmark::State& state)
+{
+    constexpr int side = 4096;
+    static const Level level = [] {
+        Level mixed;
+        mixed.newLevel(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = (y * 3) % 5; x < side; x += 5)
+                mixed.setBlock(x, y, (x + y) % 2 ? LevelBlock("Block", 0, 0, true, false) : LevelBlock("Platform", 0, 3, false, true));
+        return mixed;
+    }();
+    KeptDigest digest(level);
+    benchmark::DoNotOptimize(digest.value());
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            digest.allChanged();
+        else
+            digest.rowChanged(side / 2);
+        benchmark::DoNotOptimize(digest.value());
+    }
+}
+BENCHMARK(BM_RunStartDigest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

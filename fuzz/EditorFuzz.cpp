@@ -19,7 +19,9 @@
 // before saw it) undoing everything, a step at a time (each printing its
 // count of cells and leaving the document modified as the model says),
 // gives back the level before the oldest step the history keeps, and
-// redoing everything then the newest level, byte for byte. The instrumented
+// redoing everything then the newest level, byte for byte; and the digest a
+// run's records are kept by, kept row by row from the changes the document
+// told, is the level's own before and after that walk. The instrumented
 // build turns any cell read or written outside the grid into an abort.
 //
 // The expected levels come from a model that knows nothing of how the
@@ -53,6 +55,8 @@
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
+#include "run/LevelDigest.h"
+#include "run/LevelMarks.h"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -573,6 +577,7 @@ public:
         : bytes(bytes), output(output), lines(lines), document(lines.stream), expected(start())
     {
         document.addListener(lineBreaker);
+        document.addListener(marks);
     }
 
     void perform(Operation operation);
@@ -644,6 +649,13 @@ private:
     std::optional<StepEffect> step(LevelDocument& walked, ExpectedHistory& history, bool undo);
     void walkEverything(LevelDocument& walked, ExpectedHistory& history);
     void checkUndoAndRedoOfEverything();
+    // The digest a run keeps its records by, kept row by row from what the
+    // document told, against the level's own.
+    void checkKeptDigest()
+    {
+        if (marks.digest() != LevelDigest::of(document.level()))
+            fail("the digest kept from the document's changes is not the level's");
+    }
 
     Bytes& bytes;
     CapturedOutput& output;
@@ -651,6 +663,7 @@ private:
     EditorTools tools;
     LineBreaker lineBreaker{tools};
     LevelDocument document;
+    LevelMarks marks{document.level()}; // its digest kept from what the document tells
     Level model;          // the level the operations so far should give
     Level strokeStart;    // the level when the held stroke first changed a cell
     bool strokeOpen = false; // a held stroke has changed a cell (it may have put it back since)
@@ -1430,8 +1443,11 @@ void Editor::check(bool walk)
     // While a stroke is held its cells are in the level but not yet a step.
     if (!strokeOpen)
         checkSameBytes(expected.current(), now, "the level is not the one the steps so far give");
-    if (walk)
+    checkKeptDigest();
+    if (walk) {
         checkUndoAndRedoOfEverything();
+        checkKeptDigest();
+    }
     if (document.isModified() != (strokeOpen || !expected.clean()))
         fail(std::string("the document says it is ") + (document.isModified() ? "modified" : "not modified"));
 }
@@ -1480,6 +1496,7 @@ void Editor::checkUndoAndRedoOfEverything()
     if (strokeOpen) {
         LevelDocument walked = document;
         walked.removeListener(lineBreaker);
+        walked.removeListener(marks);
         ExpectedHistory history = expected;
         closeStrokeIn(history);
         walkEverything(walked, history);

@@ -23,7 +23,7 @@ std::pair<long long, long long> cellsAcross(float low, float high, int count)
 }
 }
 
-LevelMarks::LevelMarks(const Level& level) : level(level)
+LevelMarks::LevelMarks(const Level& level) : level(level), keptDigest(level)
 {
     findStarts();
 }
@@ -66,6 +66,7 @@ void LevelMarks::cellsChanged(const CellRect&, const ChangedCells& cells)
     cells([this](sf::Vector2i cell) {
         if (cell.x < 0 || cell.y < 0 || cell.x >= level.width || cell.y >= level.height)
             return;
+        keptDigest.rowChanged(cell.y);
         if (cellOf(level, cell.x, cell.y).name == startName)
             starts.insert({cell.y, cell.x});
         else
@@ -76,18 +77,21 @@ void LevelMarks::cellsChanged(const CellRect&, const ChangedCells& cells)
 void LevelMarks::levelResized(sf::Vector2i, sf::Vector2i)
 {
     ++editCount;
+    keptDigest.allChanged();
     findStarts();
 }
 
 void LevelMarks::levelReplaced(sf::Vector2i)
 {
     ++editCount;
+    keptDigest.allChanged();
     findStarts();
 }
 
 void LevelMarks::levelLoaded(sf::Vector2i)
 {
     ++editCount;
+    keptDigest.allChanged();
     findStarts();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/LevelListener.h"
+#include "run/KeptDigest.h"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -15,8 +16,8 @@ class Level;
 // The places of a run that the level holds, kept as the level document tells
 // its changes: the cells named "Start" (the first of them, row by row from
 // the top, is where the player starts) and how many edits the level has
-// had, so that a run knows whether the level changed under it. A cell named
-// "Flag" is a goal.
+// had, so that a run knows whether the level changed under it, and the
+// level's digest, which its records are kept by. A cell named "Flag" is a goal.
 class LevelMarks final : public LevelListener {
 public:
     static constexpr const char* startName = "Start";
@@ -33,6 +34,8 @@ public:
     sf::Vector2f startPosition(sf::Vector2f boxSize, sf::Vector2f fallback) const;
     // Edits told so far: changed cells, a resize, a level replaced or read.
     std::uint64_t edits() const { return editCount; }
+    // The level's digest as it is now (`LevelDigest::of`), reading only the rows changed since it was last asked.
+    std::uint64_t digest() { return keptDigest.value(); }
 
     // Whether the box overlaps a goal cell by more than an edge or a corner point.
     static bool reachesGoal(const Level& level, const sf::FloatRect& box);
@@ -48,4 +51,5 @@ private:
     const Level& level;
     std::set<std::pair<int, int>> starts; // (row, column): the set's order is reading order
     std::uint64_t editCount = 0;
+    KeptDigest keptDigest;
 };

@@ -2,7 +2,6 @@
 
 #include "level/Level.h"
 #include "objects/Player.h"
-#include "run/LevelDigest.h"
 
 #include <cstdio>
 #include <utility>
@@ -77,7 +76,7 @@ bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
     bannerLeft = bannerUpdates;
     out << bannerText << std::endl;
     if (RecordBook::isRecord(verdict)) {
-        const std::uint64_t digest = digestOf(level);
+        const std::uint64_t digest = marks.digest();
         std::optional<BestRun>& kept = bests[digest];
         kept = BestRun{levelFile, digest, recording};
         records.write(*kept, out);
@@ -85,9 +84,9 @@ bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
     return true;
 }
 
-const BestRun* LevelRun::best(const Level& level)
+const BestRun* LevelRun::best(const Level&)
 {
-    const std::uint64_t digest = digestOf(level);
+    const std::uint64_t digest = marks.digest();
     auto known = bests.find(digest);
     if (known == bests.end())
         known = bests.emplace(digest, records.read(levelFile, digest)).first;
@@ -120,10 +119,3 @@ std::string LevelRun::line(int updates, std::optional<int> bestUpdates, RecordBo
     return time;
 }
 
-std::uint64_t LevelRun::digestOf(const Level& level)
-{
-    // Worked out again only once the level has changed: it reads every cell.
-    if (!digestAtEdits || digestAtEdits->first != marks.edits())
-        digestAtEdits = std::make_pair(marks.edits(), LevelDigest::of(level));
-    return digestAtEdits->second;
-}

@@ -77,8 +77,6 @@ public:
     static std::string line(int updates, std::optional<int> bestUpdates, RecordBook::Verdict verdict);
 
 private:
-    std::uint64_t digestOf(const Level& level);
-
     std::ostream& out;
     LevelMarks marks;
     RecordBook records;
@@ -93,7 +91,6 @@ private:
     bool showGhost = true;
     // The best runs of this game's levels, by digest, read when first needed.
     std::map<std::uint64_t, std::optional<BestRun>> bests;
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> digestAtEdits; // (edits, digest)
     std::string bannerText;
     int bannerLeft = 0;
     static const std::string noBanner;
