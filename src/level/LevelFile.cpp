@@ -1,11 +1,10 @@
 #include "level/Level.h"
 
-#include "level/RowParser.h"
-
 #include "level/DurableFile.h"
 #include "level/FileSource.h"
 #include "level/GridFill.h"
 #include "level/LineReader.h"
+#include "level/RowParser.h"
 #include "level/StreamSource.h"
 #include "level/TextNumber.h"
 
