@@ -77,8 +77,7 @@ std::string fullPath(const std::string& file)
 bool MyGame::PreviewKey::operator==(const PreviewKey& other) const
 {
     return cell == other.cell && revision == other.revision && visible == other.visible && shift == other.shift
-        && tool == other.tool && brush.kind == other.brush.kind && brush.tileX == other.brush.tileX
-        && brush.tileY == other.brush.tileY;
+        && tool == other.tool && brush == other.brush;
 }
 
 MyGame::MyGame()
