@@ -42,49 +42,56 @@ CellRect EditorOverlay::visibleCells(const Camera& camera, const Level& level, i
 void EditorOverlay::draw(
     sf::RenderTarget& target, const Camera& camera, const Level& level, bool grid, const ToolPreview& preview)
 {
-    quads.clear();
-    if (grid)
-        addGrid(camera, level);
-    addOutline(camera, preview);
-    if (quads.getVertexCount() == 0)
-        return;
     const sf::View previous = target.getView();
     target.setView(target.getDefaultView());
-    target.draw(quads);
+    drawMarks(target, camera, level, grid, preview);
     target.setView(previous);
 }
 
 void EditorOverlay::draw(sf::RenderTarget& target, const Camera& camera, const Level& level, bool grid,
     const ToolPreview& preview, const std::optional<CellRect>& selection, const sf::Texture& tileset)
 {
+    // Everything here is in window pixels: one view for all of it.
+    const sf::View previous = target.getView();
+    target.setView(target.getDefaultView());
     tiles.clear();
     if (const auto* clip = std::get_if<ClipPreview>(&preview.shape))
         addClipCells(camera, *clip, visibleCells(camera, level, 0));
-    if (tiles.getVertexCount() > 0) {
-        const sf::View previous = target.getView();
-        target.setView(target.getDefaultView());
+    if (tiles.getVertexCount() > 0)
         target.draw(tiles, sf::RenderStates(&tileset));
-        target.setView(previous);
+    drawMarks(target, camera, level, grid, preview);
+    if (selection && !selection->empty()) {
+        quads.clear();
+        addSelectionFrame(camera, *selection);
+        target.draw(quads);
     }
-    draw(target, camera, level, grid, preview);
-    if (!selection || selection->empty())
-        return;
+    target.setView(previous);
+}
+
+void EditorOverlay::drawMarks(
+    sf::RenderTarget& target, const Camera& camera, const Level& level, bool grid, const ToolPreview& preview)
+{
+    quads.clear();
+    if (grid)
+        addGrid(camera, level);
+    addOutline(camera, preview);
+    if (quads.getVertexCount() > 0)
+        target.draw(quads);
+}
+
+void EditorOverlay::addSelectionFrame(const Camera& camera, const CellRect& selection)
+{
     // Outside the cells' edges, as a frame round them, so the outline of
     // what a click changes inside shows too.
-    quads.clear();
     const float thickness = 2;
-    const float x0 = edgeX(camera, selection->origin.x) - thickness;
-    const float x1 = edgeX(camera, selection->end().x) + thickness;
-    const float y0 = edgeY(camera, selection->origin.y) - thickness;
-    const float y1 = edgeY(camera, selection->end().y) + thickness;
+    const float x0 = edgeX(camera, selection.origin.x) - thickness;
+    const float x1 = edgeX(camera, selection.end().x) + thickness;
+    const float y0 = edgeY(camera, selection.origin.y) - thickness;
+    const float y1 = edgeY(camera, selection.end().y) + thickness;
     addBar(x0, y0, x1 - x0, thickness, selectionColor);
     addBar(x0, y1 - thickness, x1 - x0, thickness, selectionColor);
     addBar(x0, y0, thickness, y1 - y0, selectionColor);
     addBar(x1 - thickness, y0, thickness, y1 - y0, selectionColor);
-    const sf::View previous = target.getView();
-    target.setView(target.getDefaultView());
-    target.draw(quads);
-    target.setView(previous);
 }
 
 void EditorOverlay::addClipCells(const Camera& camera, const ClipPreview& clip, const CellRect& visible)

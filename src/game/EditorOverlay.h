@@ -36,6 +36,10 @@ public:
         const ToolPreview& preview, const std::optional<CellRect>& selection, const sf::Texture& tileset);
 
 private:
+    // The grid and the outline, in the view the target has now.
+    void drawMarks(sf::RenderTarget& target, const Camera& camera, const Level& level, bool grid,
+        const ToolPreview& preview);
+    void addSelectionFrame(const Camera& camera, const CellRect& selection);
     void addClipCells(const Camera& camera, const ClipPreview& clip, const CellRect& visible);
     void addGrid(const Camera& camera, const Level& level);
     void addOutline(const Camera& camera, const ToolPreview& preview);

@@ -77,8 +77,7 @@ std::string fullPath(const std::string& file)
 bool MyGame::PreviewKey::operator==(const PreviewKey& other) const
 {
     return cell == other.cell && revision == other.revision && visible == other.visible && shift == other.shift
-        && tool == other.tool && brush.kind == other.brush.kind && brush.tileX == other.brush.tileX
-        && brush.tileY == other.brush.tileY;
+        && tool == other.tool && brush == other.brush;
 }
 
 MyGame::MyGame()
@@ -515,24 +514,29 @@ std::optional<sf::Vector2i> MyGame::cellUnder(sf::Vector2i windowPixel) const
     return sf::Vector2i(cellOf(world.x), cellOf(world.y));
 }
 
-ToolPreview MyGame::preview()
+const ToolPreview& MyGame::preview()
 {
+    static const ToolPreview none;
+    // Holds no stamp's cells beyond the frame that shows them.
+    livePreview = {};
     if (paletteOpen)
-        return {};
+        return none;
     const bool shift = shiftHeld();
     if (!settings.showGrid && !tools.outlinesAlways(shift))
-        return {};
+        return none;
     const std::optional<sf::Vector2i> cell = cellUnder(Input::getMousePosition(window));
     if (!cell)
-        return {};
+        return none;
     // A screen on every side, so that a region's parts joined just off the
     // window show as one.
     const CellRect visible = EditorOverlay::visibleCells(
         camera, level(), static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
     // The selection's and the stamp's outlines cost no walk, and follow state of their own.
     const bool cheap = tools.leftTool() == EditorTools::LeftTool::Select || tools.leftTool() == EditorTools::LeftTool::Stamp;
-    if (tools.stroking() || cheap)
-        return tools.preview(document, brush, *cell, shift, visible);
+    if (tools.stroking() || cheap) {
+        livePreview = tools.preview(document, brush, *cell, shift, visible);
+        return livePreview;
+    }
     const PreviewKey key{*cell, document.revision(), visible, shift, tools.leftTool(), brush};
     if (!previewKey || !(*previewKey == key)) {
         lastPreview = tools.preview(document, brush, *cell, shift, visible);

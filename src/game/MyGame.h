@@ -112,8 +112,9 @@ private:
     void editWithMouse();
     // The level cell under a window pixel, through the camera; nothing off the window.
     std::optional<sf::Vector2i> cellUnder(sf::Vector2i windowPixel) const;
-    // What the left button would change under the cursor, when that shows.
-    ToolPreview preview();
+    // What the left button would change under the cursor, when that shows:
+    // a reference to the kept outline, so a frame copies no fill's region.
+    const ToolPreview& preview();
     static bool shiftHeld();
 
     // What the start does with kept edits, and the keeping of this run's.
@@ -163,6 +164,7 @@ private:
     };
     std::optional<PreviewKey> previewKey;
     ToolPreview lastPreview;
+    ToolPreview livePreview; // the outline made anew each frame, kept apart from the cached one
 
     // Declared after the document, so it stops listening before the document goes.
     std::optional<RecoveryKeeper> keeper;

@@ -3,7 +3,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 
 #include <cmath>
-#include <vector>
+#include <string_view>
 
 namespace {
 constexpr int margin = 4; // around the text, in font pixels
@@ -13,31 +13,33 @@ const sf::Color textColor(255, 255, 255);
 
 std::string StatusLine::text() const
 {
-    std::vector<std::string> parts;
-    if (paletteOpen)
-        parts.push_back("palette");
-    if (stepMode)
-        parts.push_back("step mode");
-    if (!brush.isDefault())
-        parts.push_back("brush: " + brush.description());
-    if (filling)
-        parts.push_back("tool: fill");
-    if (selecting)
-        parts.push_back("tool: select");
-    if (stamp.x > 0 && stamp.y > 0)
-        parts.push_back("tool: stamp " + std::to_string(stamp.x) + " x " + std::to_string(stamp.y));
-    if (zoom != 1)
-        parts.push_back("zoom " + zoomText(zoom));
-    if (muted)
-        parts.push_back("muted");
-    if (ghostHidden)
-        parts.push_back("ghost hidden");
-    if (!note.empty())
-        parts.push_back(note);
-
+    // Built straight into the line: it is asked for every frame.
     std::string line;
-    for (const std::string& part : parts)
-        line += (line.empty() ? "" : "  |  ") + part;
+    const auto add = [&line](std::string_view part) {
+        if (!line.empty())
+            line += "  |  ";
+        line += part;
+    };
+    if (paletteOpen)
+        add("palette");
+    if (stepMode)
+        add("step mode");
+    if (!brush.isDefault())
+        add("brush: " + brush.description());
+    if (filling)
+        add("tool: fill");
+    if (selecting)
+        add("tool: select");
+    if (stamp.x > 0 && stamp.y > 0)
+        add("tool: stamp " + std::to_string(stamp.x) + " x " + std::to_string(stamp.y));
+    if (zoom != 1)
+        add("zoom " + zoomText(zoom));
+    if (muted)
+        add("muted");
+    if (ghostHidden)
+        add("ghost hidden");
+    if (!note.empty())
+        add(note);
     return line;
 }
 
