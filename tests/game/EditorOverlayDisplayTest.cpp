@@ -60,13 +60,6 @@ protected:
         return windowContents(game.window);
     }
 
-    void handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        GetCapturedStdout();
-    }
-
     FakeInput input;
 };
 

@@ -23,20 +23,6 @@ protected:
         setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
     }
 
-    std::string handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        return GetCapturedStdout();
-    }
-
-    std::string updateOnce()
-    {
-        CaptureStdout();
-        game.update();
-        return GetCapturedStdout();
-    }
-
     // Holds the left button over the cell for one update, then lets go.
     std::string paintAt(int x, int y)
     {

@@ -39,13 +39,6 @@ protected:
         });
     }
 
-    std::string handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        return GetCapturedStdout();
-    }
-
     // A press at the first cell, an update at each, and the release.
     std::string drag(sf::Vector2i from, sf::Vector2i to)
     {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 
 // MyGame with the loop's fields opened up, so a test can set the frame rate
@@ -48,6 +49,22 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(previousDir);
+    }
+
+    // An event or an update as the game's loop gives it; what the game
+    // printed, kept off the test's own output.
+    std::string handle(const sf::Event& event)
+    {
+        ::testing::internal::CaptureStdout();
+        game.handleEvent(event);
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    std::string updateOnce()
+    {
+        ::testing::internal::CaptureStdout();
+        game.update();
+        return ::testing::internal::GetCapturedStdout();
     }
 
     TempDir dir;

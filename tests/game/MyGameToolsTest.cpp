@@ -53,20 +53,6 @@ protected:
         });
     }
 
-    std::string handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        return GetCapturedStdout();
-    }
-
-    std::string updateOnce()
-    {
-        CaptureStdout();
-        game.update();
-        return GetCapturedStdout();
-    }
-
     // A press, an update at each cell of `path`, and the release.
     std::string drag(sf::Mouse::Button button, const std::vector<sf::Vector2i>& path)
     {

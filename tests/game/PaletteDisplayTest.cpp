@@ -59,13 +59,6 @@ protected:
         GameInTempDir::TearDown();
     }
 
-    void handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        GetCapturedStdout();
-    }
-
     sf::Image frame()
     {
         game.draw();

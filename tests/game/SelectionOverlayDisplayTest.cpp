@@ -59,20 +59,6 @@ protected:
         return windowContents(game.window);
     }
 
-    void handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        GetCapturedStdout();
-    }
-
-    void update()
-    {
-        CaptureStdout();
-        game.update();
-        GetCapturedStdout();
-    }
-
     FakeInput input;
     FakeClipboard clipboard;
 };
@@ -82,11 +68,11 @@ TEST_F(SelectionOverlayTest, TheSelectionsFrameGoesRoundItsCellsAtEveryZoom)
     handle(keyPress(sf::Keyboard::E));
     input.moveMouse({2 * 32 + 5, 2 * 32 + 5});
     pressButton(game, input, sf::Mouse::Left);
-    update();
+    updateOnce();
     input.moveMouse({4 * 32 + 5, 3 * 32 + 5});
-    update();
+    updateOnce();
     input.release(sf::Mouse::Left);
-    update();
+    updateOnce();
     ASSERT_TRUE(game.selection().has_value());
     // Away from the cursor, so only the frame is drawn there.
     input.moveMouse({10 * 32 + 5, 6 * 32 + 5});
@@ -120,7 +106,7 @@ TEST_F(SelectionOverlayTest, AStampsCellsShowHalfSeenUnderTheCursorAndItsEmptyCe
     clipboard.hold({ClipboardReader::Found::Text, "2,1\ninfo\ntiles.png\nBlock,2,1,t,f:Empty,0,0,f,f:\n"});
     handle(keyPress(sf::Keyboard::V, true));
     while (game.pasting()) {
-        update();
+        updateOnce();
         std::this_thread::yield();
     }
     input.moveMouse({6 * 32 + 5, 5 * 32 + 5});
