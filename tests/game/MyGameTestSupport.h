@@ -2,7 +2,10 @@
 
 #include "game/MyGame.h"
 #include "doubles/FakeInput.h"
+#include "support/PixelChecks.h"
 #include "support/TestHelpers.h"
+
+#include <SFML/Window/VideoMode.hpp>
 
 #include <gtest/gtest.h>
 
@@ -70,4 +73,29 @@ protected:
     TempDir dir;
     std::filesystem::path previousDir;
     TestGame game;
+};
+
+// The game in a window of its own size, for the tests that read what a frame
+// shows (so they need a display). A fixture's own set-up calls this one under
+// ASSERT_NO_FATAL_FAILURE, so that it stops where no window could be opened.
+class GameInWindow : public GameInTempDir {
+protected:
+    void SetUp() override
+    {
+        GameInTempDir::SetUp();
+        game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
+        ASSERT_TRUE(game.window.isOpen());
+    }
+
+    void TearDown() override
+    {
+        game.window.close();
+        GameInTempDir::TearDown();
+    }
+
+    sf::Image frame()
+    {
+        game.draw();
+        return windowContents(game.window);
+    }
 };

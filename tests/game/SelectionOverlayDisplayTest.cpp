@@ -8,8 +8,6 @@
 #include "game/EditorOverlay.h"
 #include "support/PixelChecks.h"
 
-#include <SFML/Window/VideoMode.hpp>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,31 +30,17 @@ bool halfOver(sf::Color shown, sf::Color picture)
 }
 
 // A 12 x 8 level of sky on the flat tileset, and a player out of the way.
-class SelectionOverlayTest : public GameInTempDir {
+class SelectionOverlayTest : public GameInWindow {
 protected:
     void SetUp() override
     {
-        GameInTempDir::SetUp();
-        game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
-        ASSERT_TRUE(game.window.isOpen());
+        ASSERT_NO_FATAL_FAILURE(GameInWindow::SetUp());
         ASSERT_TRUE(game.tileset.loadFromImage(makeTileset()));
         game.tileSprite = sf::Sprite(game.tileset);
         setUpLevel(game, [](Level& level) { level.newLevel(12, 8); });
         game.player = Player(sf::Vector2f(600, 440));
         game.player.stepMode = true;
         game.useClipboard(clipboard);
-    }
-
-    void TearDown() override
-    {
-        game.window.close();
-        GameInTempDir::TearDown();
-    }
-
-    sf::Image frame()
-    {
-        game.draw();
-        return windowContents(game.window);
     }
 
     FakeInput input;
