@@ -17,9 +17,7 @@ protected:
     void SetUp() override
     {
         GameInTempDir::SetUp();
-        CaptureStdout(); // no player picture in the test folder
-        game.initialize();
-        GetCapturedStdout();
+        initializeQuietly();
         setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
     }
 

@@ -26,9 +26,7 @@ protected:
     void SetUp() override
     {
         GameInTempDir::SetUp();
-        CaptureStdout(); // no player picture in the test folder
-        game.initialize();
-        GetCapturedStdout();
+        initializeQuietly();
         game.useClipboard(clipboard);
         setUpLevel(game, [](Level& level) {
             level.newLevel(20, 15);

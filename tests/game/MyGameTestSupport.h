@@ -54,6 +54,14 @@ protected:
         std::filesystem::current_path(previousDir);
     }
 
+    // The game's start, quiet about the player picture that the test folder lacks.
+    void initializeQuietly()
+    {
+        ::testing::internal::CaptureStdout();
+        game.initialize();
+        ::testing::internal::GetCapturedStdout();
+    }
+
     // An event or an update as the game's loop gives it; what the game
     // printed, kept off the test's own output.
     std::string handle(const sf::Event& event)
