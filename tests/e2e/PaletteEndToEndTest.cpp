@@ -167,15 +167,6 @@ protected:
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST_F(PaletteEndToEndTest, APickedPlankPaintedWithKindTwoCarriesThePlayerWhoJumpsUpThroughItAndControlZTakesItBack)
 {
     // The player stands below the row before anything is painted into its way down.

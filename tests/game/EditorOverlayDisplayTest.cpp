@@ -7,8 +7,6 @@
 #include "game/EditorOverlay.h"
 #include "support/PixelChecks.h"
 
-#include <SFML/Window/VideoMode.hpp>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,13 +21,11 @@ const sf::Color beyond(61, 94, 143);
 
 // A 12 x 8 level, smaller than the window, on the flat tileset, with a room
 // of crates (tile 4, 4) round cells (2..4, 2..3).
-class EditorOverlayTest : public GameInTempDir {
+class EditorOverlayTest : public GameInWindow {
 protected:
     void SetUp() override
     {
-        GameInTempDir::SetUp();
-        game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
-        ASSERT_TRUE(game.window.isOpen());
+        ASSERT_NO_FATAL_FAILURE(GameInWindow::SetUp());
         ASSERT_TRUE(game.tileset.loadFromImage(makeTileset()));
         game.tileSprite = sf::Sprite(game.tileset);
         setUpLevel(game, [](Level& level) {
@@ -46,25 +42,6 @@ protected:
         // The player stays out of the way, below the level.
         game.player = Player(sf::Vector2f(600, 440));
         game.player.stepMode = true;
-    }
-
-    void TearDown() override
-    {
-        game.window.close();
-        GameInTempDir::TearDown();
-    }
-
-    sf::Image frame()
-    {
-        game.draw();
-        return windowContents(game.window);
-    }
-
-    void handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        GetCapturedStdout();
     }
 
     FakeInput input;

@@ -124,13 +124,6 @@ protected:
         input.moveMouse({200, 200}); // cell (6, 6)
     }
 
-    std::string updateOnce()
-    {
-        CaptureStdout();
-        game.update();
-        return GetCapturedStdout();
-    }
-
     FakeInput input;
 };
 

@@ -19,13 +19,6 @@ const char* const fellOutLine = "Fell out of the level: back to the start\n";
 
 class MyGameCameraTest : public GameInTempDir {
 protected:
-    std::string updateOnce()
-    {
-        CaptureStdout();
-        game.update();
-        return GetCapturedStdout();
-    }
-
     // A 120 x 30 level, wider and taller than the window.
     void makeLargeLevel()
     {

@@ -17,24 +17,8 @@ protected:
     void SetUp() override
     {
         GameInTempDir::SetUp();
-        CaptureStdout(); // no player picture in the test folder
-        game.initialize();
-        GetCapturedStdout();
+        initializeQuietly();
         setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
-    }
-
-    std::string handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        return GetCapturedStdout();
-    }
-
-    std::string updateOnce()
-    {
-        CaptureStdout();
-        game.update();
-        return GetCapturedStdout();
     }
 
     // Holds the left button over the cell for one update, then lets go.

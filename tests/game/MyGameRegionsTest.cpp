@@ -26,9 +26,7 @@ protected:
     void SetUp() override
     {
         GameInTempDir::SetUp();
-        CaptureStdout(); // no player picture in the test folder
-        game.initialize();
-        GetCapturedStdout();
+        initializeQuietly();
         game.useClipboard(clipboard);
         setUpLevel(game, [](Level& level) {
             level.newLevel(20, 15);
@@ -37,13 +35,6 @@ protected:
             level.setBlock(2, 3, LevelBlock("Grass", 1, 2, true, false));
             level.setBlock(3, 3, LevelBlock("Dirt", 1, 1, true, false));
         });
-    }
-
-    std::string handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        return GetCapturedStdout();
     }
 
     // A press at the first cell, an update at each, and the release.

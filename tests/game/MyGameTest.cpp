@@ -44,21 +44,6 @@ const LevelBlock editorBlock("Block", 4, 4, true, false);
 
 class MyGameTest : public GameInTempDir {
 protected:
-    // Runs one update with stdout captured and returns what it printed.
-    std::string updateOnce()
-    {
-        CaptureStdout();
-        game.update();
-        return GetCapturedStdout();
-    }
-
-    std::string handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        return GetCapturedStdout();
-    }
-
     FakeInput input;
 };
 

@@ -2,11 +2,15 @@
 
 #include "game/MyGame.h"
 #include "doubles/FakeInput.h"
+#include "support/PixelChecks.h"
 #include "support/TestHelpers.h"
+
+#include <SFML/Window/VideoMode.hpp>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 
 // MyGame with the loop's fields opened up, so a test can set the frame rate
@@ -50,7 +54,56 @@ protected:
         std::filesystem::current_path(previousDir);
     }
 
+    // The game's start, quiet about the player picture that the test folder lacks.
+    void initializeQuietly()
+    {
+        ::testing::internal::CaptureStdout();
+        game.initialize();
+        ::testing::internal::GetCapturedStdout();
+    }
+
+    // An event or an update as the game's loop gives it; what the game
+    // printed, kept off the test's own output.
+    std::string handle(const sf::Event& event)
+    {
+        ::testing::internal::CaptureStdout();
+        game.handleEvent(event);
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    std::string updateOnce()
+    {
+        ::testing::internal::CaptureStdout();
+        game.update();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
     TempDir dir;
     std::filesystem::path previousDir;
     TestGame game;
+};
+
+// The game in a window of its own size, for the tests that read what a frame
+// shows (so they need a display). A fixture's own set-up calls this one under
+// ASSERT_NO_FATAL_FAILURE, so that it stops where no window could be opened.
+class GameInWindow : public GameInTempDir {
+protected:
+    void SetUp() override
+    {
+        GameInTempDir::SetUp();
+        game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
+        ASSERT_TRUE(game.window.isOpen());
+    }
+
+    void TearDown() override
+    {
+        game.window.close();
+        GameInTempDir::TearDown();
+    }
+
+    sf::Image frame()
+    {
+        game.draw();
+        return windowContents(game.window);
+    }
 };

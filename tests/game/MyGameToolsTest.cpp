@@ -42,29 +42,13 @@ protected:
     void SetUp() override
     {
         GameInTempDir::SetUp();
-        CaptureStdout(); // no player picture in the test folder
-        game.initialize();
-        GetCapturedStdout();
+        initializeQuietly();
         setUpLevel(game, [](Level& level) {
             level.newLevel(20, 15);
             for (int x = 0; x < 20; ++x)
                 level.setBlock(x, 10, LevelBlock("Stone", 3, 0, true, false));
             level.setBlock(7, 6, LevelBlock("Platform", 0, 3, false, true));
         });
-    }
-
-    std::string handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        return GetCapturedStdout();
-    }
-
-    std::string updateOnce()
-    {
-        CaptureStdout();
-        game.update();
-        return GetCapturedStdout();
     }
 
     // A press, an update at each cell of `path`, and the release.

@@ -2,8 +2,6 @@
 #include "doubles/FakeInput.h"
 #include "support/PixelChecks.h"
 
-#include <SFML/Window/VideoMode.hpp>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,41 +33,20 @@ sf::Vector2u centre(sf::FloatRect area)
 // The game in its window on a 20 x 15 level with one crate at (19, 5), the
 // flat tileset (5 x 5 tiles, so the palette shows it at scale 2 from (16, 16))
 // and the game's own font.
-class PaletteDisplayTest : public GameInTempDir {
+class PaletteDisplayTest : public GameInWindow {
 protected:
     void SetUp() override
     {
-        GameInTempDir::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GameInWindow::SetUp());
         ASSERT_TRUE(makeTileset().saveToFile("tiles.png"));
         std::filesystem::copy_file(sourceDir() + "/assets/font.png", "font.png");
         writeFile("Test.txt", oneCrateLevel("Palette test", 19, 5));
 
-        game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
-        ASSERT_TRUE(game.window.isOpen());
         CaptureStdout(); // no player picture in the test folder
         game.loadContent();
         game.initialize();
         GetCapturedStdout();
         ASSERT_TRUE(game.font.loaded());
-    }
-
-    void TearDown() override
-    {
-        game.window.close();
-        GameInTempDir::TearDown();
-    }
-
-    void handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        GetCapturedStdout();
-    }
-
-    sf::Image frame()
-    {
-        game.draw();
-        return windowContents(game.window);
     }
 
     FakeInput input;

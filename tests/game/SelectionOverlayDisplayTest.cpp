@@ -8,8 +8,6 @@
 #include "game/EditorOverlay.h"
 #include "support/PixelChecks.h"
 
-#include <SFML/Window/VideoMode.hpp>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,45 +30,17 @@ bool halfOver(sf::Color shown, sf::Color picture)
 }
 
 // A 12 x 8 level of sky on the flat tileset, and a player out of the way.
-class SelectionOverlayTest : public GameInTempDir {
+class SelectionOverlayTest : public GameInWindow {
 protected:
     void SetUp() override
     {
-        GameInTempDir::SetUp();
-        game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
-        ASSERT_TRUE(game.window.isOpen());
+        ASSERT_NO_FATAL_FAILURE(GameInWindow::SetUp());
         ASSERT_TRUE(game.tileset.loadFromImage(makeTileset()));
         game.tileSprite = sf::Sprite(game.tileset);
         setUpLevel(game, [](Level& level) { level.newLevel(12, 8); });
         game.player = Player(sf::Vector2f(600, 440));
         game.player.stepMode = true;
         game.useClipboard(clipboard);
-    }
-
-    void TearDown() override
-    {
-        game.window.close();
-        GameInTempDir::TearDown();
-    }
-
-    sf::Image frame()
-    {
-        game.draw();
-        return windowContents(game.window);
-    }
-
-    void handle(const sf::Event& event)
-    {
-        CaptureStdout();
-        game.handleEvent(event);
-        GetCapturedStdout();
-    }
-
-    void update()
-    {
-        CaptureStdout();
-        game.update();
-        GetCapturedStdout();
     }
 
     FakeInput input;
@@ -82,11 +52,11 @@ TEST_F(SelectionOverlayTest, TheSelectionsFrameGoesRoundItsCellsAtEveryZoom)
     handle(keyPress(sf::Keyboard::E));
     input.moveMouse({2 * 32 + 5, 2 * 32 + 5});
     pressButton(game, input, sf::Mouse::Left);
-    update();
+    updateOnce();
     input.moveMouse({4 * 32 + 5, 3 * 32 + 5});
-    update();
+    updateOnce();
     input.release(sf::Mouse::Left);
-    update();
+    updateOnce();
     ASSERT_TRUE(game.selection().has_value());
     // Away from the cursor, so only the frame is drawn there.
     input.moveMouse({10 * 32 + 5, 6 * 32 + 5});
@@ -120,7 +90,7 @@ TEST_F(SelectionOverlayTest, AStampsCellsShowHalfSeenUnderTheCursorAndItsEmptyCe
     clipboard.hold({ClipboardReader::Found::Text, "2,1\ninfo\ntiles.png\nBlock,2,1,t,f:Empty,0,0,f,f:\n"});
     handle(keyPress(sf::Keyboard::V, true));
     while (game.pasting()) {
-        update();
+        updateOnce();
         std::this_thread::yield();
     }
     input.moveMouse({6 * 32 + 5, 5 * 32 + 5});

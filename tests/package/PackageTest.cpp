@@ -44,15 +44,6 @@ FinishedRun run(const std::vector<std::string>& arguments,
     return FinishedRun::of(options, patience);
 }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The lines of a tool's report that start, after any indent, with a severity ("E: ", "W: ").
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& start)
 {

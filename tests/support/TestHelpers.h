@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 // sameBlock, which the tests compare blocks by, comes with LevelBlock.h.
 
@@ -20,3 +21,6 @@ void PrintTo(const FloatRect& r, std::ostream* out);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
+
+// The lines of a program's output or of a file read whole, without their ends.
+std::vector<std::string> linesOf(const std::string& text);
