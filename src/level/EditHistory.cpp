@@ -290,16 +290,21 @@ std::optional<std::size_t> EditHistory::redo(Level& level)
 std::size_t EditHistory::replay(Level& level, Step& step, bool after)
 {
     lastStep = step.id;
-    if (auto* grid = std::get_if<Grid>(&step.whole)) {
-        last = LastChange{LastChange::Kind::Grid, {}, {}};
+    last = changeOf(step, after);
+    if (auto* grid = std::get_if<Grid>(&step.whole))
         return swapGrid(level, *grid);
-    }
-    if (auto* resize = std::get_if<Resize>(&step.whole)) {
-        last = LastChange{LastChange::Kind::Resize, after ? resize->shift : -resize->shift, {}};
+    if (auto* resize = std::get_if<Resize>(&step.whole))
         return resizeTo(level, *resize, after);
-    }
-    last = LastChange{LastChange::Kind::Cells, {}, step.area};
     return putCells(level, step, after);
+}
+
+EditHistory::LastChange EditHistory::changeOf(const Step& step, bool after)
+{
+    if (std::holds_alternative<Grid>(step.whole))
+        return LastChange{LastChange::Kind::Grid, {}, {}};
+    if (const auto* resize = std::get_if<Resize>(&step.whole))
+        return LastChange{LastChange::Kind::Resize, after ? resize->shift : -resize->shift, {}};
+    return LastChange{LastChange::Kind::Cells, {}, step.area};
 }
 
 std::size_t EditHistory::undoableSteps() const
@@ -354,12 +359,7 @@ void EditHistory::commit(Step step)
     step.previous = state();
     step.id = ++lastId;
     lastStep = step.id;
-    if (std::holds_alternative<Grid>(step.whole))
-        last = LastChange{LastChange::Kind::Grid, {}, {}};
-    else if (const auto* resize = std::get_if<Resize>(&step.whole))
-        last = LastChange{LastChange::Kind::Resize, resize->shift, {}};
-    else
-        last = LastChange{LastChange::Kind::Cells, {}, step.area};
+    last = changeOf(step, true);
     // A new edit after an undo makes the undone steps unreachable.
     steps.erase(steps.end() - static_cast<std::ptrdiff_t>(undoneSteps), steps.end());
     undoneSteps = 0;
