@@ -189,11 +189,12 @@ std::vector<LevelBlock> EditHistory::reshape(
     const auto source = [&](Index x, Index y) { return y * oldWidth + x; };
     const auto target = [&](Index x, Index y) { return (y + shift.y) * newWidth + x + shift.x; };
 
+    // Where the kept cells land in the new grid: every new cell inside it
+    // came from an old one, every one outside it is filled.
+    const CellRect landed = CellRect{shift, {level.width, level.height}}.clippedTo(width, height);
+    const Index keptCount = static_cast<Index>(landed.size.x) * landed.size.y;
+
     std::vector<LevelBlock> lost;
-    Index keptCount = 0;
-    for (Index y = 0; y < oldHeight; ++y)
-        for (Index x = 0; x < oldWidth; ++x)
-            keptCount += kept(x, y) ? 1 : 0;
     lost.reserve(static_cast<std::size_t>(oldWidth * oldHeight - keptCount));
     if (total > static_cast<Index>(blocks.size())) {
         blocks.reserve(static_cast<std::size_t>(total));
@@ -240,9 +241,7 @@ std::vector<LevelBlock> EditHistory::reshape(
     std::size_t nextFill = 0;
     for (Index y = 0; y < newHeight; ++y)
         for (Index x = 0; x < newWidth; ++x) {
-            const Index fromX = x - shift.x;
-            const Index fromY = y - shift.y;
-            if (fromX >= 0 && fromX < oldWidth && fromY >= 0 && fromY < oldHeight)
+            if (landed.contains({static_cast<int>(x), static_cast<int>(y)}))
                 continue;
             blocks[static_cast<std::size_t>(y * newWidth + x)]
                 = nextFill < fill.size() ? std::move(fill[nextFill++]) : LevelBlock();
