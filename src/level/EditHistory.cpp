@@ -15,8 +15,11 @@ std::uint32_t& EditHistory::StrokeIndex::slot(
         if (!slots)
             throw std::bad_alloc();
         count = cells;
+        // A grid that lost rows behind the history's back keeps its width and
+        // with it the stroke, whose cells past the new end have no slot.
         for (std::size_t i = 0; i < stroke.size(); ++i)
-            slots[stroke[i].cell] = static_cast<std::uint32_t>(i + 1);
+            if (stroke[i].cell < cells)
+                slots[stroke[i].cell] = static_cast<std::uint32_t>(i + 1);
     }
     return slots[cell];
 }
