@@ -9,12 +9,14 @@ void FillTool::press(ToolContext& context, sf::Vector2i cell)
     if (!context.left)
         return;
     const Level& level = context.document.level();
+    // The region is all one block, so the brush takes all of it or none:
+    // asked first, so that a click that changes nothing floods nothing.
+    const LevelBlock clicked = level.getBlock(cell.x, cell.y);
+    const std::optional<LevelBlock> block = context.brush.over(clicked);
+    if (!block || sameBlock(*block, clicked))
+        return;
     const CellRegion region = FloodFill::regionAt(level, cell);
     if (region.empty())
-        return;
-    // The region is all one block, so the brush takes all of it or none.
-    const std::optional<LevelBlock> block = context.brush.over(level.getBlock(cell.x, cell.y));
-    if (!block || sameBlock(*block, level.getBlock(cell.x, cell.y)))
         return;
     ChangeSet changes;
     const BlockTable::Id poured = changes.add(*block);

@@ -40,14 +40,24 @@ ToolPreview RectangleTool::preview(const LevelDocument& document, const Brush&, 
 
 std::pair<ChangeSet, std::string> RectangleTool::paintRect(const Level& level, const Brush& brush, const CellRect& rect)
 {
+    // The brush's block made and numbered once, each cell read in place: a
+    // rectangle may cover the whole of a large level.
     ChangeSet changes;
+    const BlockTable::Id block = changes.add(brush.block());
+    const BrushKind& kind = brush.kindRow();
     bool painted = false;
     for (int y = rect.origin.y; y < rect.end().y; ++y)
-        for (int x = rect.origin.x; x < rect.end().x; ++x)
-            if (const auto block = brush.over(level.getBlock(x, y))) {
-                changes.set(x, y, *block);
+        for (int x = rect.origin.x; x < rect.end().x; ++x) {
+            const bool inside = x >= 0 && y >= 0 && x < level.width && y < level.height;
+            const LevelBlock& current = inside ? level.blocks[static_cast<std::size_t>(y)
+                                                     * static_cast<std::size_t>(level.width)
+                                                     + static_cast<std::size_t>(x)]
+                                               : Level::outside();
+            if (kind.paintsOver(current)) {
+                changes.set(x, y, block);
                 painted = true;
             }
+        }
     if (!painted)
         return {std::move(changes), ""};
     const std::string size = std::to_string(rect.size.x) + " x " + std::to_string(rect.size.y) + " cells";

@@ -15,8 +15,11 @@ std::uint32_t& EditHistory::StrokeIndex::slot(
         if (!slots)
             throw std::bad_alloc();
         count = cells;
+        // A grid that lost rows behind the history's back keeps its width and
+        // with it the stroke, whose cells past the new end have no slot.
         for (std::size_t i = 0; i < stroke.size(); ++i)
-            slots[stroke[i].cell] = static_cast<std::uint32_t>(i + 1);
+            if (stroke[i].cell < cells)
+                slots[stroke[i].cell] = static_cast<std::uint32_t>(i + 1);
     }
     return slots[cell];
 }
@@ -189,11 +192,12 @@ std::vector<LevelBlock> EditHistory::reshape(
     const auto source = [&](Index x, Index y) { return y * oldWidth + x; };
     const auto target = [&](Index x, Index y) { return (y + shift.y) * newWidth + x + shift.x; };
 
+    // Where the kept cells land in the new grid: every new cell inside it
+    // came from an old one, every one outside it is filled.
+    const CellRect landed = CellRect{shift, {level.width, level.height}}.clippedTo(width, height);
+    const Index keptCount = static_cast<Index>(landed.size.x) * landed.size.y;
+
     std::vector<LevelBlock> lost;
-    Index keptCount = 0;
-    for (Index y = 0; y < oldHeight; ++y)
-        for (Index x = 0; x < oldWidth; ++x)
-            keptCount += kept(x, y) ? 1 : 0;
     lost.reserve(static_cast<std::size_t>(oldWidth * oldHeight - keptCount));
     if (total > static_cast<Index>(blocks.size())) {
         blocks.reserve(static_cast<std::size_t>(total));
@@ -240,9 +244,7 @@ std::vector<LevelBlock> EditHistory::reshape(
     std::size_t nextFill = 0;
     for (Index y = 0; y < newHeight; ++y)
         for (Index x = 0; x < newWidth; ++x) {
-            const Index fromX = x - shift.x;
-            const Index fromY = y - shift.y;
-            if (fromX >= 0 && fromX < oldWidth && fromY >= 0 && fromY < oldHeight)
+            if (landed.contains({static_cast<int>(x), static_cast<int>(y)}))
                 continue;
             blocks[static_cast<std::size_t>(y * newWidth + x)]
                 = nextFill < fill.size() ? std::move(fill[nextFill++]) : LevelBlock();
@@ -290,16 +292,21 @@ std::optional<std::size_t> EditHistory::redo(Level& level)
 std::size_t EditHistory::replay(Level& level, Step& step, bool after)
 {
     lastStep = step.id;
-    if (auto* grid = std::get_if<Grid>(&step.whole)) {
-        last = LastChange{LastChange::Kind::Grid, {}, {}};
+    last = changeOf(step, after);
+    if (auto* grid = std::get_if<Grid>(&step.whole))
         return swapGrid(level, *grid);
-    }
-    if (auto* resize = std::get_if<Resize>(&step.whole)) {
-        last = LastChange{LastChange::Kind::Resize, after ? resize->shift : -resize->shift, {}};
+    if (auto* resize = std::get_if<Resize>(&step.whole))
         return resizeTo(level, *resize, after);
-    }
-    last = LastChange{LastChange::Kind::Cells, {}, step.area};
     return putCells(level, step, after);
+}
+
+EditHistory::LastChange EditHistory::changeOf(const Step& step, bool after)
+{
+    if (std::holds_alternative<Grid>(step.whole))
+        return LastChange{LastChange::Kind::Grid, {}, {}};
+    if (const auto* resize = std::get_if<Resize>(&step.whole))
+        return LastChange{LastChange::Kind::Resize, after ? resize->shift : -resize->shift, {}};
+    return LastChange{LastChange::Kind::Cells, {}, step.area};
 }
 
 std::size_t EditHistory::undoableSteps() const
@@ -354,12 +361,7 @@ void EditHistory::commit(Step step)
     step.previous = state();
     step.id = ++lastId;
     lastStep = step.id;
-    if (std::holds_alternative<Grid>(step.whole))
-        last = LastChange{LastChange::Kind::Grid, {}, {}};
-    else if (const auto* resize = std::get_if<Resize>(&step.whole))
-        last = LastChange{LastChange::Kind::Resize, resize->shift, {}};
-    else
-        last = LastChange{LastChange::Kind::Cells, {}, step.area};
+    last = changeOf(step, true);
     // A new edit after an undo makes the undone steps unreachable.
     steps.erase(steps.end() - static_cast<std::ptrdiff_t>(undoneSteps), steps.end());
     undoneSteps = 0;

@@ -167,6 +167,8 @@ private:
     static std::size_t putCells(Level& level, const Step& step, bool after);
     // Takes the step back (undo) or makes it again, noting what it changed.
     std::size_t replay(Level& level, Step& step, bool after);
+    // What making the step (after) or taking it back does to the level.
+    static LastChange changeOf(const Step& step, bool after);
 
     std::deque<Step> steps;
     std::size_t undoneSteps = 0; // the newest steps that have been undone

@@ -563,6 +563,23 @@ TEST_F(EditHistoryTest, AStrokeOfAMillionCellsIsOneStepAndUndoesWhole)
             ASSERT_EQ(large.getBlock(x, y).name, "Empty") << x << "," << y;
 }
 
+// A level that loses rows behind the history's back while a stroke is open
+// keeps its width, so the stroke goes on; the cells it already holds past
+// the new end must not be looked up in the smaller grid.
+TEST_F(EditHistoryTest, AStrokeGoesOnSafelyOverALevelThatLostRowsBehindItsBack)
+{
+    Level large;
+    large.newLevel(1000, 1000);
+    history.beginStroke();
+    EXPECT_TRUE(history.setBlock(large, 999, 999, block));
+    large.blocks.resize(1000);
+    large.height = 1;
+    EXPECT_TRUE(history.setBlock(large, 3, 0, block));
+    history.endStroke();
+    EXPECT_TRUE(history.undo(large).has_value());
+    EXPECT_EQ(large.getBlock(3, 0).name, "Empty");
+}
+
 // --- the state of the level -------------------------------------------------
 
 TEST_F(EditHistoryTest, TheStateNamesTheLevelAsTheDoneStepsMakeIt)
