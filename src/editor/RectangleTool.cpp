@@ -1,5 +1,7 @@
 #include "editor/RectangleTool.h"
 
+#include "editor/CellText.h"
+
 #include <string>
 
 void RectangleTool::press(ToolContext& context, sf::Vector2i cell)
@@ -60,7 +62,7 @@ std::pair<ChangeSet, std::string> RectangleTool::paintRect(const Level& level, c
         }
     if (!painted)
         return {std::move(changes), ""};
-    const std::string size = std::to_string(rect.size.x) + " x " + std::to_string(rect.size.y) + " cells";
+    const std::string size = CellText::size(rect.size);
     if (brush.kindRow().erases())
         return {std::move(changes), "Erased " + size};
     return {std::move(changes), "Painted " + size + ": " + brush.description()};

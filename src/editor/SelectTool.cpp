@@ -1,20 +1,9 @@
 #include "editor/SelectTool.h"
 
+#include "editor/CellText.h"
 #include "editor/RectangleTool.h"
 
 #include <string>
-
-namespace {
-std::string sizeText(sf::Vector2i size)
-{
-    return std::to_string(size.x) + " x " + std::to_string(size.y) + " cells";
-}
-
-std::string cellText(sf::Vector2i cell)
-{
-    return std::to_string(cell.x) + "," + std::to_string(cell.y);
-}
-}
 
 void SelectTool::press(ToolContext& context, sf::Vector2i cell)
 {
@@ -52,7 +41,7 @@ void SelectTool::release(ToolContext& context)
             return;
         }
         selected = rect;
-        context.document.say("Selected " + sizeText(rect.size) + " at " + cellText(rect.origin));
+        context.document.say("Selected " + CellText::size(rect.size) + " at " + CellText::cell(rect.origin));
         return;
     }
     if (ended != Drag::Moving || !selected)
@@ -68,9 +57,9 @@ void SelectTool::release(ToolContext& context)
     // over what the clearing left (a cell set twice takes the later block).
     auto [changes, erased] = RectangleTool::paintRect(level, Brush::eraser(), from);
     cells->putDown(level, to.origin, changes, from);
-    std::string line = "Moved " + sizeText(from.size) + " by " + cellText(by);
+    std::string line = "Moved " + CellText::size(from.size) + " by " + CellText::cell(by);
     if (inside != to)
-        line += inside.empty() ? ", all of them out of the level" : ", " + sizeText(inside.size) + " of them inside the level";
+        line += inside.empty() ? ", all of them out of the level" : ", " + CellText::size(inside.size) + " of them inside the level";
     context.document.apply(changes, line);
     if (inside.empty())
         selected.reset();

@@ -1,13 +1,10 @@
 #include "editor/StampTool.h"
 
+#include "editor/CellText.h"
+
 #include <string>
 
 namespace {
-std::string sizeText(sf::Vector2i size)
-{
-    return std::to_string(size.x) + " x " + std::to_string(size.y) + " cells";
-}
-
 // Rounds toward negative infinity, so a stamp dragged up or left steps as it does down or right.
 int stepsOf(int distance, int size)
 {
@@ -63,15 +60,15 @@ void StampTool::putDown(ToolContext& context, sf::Vector2i at)
     const Level& level = context.document.level();
     const CellRect area{at, cells->size()};
     const CellRect inside = area.clippedTo(level.width, level.height);
-    const std::string place = std::to_string(at.x) + "," + std::to_string(at.y);
+    const std::string place = CellText::cell(at);
     if (inside.empty()) {
-        context.document.say("Pasted nothing at " + place + ": the " + sizeText(area.size) + " lie outside the level");
+        context.document.say("Pasted nothing at " + place + ": the " + CellText::size(area.size) + " lie outside the level");
         return;
     }
     ChangeSet changes;
     cells->putDown(level, at, changes);
-    std::string line = "Pasted " + sizeText(area.size) + " at " + place;
+    std::string line = "Pasted " + CellText::size(area.size) + " at " + place;
     if (inside != area)
-        line += ", " + sizeText(inside.size) + " of them inside the level";
+        line += ", " + CellText::size(inside.size) + " of them inside the level";
     context.document.paintCells(changes, line);
 }

@@ -1,5 +1,6 @@
 #include "game/RegionCommands.h"
 
+#include "editor/CellText.h"
 #include "editor/ClipText.h"
 #include "editor/RectangleTool.h"
 
@@ -7,11 +8,6 @@
 #include <utility>
 
 namespace {
-std::string sizeText(sf::Vector2i size)
-{
-    return std::to_string(size.x) + " x " + std::to_string(size.y) + " cells";
-}
-
 // The file's own name, without its folders: what the info line of a copy names.
 std::string baseName(const std::string& path)
 {
@@ -43,7 +39,7 @@ bool RegionCommands::handleKey(const sf::Event::KeyEvent& key, LevelDocument& do
             copy(document, *selection);
         if (cuts || erases) {
             auto [changes, erased] = RectangleTool::paintRect(document.level(), Brush::eraser(), *selection);
-            document.apply(changes, cuts ? "Cut " + sizeText(selection->size) : erased);
+            document.apply(changes, cuts ? "Cut " + CellText::size(selection->size) : erased);
         }
         return true;
     }
@@ -80,13 +76,13 @@ void RegionCommands::copy(LevelDocument& document, const CellRect& selection)
         ClipText::infoLine(baseName(level.fileName), selection.origin), level.tilesetFileName);
     if (text.size() <= DesktopClipboard::longestPut) {
         clipboard->put(text);
-        document.say("Copied " + sizeText(selection.size));
+        document.say("Copied " + CellText::size(selection.size));
         return;
     }
     // Still the newest copy for this game's own Control+V, which finds the
     // desktop's clipboard empty.
     clipboard->put("");
-    document.say("Copied " + sizeText(selection.size) + ", too many for the desktop's clipboard: only this game pastes them");
+    document.say("Copied " + CellText::size(selection.size) + ", too many for the desktop's clipboard: only this game pastes them");
 }
 
 void RegionCommands::paste(LevelDocument& document, EditorTools& tools, PendingPaste::Outcome outcome)
@@ -116,5 +112,5 @@ void RegionCommands::paste(LevelDocument& document, EditorTools& tools, PendingP
         break;
     }
     tools.startStamp(cells);
-    document.say("Stamp of " + sizeText(cells->size()) + ": a left click puts them down, Escape ends it");
+    document.say("Stamp of " + CellText::size(cells->size()) + ": a left click puts them down, Escape ends it");
 }
