@@ -83,26 +83,26 @@ void RecoveryKeeper::cellsChanged(const CellRect& bounds, const ChangedCells& ce
     const Level& level = document.level();
     sf::Vector2i runStart;
     int runLength = 0;
-    LevelBlock runBlock;
+    const LevelBlock* runBlock = nullptr; // the level's own cell: nothing changes it while this is told
     const auto endRun = [&] {
         if (runLength > 0)
-            RecoveryJournal::appendCells(words, runStart.y, runStart.x, runLength, runBlock);
+            RecoveryJournal::appendCells(words, runStart.y, runStart.x, runLength, *runBlock);
         runLength = 0;
     };
     cells([&](sf::Vector2i cell) {
         const LevelBlock& block = level.blocks[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(level.width)
             + static_cast<std::size_t>(cell.x)];
-        if (runLength > 0 && cell.y == runStart.y && cell.x == runStart.x + runLength && sameBlock(block, runBlock)) {
+        if (runLength > 0 && cell.y == runStart.y && cell.x == runStart.x + runLength && sameBlock(block, *runBlock)) {
             ++runLength;
             return;
         }
         endRun();
         runStart = cell;
-        runBlock = block;
+        runBlock = &block;
         runLength = 1;
     });
     endRun();
-    record(words);
+    record(std::move(words));
 }
 
 void RecoveryKeeper::levelResized(sf::Vector2i newSize, sf::Vector2i shift)
@@ -121,7 +121,7 @@ void RecoveryKeeper::levelResized(sf::Vector2i newSize, sf::Vector2i shift)
         appendNonEmpty(words, CellRect{{kept.end().x, kept.origin.y}, {newSize.x - kept.end().x, kept.size.y}});
     }
     size = newSize;
-    record(words);
+    record(std::move(words));
 }
 
 void RecoveryKeeper::levelReplaced(sf::Vector2i newSize)
@@ -130,7 +130,7 @@ void RecoveryKeeper::levelReplaced(sf::Vector2i newSize)
     RecoveryJournal::appendLevel(words, newSize);
     size = newSize;
     appendNonEmpty(words, CellRect{{0, 0}, newSize});
-    record(words);
+    record(std::move(words));
 }
 
 void RecoveryKeeper::levelLoaded(sf::Vector2i newSize)
@@ -149,7 +149,7 @@ void RecoveryKeeper::levelSaved()
     push(Task{Task::Kind::Remove, {}});
 }
 
-void RecoveryKeeper::record(const std::string& words)
+void RecoveryKeeper::record(std::string words)
 {
     if (!started) {
         started = true;
@@ -166,7 +166,7 @@ void RecoveryKeeper::record(const std::string& words)
         }
     }
     if (!words.empty())
-        push(Task{Task::Kind::Append, words});
+        push(Task{Task::Kind::Append, std::move(words)});
 }
 
 void RecoveryKeeper::appendNonEmpty(std::string& words, const CellRect& area) const

@@ -70,7 +70,7 @@ private:
     static FileIdentity identityOf(const std::string& path);
 
     // The words of a change, after starting the journal if it is the first.
-    void record(const std::string& words);
+    void record(std::string words);
     // The cells of the level inside `area` that are not "Empty", row by row, as words.
     void appendNonEmpty(std::string& words, const CellRect& area) const;
     void push(Task task);

@@ -1,25 +1,11 @@
 #include "recovery/RecoveryPlace.h"
 
-#include <cstdint>
+#include "framework/PathDigest.h"
+
 #include <ctime>
 #include <system_error>
 
 namespace {
-// FNV-1a: a short name for a long path, the same on every run.
-std::string pathDigest(const std::string& path)
-{
-    std::uint64_t hash = 1469598103934665603u;
-    for (const char c : path) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211u;
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, hash >>= 4)
-        text[static_cast<std::size_t>(i)] = digits[hash & 15];
-    return text;
-}
-
 std::optional<std::filesystem::file_time_type> writtenAt(const std::string& path)
 {
     std::error_code error;
@@ -40,7 +26,7 @@ RecoveryPlace RecoveryPlace::of(const std::string& levelFile, const std::string&
         full = std::filesystem::absolute(levelFile, error);
     RecoveryPlace place;
     place.levelPath = full.string();
-    const std::string stem = (std::filesystem::path(stateFolder) / full.filename()).string() + "-" + pathDigest(place.levelPath);
+    const std::string stem = (std::filesystem::path(stateFolder) / full.filename()).string() + "-" + PathDigest::of(place.levelPath);
     place.journalPath = stem + ".recovery";
     place.basePath = stem + ".recovery-base.txt";
     return place;

@@ -1,5 +1,6 @@
 #include "run/RecordBook.h"
 
+#include "framework/PathDigest.h"
 #include "level/DurableFile.h"
 #include "run/LevelDigest.h"
 
@@ -42,13 +43,7 @@ std::string RecordBook::fileFor(const std::string& level, std::uint64_t digest) 
 {
     if (folder.empty())
         return "";
-    // The path's own digest names the file: a path may hold any character.
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : level) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return folder + "/" + LevelDigest::text(hash) + "-" + LevelDigest::text(digest) + ".run";
+    return folder + "/" + PathDigest::of(level) + "-" + LevelDigest::text(digest) + ".run";
 }
 
 std::optional<BestRun> RecordBook::read(const std::string& level, std::uint64_t digest) const
