@@ -74,7 +74,10 @@ void WindowBackdrop::clear()
         return;
     XSetWindowBackgroundPixmap(display, window, None);
     XFreePixmap(display, pixmap);
-    XFlush(display);
+    // Done, not only sent: the window goes on the game's own connection next,
+    // and the server may take that first, and our request then fails on a
+    // window it no longer has; Xlib's default answer to that ends the game.
+    XSync(display, False);
     pixmap = 0;
     window = 0;
 }

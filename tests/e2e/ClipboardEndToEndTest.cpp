@@ -139,10 +139,14 @@ protected:
         first.screen = ScreenSize{2 * windowWidth + 3 * gap, windowHeight + 2 * gap};
         first.position = sf::Vector2i(gap, gap);
         copying = std::make_unique<RunningGame>(islandLevel(), first);
+        // SFML takes the focus for a new window as it makes it; once a game
+        // answers, that is behind it and cannot take the focus from the other.
+        ASSERT_NO_FATAL_FAILURE(copying->sync());
         GameSession::Options second;
         second.sharedServer = copying->session->sharedServer();
         second.position = sf::Vector2i(windowWidth + 2 * gap, gap);
         pasting = std::make_unique<RunningGame>(makeTestLevel(), second);
+        ASSERT_NO_FATAL_FAILURE(pasting->sync());
     }
 
     void TearDown() override
