@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/WindowSize.h"
+
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
@@ -16,7 +18,7 @@ public:
     // The zooms the wheel steps through, closest first; 1 is the default.
     static constexpr float zooms[] = {2.0f, 1.0f, 0.5f, 0.25f};
 
-    explicit Camera(sf::Vector2i windowSize = sf::Vector2i(640, 480));
+    explicit Camera(sf::Vector2i windowSize = sf::Vector2i(WindowSize::width, WindowSize::height));
 
     // The level's size in world pixels; the view is moved back inside it.
     void setLevelSize(sf::Vector2i pixels);

@@ -5,8 +5,6 @@
 #include "game/GameIcon.h"
 #include "game/RunBanner.h"
 #include "run/HeldKeys.h"
-#include "recovery/RecoveryJournal.h"
-#include "recovery/RecoveryPlace.h"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -14,16 +12,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
-#include <system_error>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
-constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
+// The sliding tile wraps before its right edge passes this x: a fixed length
+// of the scene, whatever the window or the view.
+constexpr float slidingTileTrack = 640;
 constexpr float windowHeight = 480; // how far below the level a player may fall before it is brought back
 const char* const fontFileName = "font.png";
-// How long a start says in the status line that edits of an earlier run are kept.
-constexpr int noticeSeconds = 5;
+// How long the status line shows a note of the start.
+constexpr int startNoteSeconds = 5;
 const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
 // What the view shows beyond the level once the user has moved it: darker
@@ -116,85 +117,14 @@ void MyGame::loadContent()
     font.load(files.picture(fontFileName));
     if (!files.settings().empty())
         settings = Settings::read(files.settings());
-    startKeepingEdits();
+    if (levelRead)
+        levelRead();
 }
 
-void MyGame::startKeepingEdits()
+void MyGame::showStartNote(std::string note)
 {
-    if (files.recoveries().empty())
-        return;
-    const RecoveryPlace place = RecoveryPlace::of(files.level(), files.recoveries());
-    const RecoveryPlace::State state = place.state();
-    const std::string when = state == RecoveryPlace::State::None ? "" : RecoveryPlace::timeText(*place.keptAt());
-    const std::string none = "No unsaved edits of " + levelName() + " are kept";
-    bool continuing = false;
-    switch (keptAtStart) {
-    case CommandLine::Kept::Offer:
-        if (state == RecoveryPlace::State::Fresh) {
-            std::cout << "Unsaved edits of " << levelName() << " from " << when << " are kept: \""
-                      << command("--recover") << "\" opens them, \"" << command("--discard-recovery")
-                      << "\" drops them, new edits replace them" << std::endl;
-            noticeUpdates = noticeSeconds * 1000 / framePeriodMs;
-        }
-        break;
-    case CommandLine::Kept::Discard:
-        if (state == RecoveryPlace::State::None) {
-            std::cout << none << std::endl;
-        } else if (place.remove()) {
-            std::cout << "Dropped the unsaved edits of " << levelName() << " from " << when << std::endl;
-        } else {
-            std::cout << "Could not drop the unsaved edits kept in '" << place.journal() << "'" << std::endl;
-        }
-        break;
-    case CommandLine::Kept::Recover: {
-        if (state == RecoveryPlace::State::None) {
-            std::cout << none << std::endl;
-            break;
-        }
-        std::optional<RecoveryJournal::Replayed> replayed = RecoveryJournal::replay(place.base(), place.journal());
-        if (!replayed) {
-            std::cout << "Could not read the unsaved edits kept in '" << place.journal() << "'" << std::endl;
-            break;
-        }
-        std::string line = "Recovered the unsaved edits of " + levelName() + " from " + when;
-        if (state == RecoveryPlace::State::Stale)
-            line += ", kept before the level was last saved,";
-        if (!replayed->complete)
-            line += " but for the last of them, which could not be read,";
-        line += ": Control+Z takes them back, Control+S saves them";
-        // A journal read to its end goes on as it is; one cut short starts
-        // again, with all that could be read as its first change.
-        continuing = replayed->complete;
-        if (continuing) {
-            document.replaceCells(std::move(replayed->level), line);
-        } else {
-            keeper.emplace(place, document, false);
-            document.replaceCells(std::move(replayed->level), line);
-            return;
-        }
-        break;
-    }
-    }
-    keeper.emplace(place, document, continuing);
-}
-
-void MyGame::finishRun()
-{
-    if (!keeper)
-        return;
-    if (const std::optional<std::string> journal = keeper->finish())
-        std::cout << "Unsaved edits of " << levelName() << " kept in " << *journal << std::endl;
-    keeper.reset();
-}
-
-std::string MyGame::levelName() const
-{
-    return files.level();
-}
-
-std::string MyGame::command(const std::string& option) const
-{
-    return "quillhop " + option + files.levelArguments();
+    startNote = std::move(note);
+    startNoteUpdates = startNoteSeconds * 1000 / framePeriodMs;
 }
 
 void MyGame::initialize()
@@ -287,7 +217,7 @@ void MyGame::update()
     if (const std::string notice = sounds.takeNotice(); !notice.empty())
         std::cout << notice << std::endl;
     // The note going is a change of the picture, in the palette too.
-    if (noticeUpdates > 0 && --noticeUpdates == 0)
+    if (startNoteUpdates > 0 && --startNoteUpdates == 0)
         inputSinceDraw = true;
     regions.update(document, tools);
     // The palette stops the game: no painting, no movement, no sliding tile.
@@ -305,7 +235,7 @@ void MyGame::update()
     }
     moveCamera();
     scrollX += 1;
-    if (scrollX + static_cast<float>(Level::tileSize) >= windowWidth)
+    if (scrollX + static_cast<float>(Level::tileSize) >= slidingTileTrack)
         scrollX = 0;
 }
 
@@ -368,7 +298,7 @@ Palette MyGame::palette() const
 StatusLine MyGame::statusLine() const
 {
     StatusLine line{paletteOpen, brush, player.stepMode, camera.zoom(),
-        tools.leftTool() == EditorTools::LeftTool::Fill, noticeUpdates > 0 ? "unsaved edits kept: --recover" : ""};
+        tools.leftTool() == EditorTools::LeftTool::Fill, startNoteUpdates > 0 ? startNote : ""};
     line.muted = sounds.muted();
     line.ghostHidden = !trial.ghostShown();
     line.selecting = tools.leftTool() == EditorTools::LeftTool::Select;

@@ -6,7 +6,6 @@
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
 #include "editor/ToolPreview.h"
-#include "framework/CommandLine.h"
 #include "framework/Game.h"
 #include "game/BitmapText.h"
 #include "game/Camera.h"
@@ -23,14 +22,15 @@
 #include "level/Level.h"
 #include "objects/Player.h"
 #include "run/LevelRun.h"
-#include "recovery/RecoveryKeeper.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 // The game: a level to play in and edit, its tileset, and the player. It
 // holds the scene and wires the input to the editor's document and tools.
@@ -75,12 +75,12 @@ public:
     Brush brush;   // what the left button paints
     bool paletteOpen = false;
     BitmapText font; // the palette's and the status line's text
-    // What to do at the start with unsaved edits an earlier run kept.
-    CommandLine::Kept keptAtStart = CommandLine::Kept::Offer;
+    // Runs once loadContent has read the level, before the first frame:
+    // whoever started the game has its say on the level there.
+    std::function<void()> levelRead;
 
-    // Ends the run, after the loop: unsaved edits stay kept (and a line says
-    // where), a level as it was read leaves nothing behind.
-    void finishRun();
+    // A note the status line shows for the first seconds of the run.
+    void showStartNote(std::string note);
 
     // The palette's layout in the window, and what the status line says now.
     Palette palette() const;
@@ -116,12 +116,6 @@ private:
     // a reference to the kept outline, so a frame copies no fill's region.
     const ToolPreview& preview();
     static bool shiftHeld();
-
-    // What the start does with kept edits, and the keeping of this run's.
-    void startKeepingEdits();
-    // The level's name as the command line gave it, and the command that opens it again.
-    std::string levelName() const;
-    std::string command(const std::string& option) const;
 
     // Start, rest and following camera, as R and a fall out of the level give
     // them; the next movement key starts a run.
@@ -166,9 +160,8 @@ private:
     ToolPreview lastPreview;
     ToolPreview livePreview; // the outline made anew each frame, kept apart from the cached one
 
-    // Declared after the document, so it stops listening before the document goes.
-    std::optional<RecoveryKeeper> keeper;
-    int noticeUpdates = 0; // the status line says edits are kept for this many more updates
+    std::string startNote;
+    int startNoteUpdates = 0; // the status line shows the start's note for this many more updates
 
     bool inputSinceDraw = false; // a press, the wheel or a drag of the view since the last frame
 };

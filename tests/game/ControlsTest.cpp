@@ -1,6 +1,6 @@
 #include "game/Controls.h"
 
-#include "framework/CommandLine.h"
+#include "app/CommandLine.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

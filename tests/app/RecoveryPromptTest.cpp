@@ -2,6 +2,8 @@
 // next start that they are there, opens them with --recover as one step and
 // drops them with --discard-recovery.
 
+#include "app/CommandLine.h"
+#include "app/RecoveryPrompt.h"
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
 #include "recovery/RecoveryPlace.h"
@@ -23,7 +25,15 @@ const char* const levelFile = "3,2\nInfo\ntiles.png\n"
                               "Empty,0,0,f,f:Empty,0,0,f,f:Empty,0,0,f,f:\n"
                               "Stone,3,0,t,f:Stone,3,0,t,f:Stone,3,0,t,f:\n";
 
-class MyGameRecoveryTest : public GameInTempDir {
+// A start of the program: the game with the prompt the command line chose,
+// which goes before the game does.
+struct Start : TestGame {
+    explicit Start(CommandLine::Kept kept) : prompt(kept) { levelRead = [this] { prompt.levelRead(*this); }; }
+
+    RecoveryPrompt prompt;
+};
+
+class RecoveryPromptTest : public GameInTempDir {
 protected:
     void SetUp() override
     {
@@ -34,27 +44,26 @@ protected:
     }
 
     // A run of its own, as a new start of the program makes one.
-    std::unique_ptr<TestGame> start(CommandLine::Kept kept = CommandLine::Kept::Offer, GameFiles files = GameFiles())
+    std::unique_ptr<Start> start(CommandLine::Kept kept = CommandLine::Kept::Offer, GameFiles files = GameFiles())
     {
-        auto run = std::make_unique<TestGame>();
+        auto run = std::make_unique<Start>(kept);
         run->files = files;
         run->files.keepRecoveriesIn(state);
-        run->keptAtStart = kept;
         CaptureStdout();
         run->loadContent();
         started = GetCapturedStdout();
         return run;
     }
 
-    std::string finish(std::unique_ptr<TestGame>& run)
+    std::string finish(std::unique_ptr<Start>& run)
     {
         CaptureStdout();
-        run->finishRun();
+        run->prompt.finish();
         run.reset();
         return GetCapturedStdout();
     }
 
-    void paint(TestGame& run, sf::Vector2i cell)
+    void paint(Start& run, sf::Vector2i cell)
     {
         input.moveMouse(cell * 32 + sf::Vector2i(5, 5));
         pressButton(run, input, sf::Mouse::Left);
@@ -71,7 +80,7 @@ protected:
     FakeInput input;
 };
 
-TEST_F(MyGameRecoveryTest, ARunWithoutEditsSaysAndLeavesNothing)
+TEST_F(RecoveryPromptTest, ARunWithoutEditsSaysAndLeavesNothing)
 {
     auto run = start();
     EXPECT_EQ(started, "");
@@ -79,7 +88,7 @@ TEST_F(MyGameRecoveryTest, ARunWithoutEditsSaysAndLeavesNothing)
     EXPECT_FALSE(fs::exists(state));
 }
 
-TEST_F(MyGameRecoveryTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredAsOneStep)
+TEST_F(RecoveryPromptTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredAsOneStep)
 {
     auto first = start();
     paint(*first, {1, 0});
@@ -119,7 +128,7 @@ TEST_F(MyGameRecoveryTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredA
     EXPECT_NE(readFile("Test.txt").find("Block,4,4,t,f"), std::string::npos);
 }
 
-TEST_F(MyGameRecoveryTest, DiscardDropsWhatWasKeptAndBothSayWhenNothingIs)
+TEST_F(RecoveryPromptTest, DiscardDropsWhatWasKeptAndBothSayWhenNothingIs)
 {
     for (const CommandLine::Kept kept : {CommandLine::Kept::Recover, CommandLine::Kept::Discard}) {
         auto run = start(kept);
@@ -136,7 +145,7 @@ TEST_F(MyGameRecoveryTest, DiscardDropsWhatWasKeptAndBothSayWhenNothingIs)
     EXPECT_EQ(second->level().getBlock(2, 0).name, "Empty");
 }
 
-TEST_F(MyGameRecoveryTest, EditsKeptBeforeTheLevelWasLastSavedAreNotOfferedButCanBeRecovered)
+TEST_F(RecoveryPromptTest, EditsKeptBeforeTheLevelWasLastSavedAreNotOfferedButCanBeRecovered)
 {
     auto first = start();
     paint(*first, {0, 0});
@@ -151,7 +160,7 @@ TEST_F(MyGameRecoveryTest, EditsKeptBeforeTheLevelWasLastSavedAreNotOfferedButCa
     EXPECT_EQ(third->level().getBlock(0, 0).name, "Block");
 }
 
-TEST_F(MyGameRecoveryTest, ALevelNamedOnTheCommandLineIsNamedInTheCommandThatOpensItAgain)
+TEST_F(RecoveryPromptTest, ALevelNamedOnTheCommandLineIsNamedInTheCommandThatOpensItAgain)
 {
     fs::create_directory("levels");
     writeFile("levels/cave.txt", levelFile);
