@@ -60,7 +60,8 @@ private:
 
 struct Editor {
     std::ostringstream out;
-    LevelDocument document{out};
+    Level level;
+    LevelDocument document{level, out};
     EditorTools tools;
     Brush brush;
 };

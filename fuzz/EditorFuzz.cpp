@@ -574,7 +574,7 @@ struct ExpectedMouse {
 class Editor {
 public:
     Editor(Bytes& bytes, CapturedOutput& output, DocumentLines& lines)
-        : bytes(bytes), output(output), lines(lines), document(lines.stream), expected(start())
+        : bytes(bytes), output(output), lines(lines), document(level, lines.stream), expected(start())
     {
         document.addListener(lineBreaker);
         document.addListener(marks);
@@ -662,6 +662,7 @@ private:
     DocumentLines& lines;
     EditorTools tools;
     LineBreaker lineBreaker{tools};
+    Level level;          // the document's
     LevelDocument document;
     LevelMarks marks{document.level()}; // its digest kept from what the document tells
     Level model;          // the level the operations so far should give
@@ -1301,7 +1302,7 @@ void Editor::perform(Operation operation)
         const int x = (where & 3) == 0 ? -1 - away : (where & 3) == 1 ? past(model.width) : along;
         const int y = (where & 3) == 2 ? -1 - away : (where & 3) == 3 ? past(model.height) : along;
         ++tally.paintsOutside;
-        document.levelItself().setBlock(x, y, blockFrom(bytes.next()));
+        level.setBlock(x, y, blockFrom(bytes.next()));
         checkPrinted(output, "Tried to set block outside level at " + at({x, y}) + "\n",
             [] { return std::string("a write outside the level"); });
         return;
@@ -1494,7 +1495,8 @@ void Editor::walkEverything(LevelDocument& walked, ExpectedHistory& history)
 void Editor::checkUndoAndRedoOfEverything()
 {
     if (strokeOpen) {
-        LevelDocument walked = document;
+        Level walkedLevel = level;
+        LevelDocument walked(walkedLevel, document);
         walked.removeListener(lineBreaker);
         walked.removeListener(marks);
         ExpectedHistory history = expected;

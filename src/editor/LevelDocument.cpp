@@ -12,7 +12,14 @@ sf::Vector2i sizeOf(const Level& level)
 }
 }
 
-LevelDocument::LevelDocument(std::ostream& out) : out(out)
+LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(level)
+{
+}
+
+LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
+    : out(other.out), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
+      changes(other.changes), paintingWith(other.paintingWith), paintingBlock(other.paintingBlock), line(other.line),
+      lineWords(other.lineWords), lineStart(other.lineStart)
 {
 }
 

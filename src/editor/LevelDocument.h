@@ -19,14 +19,18 @@
 // knows whether the level differs from the one last read or written.
 class LevelDocument {
 public:
-    explicit LevelDocument(std::ostream& out = std::cout);
+    // Edits `level`, which is its owner's and outlives it.
+    explicit LevelDocument(Level& level, std::ostream& out = std::cout);
+    // The same history, listeners and saved state as `other`, editing
+    // `level`, a copy of the other's level: for a walk through the history
+    // that must leave the other as it is.
+    LevelDocument(Level& level, const LevelDocument& other);
+    // A copy would edit the same level.
+    LevelDocument(const LevelDocument&) = delete;
+    LevelDocument& operator=(const LevelDocument&) = delete;
 
     const Level& level() const { return grid; }
     const EditHistory& history() const { return edits; }
-    // The level itself, past the history and the listeners: for the player's
-    // movement, which takes it by reference and only reads it, and for
-    // tests and benchmarks that write the grid straight.
-    Level& levelItself() { return grid; }
     // Counts the changes made so far: a view of the level made at one count
     // is still true at the same count.
     std::uint64_t revision() const { return changes; }
@@ -82,7 +86,7 @@ private:
     void tellLoaded();
 
     std::ostream& out;
-    Level grid;
+    Level& grid;
     EditHistory edits;
     std::vector<LevelListener*> listeners;
     std::uint64_t savedState = 0;

@@ -112,7 +112,7 @@ void MyGame::loadContent()
     // still runs, and Control+N gives the editor a grid to work on.
     document.load(files.level());
     trial.setLevelFile(fullPath(files.level()));
-    tileset.loadFromFile(files.tileset(level().tilesetFileName), sf::IntRect());
+    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
     font.load(files.picture(fontFileName));
     if (!files.settings().empty())
@@ -248,16 +248,16 @@ void MyGame::draw()
     if (throughCamera)
         window.setView(camera.view());
     const sf::Color outside = camera.hasMoved() ? outsideColor : skyColor;
-    const sf::Vector2f extent(static_cast<float>(static_cast<std::int64_t>(level().width) * Level::tileSize),
-        static_cast<float>(static_cast<std::int64_t>(level().height) * Level::tileSize));
+    const sf::Vector2f extent(static_cast<float>(static_cast<std::int64_t>(level.width) * Level::tileSize),
+        static_cast<float>(static_cast<std::int64_t>(level.height) * Level::tileSize));
     if (outside != skyColor)
         TileRenderer::drawBackdrop(window, extent, skyColor, outside);
     const auto drawShrunk = [this](sf::RenderTarget& target, const sf::Texture& shrunk, int tileSize) {
         drawLevel(target, shrunk, tileSize, sf::Vector2f(0, 0), 1.0f);
     };
-    if (!zoomedOut.draw(window, camera, level(), tileset, skyColor, outside, drawShrunk))
+    if (!zoomedOut.draw(window, camera, level, tileset, skyColor, outside, drawShrunk))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
-    overlay.draw(window, camera, level(), settings.showGrid, preview(), tools.selection(), tileset);
+    overlay.draw(window, camera, level, settings.showGrid, preview(), tools.selection(), tileset);
     if (trial.ghostShown())
         trial.ghost().draw(window);
     player.draw(&window);
@@ -277,7 +277,7 @@ void MyGame::draw()
             switchedOn.push_back("E");
         if (settings.showGrid)
             switchedOn.push_back("Control+G");
-        palette().draw(window, tileset, font, brush, level().width, level().height, switchedOn);
+        palette().draw(window, tileset, font, brush, level.width, level.height, switchedOn);
     }
     statusLine().draw(window, font);
     window.display();
@@ -383,9 +383,9 @@ void MyGame::panView(sf::Vector2i cells)
 void MyGame::pickAt(sf::Vector2i windowPixel)
 {
     const std::optional<sf::Vector2i> cell = cellUnder(windowPixel);
-    if (!cell || cell->x >= level().width || cell->y >= level().height || cell->x < 0 || cell->y < 0)
+    if (!cell || cell->x >= level.width || cell->y >= level.height || cell->x < 0 || cell->y < 0)
         return;
-    brush.pickFrom(level().getBlock(cell->x, cell->y));
+    brush.pickFrom(level.getBlock(cell->x, cell->y));
     tools.endStamp();
     std::cout << "Picked " << brush.description() << " at: " << cell->x << "," << cell->y << std::endl;
 }
@@ -405,7 +405,7 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
 void MyGame::drawLevel(
     sf::RenderTarget& target, const sf::Texture& texture, int tileSize, sf::Vector2f offset, float scale)
 {
-    tiles.draw(target, level(), texture, tileSize, offset, scale);
+    tiles.draw(target, level, texture, tileSize, offset, scale);
 }
 
 void MyGame::editWithMouse()
@@ -460,7 +460,7 @@ const ToolPreview& MyGame::preview()
     // A screen on every side, so that a region's parts joined just off the
     // window show as one.
     const CellRect visible = EditorOverlay::visibleCells(
-        camera, level(), static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
+        camera, level, static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
     // The selection's and the stamp's outlines cost no walk, and follow state of their own.
     const bool cheap = tools.leftTool() == EditorTools::LeftTool::Select || tools.leftTool() == EditorTools::LeftTool::Stamp;
     if (tools.stroking() || cheap) {
@@ -498,7 +498,7 @@ void MyGame::beginRunIfDue()
     if (trial.state() == LevelRun::State::Finished)
         putPlayerAtStart();
     if (trial.state() == LevelRun::State::Waiting)
-        trial.start(player, level());
+        trial.start(player, level);
 }
 
 void MyGame::movePlayer()
@@ -516,18 +516,18 @@ void MyGame::movePlayer()
     const float speed = player.getVelocity().y;
     {
         const InputInPlace held(keys);
-        player.update(document.levelItself());
+        player.update(level);
     }
     if (falling && player.isOnGround() && speed >= landingSpeed)
         sounds.play(SoundEffect::Land);
-    trial.played(RunInput{keys.left, keys.right, keys.down, 0, moves}, document.levelItself());
-    if (trial.finishIfAtGoal(player, level()))
+    trial.played(RunInput{keys.left, keys.right, keys.down, 0, moves}, level);
+    if (trial.finishIfAtGoal(player, level))
         sounds.play(SoundEffect::Goal);
 }
 
 bool MyGame::playerFellOut() const
 {
-    const float levelBottom = static_cast<float>(static_cast<std::int64_t>(level().height) * Level::tileSize);
+    const float levelBottom = static_cast<float>(static_cast<std::int64_t>(level.height) * Level::tileSize);
     return player.getBounds().top - levelBottom > windowHeight;
 }
 

@@ -56,8 +56,6 @@ public:
     void drawLevel(
         sf::RenderTarget& target, const sf::Texture& tileset, int tileSize, sf::Vector2f offset, float scale);
 
-    const Level& level() const { return document.level(); }
-
     // Keeps the best runs in files of this folder, from one start to the next.
     void keepRecordsIn(const std::string& folder);
     // Opens the audio device (in the background) and plays the effects from then on.
@@ -66,7 +64,8 @@ public:
     const SoundEffects& sound() const { return sounds; }
 
     GameFiles files; // the level file, its tileset and the player's picture
-    LevelDocument document; // the level and its history: every edit goes through it
+    Level level;
+    LevelDocument document{level}; // the level's history: every edit goes through it
     sf::Texture tileset;
     float scrollX = 0; // left edge of the tile sliding along the top
     sf::Sprite tileSprite;
@@ -131,7 +130,7 @@ private:
     bool playerFellOut() const;
     void moveCamera();
 
-    LevelRun trial{document.level()}; // against the clock, from the start to a goal
+    LevelRun trial{level}; // against the clock, from the start to a goal
     SoundEffects sounds;
     bool strokeErases = false; // what the edit of the stroke held last does, for its sound
     MouseStroke stroke;     // the buttons the editor acts on

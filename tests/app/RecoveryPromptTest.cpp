@@ -99,7 +99,7 @@ TEST_F(RecoveryPromptTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredA
     EXPECT_EQ(started, "Unsaved edits of Test.txt from " + kept
             + " are kept: \"quillhop --recover\" opens them, \"quillhop --discard-recovery\" drops them, "
               "new edits replace them\n");
-    EXPECT_EQ(second->level().getBlock(1, 0).name, "Empty");
+    EXPECT_EQ(second->level.getBlock(1, 0).name, "Empty");
     // The status line says so for the first seconds of the run.
     EXPECT_EQ(second->statusLine().text(), "unsaved edits kept: --recover");
     for (int update = 0; update < 5 * 1000 / Game::framePeriodMs; ++update)
@@ -112,12 +112,12 @@ TEST_F(RecoveryPromptTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredA
     auto third = start(CommandLine::Kept::Recover);
     EXPECT_EQ(started, "Recovered the unsaved edits of Test.txt from " + kept
             + ": Control+Z takes them back, Control+S saves them\n");
-    EXPECT_EQ(third->level().getBlock(1, 0).name, "Block");
+    EXPECT_EQ(third->level.getBlock(1, 0).name, "Block");
     EXPECT_TRUE(third->document.isModified());
     CaptureStdout();
     third->handleEvent(keyPress(sf::Keyboard::Z, true));
     EXPECT_EQ(GetCapturedStdout(), "Undo: 6 cells\n");
-    EXPECT_EQ(third->level().getBlock(1, 0).name, "Empty");
+    EXPECT_EQ(third->level.getBlock(1, 0).name, "Empty");
     third->handleEvent(keyPress(sf::Keyboard::Z, true, true));
     // A save takes them into the level and drops what was kept.
     CaptureStdout();
@@ -142,7 +142,7 @@ TEST_F(RecoveryPromptTest, DiscardDropsWhatWasKeptAndBothSayWhenNothingIs)
     auto second = start(CommandLine::Kept::Discard);
     EXPECT_EQ(started, "Dropped the unsaved edits of Test.txt from " + kept + "\n");
     EXPECT_EQ(place.state(), RecoveryPlace::State::None);
-    EXPECT_EQ(second->level().getBlock(2, 0).name, "Empty");
+    EXPECT_EQ(second->level.getBlock(2, 0).name, "Empty");
 }
 
 TEST_F(RecoveryPromptTest, EditsKeptBeforeTheLevelWasLastSavedAreNotOfferedButCanBeRecovered)
@@ -157,7 +157,7 @@ TEST_F(RecoveryPromptTest, EditsKeptBeforeTheLevelWasLastSavedAreNotOfferedButCa
     finish(second);
     auto third = start(CommandLine::Kept::Recover);
     EXPECT_NE(started.find(", kept before the level was last saved,"), std::string::npos) << started;
-    EXPECT_EQ(third->level().getBlock(0, 0).name, "Block");
+    EXPECT_EQ(third->level.getBlock(0, 0).name, "Block");
 }
 
 TEST_F(RecoveryPromptTest, ALevelNamedOnTheCommandLineIsNamedInTheCommandThatOpensItAgain)

@@ -79,7 +79,8 @@ protected:
     }
 
     std::ostringstream out;
-    LevelDocument document{out};
+    Level edited;
+    LevelDocument document{edited, out};
     Recorder recorder;
     TempDir folder;
 };

@@ -51,7 +51,8 @@ struct ToolDriver {
     }
 
     std::ostringstream out;
-    LevelDocument document{out};
+    Level level;
+    LevelDocument document{level, out};
     EditorTools tools;
     Brush brush;
 };

@@ -135,7 +135,7 @@ TEST_F(MyGameStrokeTest, AButtonHeldWithoutAPressEditsNothing)
     setUpLevel(game, [&](Level& level) { level.setBlock(6, 6, LevelBlock("Stone", 3, 0, true, false)); });
     input.press(sf::Mouse::Right);
     EXPECT_EQ(updateOnce(), "");
-    EXPECT_EQ(game.level().getBlock(6, 6).name, "Stone");
+    EXPECT_EQ(game.level.getBlock(6, 6).name, "Stone");
 }
 
 TEST_F(MyGameStrokeTest, AButtonHeldAsTheFocusArrivesWaitsForItsRelease)
@@ -160,8 +160,8 @@ TEST_F(MyGameStrokeTest, AButtonHeldAsTheFocusArrivesWaitsForItsRelease)
     CaptureStdout();
     game.handleEvent(undo);
     EXPECT_EQ(GetCapturedStdout(), "Undo: 1 cells\n");
-    EXPECT_EQ(game.level().getBlock(6, 6).name, "Block");
-    EXPECT_EQ(game.level().getBlock(8, 6).name, "Empty");
+    EXPECT_EQ(game.level.getBlock(6, 6).name, "Block");
+    EXPECT_EQ(game.level.getBlock(8, 6).name, "Empty");
 }
 
 }

@@ -180,7 +180,7 @@ TEST_F(MyGameCameraTest, TheMouseEditsTheWorldCellUnderTheCursorThroughTheCamera
         if (c.cell) {
             EXPECT_EQ(output,
                 "Platform added at: " + std::to_string(c.cell->x) + "," + std::to_string(c.cell->y) + "\n");
-            EXPECT_EQ(game.level().getBlock(c.cell->x, c.cell->y).name, "Block");
+            EXPECT_EQ(game.level.getBlock(c.cell->x, c.cell->y).name, "Block");
         } else {
             EXPECT_EQ(output, "");
         }

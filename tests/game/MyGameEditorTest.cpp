@@ -80,7 +80,7 @@ TEST_F(MyGameEditorTest, WhileThePaletteIsOpenTheGameStandsStillAndTheMouseDoesN
     EXPECT_EQ(game.player.getPosition(), position);
     EXPECT_EQ(game.player.getVelocity(), velocity);
     EXPECT_EQ(game.scrollX, scroll);
-    EXPECT_EQ(game.level().getBlock(5, 5).name, "Empty");
+    EXPECT_EQ(game.level.getBlock(5, 5).name, "Empty");
     EXPECT_EQ(game.document.history().undoableSteps(), 0u);
 
     // Closed again, the game goes on from where it stood. The press the
@@ -113,15 +113,15 @@ TEST_F(MyGameEditorTest, EachKindPaintsWithThePalettesPictureAsOneUndoableStroke
         SCOPED_TRACE(c.printed);
         handle(keyPress(c.key));
         EXPECT_EQ(paintAt(2, 4), c.printed);
-        EXPECT_TRUE(sameBlock(game.level().getBlock(2, 4), c.painted));
+        EXPECT_TRUE(sameBlock(game.level.getBlock(2, 4), c.painted));
         // The eraser clears it, whatever it is, as a stroke of its own.
         handle(keyPress(sf::Keyboard::Num4));
         EXPECT_EQ(paintAt(2, 4), "Erased at: 2,4\n");
-        EXPECT_EQ(game.level().getBlock(2, 4).name, "Empty");
+        EXPECT_EQ(game.level.getBlock(2, 4).name, "Empty");
         EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true)), "Undo: 1 cells\n");
-        EXPECT_TRUE(sameBlock(game.level().getBlock(2, 4), c.painted));
+        EXPECT_TRUE(sameBlock(game.level.getBlock(2, 4), c.painted));
         EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true)), "Undo: 1 cells\n");
-        EXPECT_EQ(game.level().getBlock(2, 4).name, "Empty");
+        EXPECT_EQ(game.level.getBlock(2, 4).name, "Empty");
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(MyGameEditorTest, TheRightButtonKeepsItsOwnRuleWhateverTheBrush)
     input.moveMouse({3 * 32 + 5, 3 * 32 + 5});
     pressButton(game, input, sf::Mouse::Right);
     EXPECT_EQ(updateOnce(), "");
-    EXPECT_EQ(game.level().getBlock(3, 3).name, "Decoration");
+    EXPECT_EQ(game.level.getBlock(3, 3).name, "Decoration");
 }
 
 TEST_F(MyGameEditorTest, ControlArrowsInThePaletteResizeTheGridOneUndoableStepAPress)
@@ -154,13 +154,13 @@ TEST_F(MyGameEditorTest, ControlArrowsInThePaletteResizeTheGridOneUndoableStepAP
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);
         EXPECT_EQ(handle(keyPress(c.key, true)), c.printed);
-        EXPECT_EQ(game.level().width, c.width);
-        EXPECT_EQ(game.level().height, c.height);
+        EXPECT_EQ(game.level.width, c.width);
+        EXPECT_EQ(game.level.height, c.height);
     }
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true)), "Undo: 20 cells\n");
-    EXPECT_EQ(game.level().height, 15);
+    EXPECT_EQ(game.level.height, 15);
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true, true)), "Redo: 20 cells\n");
-    EXPECT_EQ(game.level().height, 14);
+    EXPECT_EQ(game.level.height, 14);
 }
 
 TEST_F(MyGameEditorTest, ArrowsResizeNothingOutsideThePaletteOrWithoutControl)
@@ -170,8 +170,8 @@ TEST_F(MyGameEditorTest, ArrowsResizeNothingOutsideThePaletteOrWithoutControl)
         EXPECT_EQ(handle(event), "");
     handle(keyPress(sf::Keyboard::Tab));
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Right)), ""); // pans the view, once there is a camera
-    EXPECT_EQ(game.level().width, 20);
-    EXPECT_EQ(game.level().height, 15);
+    EXPECT_EQ(game.level.width, 20);
+    EXPECT_EQ(game.level.height, 15);
     EXPECT_EQ(game.document.history().undoableSteps(), 0u);
 }
 
@@ -181,8 +181,8 @@ TEST_F(MyGameEditorTest, AResizePastTheLimitSaysWhyAndChangesNothing)
     handle(keyPress(sf::Keyboard::Tab));
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Left, true)), "Cannot resize the level: a level keeps at least 1 x 1 cells\n");
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Up, true)), "Cannot resize the level: a level keeps at least 1 x 1 cells\n");
-    EXPECT_EQ(game.level().width, 1);
-    EXPECT_EQ(game.level().height, 1);
+    EXPECT_EQ(game.level.width, 1);
+    EXPECT_EQ(game.level.height, 1);
     EXPECT_EQ(game.document.history().undoableSteps(), 0u);
 }
 

@@ -79,7 +79,7 @@ TEST_F(MyGameRegionsTest, ECopiesThroughTheClipboardAndControlVStampsWhatItHolds
     EXPECT_EQ(updateWhilePasting(), "Stamp of 2 x 1 cells: a left click puts them down, Escape ends it\n");
     EXPECT_EQ(game.statusLine().text(), "tool: stamp 2 x 1");
     EXPECT_EQ(drag({10, 8}, {10, 8}), "Pasted 2 x 1 cells at 10,8\n");
-    EXPECT_EQ(game.level().getBlock(11, 8).name, "Dirt");
+    EXPECT_EQ(game.level.getBlock(11, 8).name, "Dirt");
 
     // A kind's key is another brush: the stamp ends, and the selection tool is back.
     handle(keyPress(sf::Keyboard::Num2));
@@ -100,7 +100,7 @@ TEST_F(MyGameRegionsTest, EscapeClosesAnOpenPaletteFirstAndClearsTheSelectionOnl
     EXPECT_FALSE(game.selection().has_value());
     // Delete with nothing selected only says so.
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Delete)), "Nothing is selected: E and a left drag select cells\n");
-    EXPECT_EQ(game.level().getBlock(2, 3).name, "Grass");
+    EXPECT_EQ(game.level.getBlock(2, 3).name, "Grass");
 }
 
 } // namespace

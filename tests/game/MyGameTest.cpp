@@ -57,11 +57,11 @@ TEST_F(MyGameTest, LoadContentReadsTestTxtAndBindsTheTileSprite)
     game.loadContent();
     EXPECT_EQ(GetCapturedStdout(), "");
 
-    ASSERT_EQ(game.level().width, 3);
-    ASSERT_EQ(game.level().height, 2);
-    EXPECT_EQ(game.level().tilesetFileName, "tiles.png");
-    EXPECT_TRUE(sameBlock(game.level().getBlock(1, 0), editorBlock));
-    EXPECT_TRUE(sameBlock(game.level().getBlock(2, 1), LevelBlock("Platform", 2, 1, false, true)));
+    ASSERT_EQ(game.level.width, 3);
+    ASSERT_EQ(game.level.height, 2);
+    EXPECT_EQ(game.level.tilesetFileName, "tiles.png");
+    EXPECT_TRUE(sameBlock(game.level.getBlock(1, 0), editorBlock));
+    EXPECT_TRUE(sameBlock(game.level.getBlock(2, 1), LevelBlock("Platform", 2, 1, false, true)));
     EXPECT_EQ(game.tileSprite.getTexture(), &game.tileset);
 }
 
@@ -70,14 +70,14 @@ TEST_F(MyGameTest, WithoutTestTxtTheGameCarriesOnAndControlNGivesAGridToEdit)
     CaptureStdout();
     game.loadContent();
     EXPECT_EQ(GetCapturedStdout(), "Could not open file 'Test.txt'\n");
-    EXPECT_EQ(game.level().width, 0);
-    EXPECT_EQ(game.level().height, 0);
+    EXPECT_EQ(game.level.width, 0);
+    EXPECT_EQ(game.level.height, 0);
 
     handle(keyPress(sf::Keyboard::N, true));
     pressButton(game, input, sf::Mouse::Left);
     input.moveMouse({40, 40});
     EXPECT_EQ(updateOnce(), "Platform added at: 1,1\n");
-    EXPECT_TRUE(sameBlock(game.level().getBlock(1, 1), editorBlock));
+    EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
 }
 
 TEST_F(MyGameTest, InitializePutsAFreshPlayerAtTheStartAndTheSlidingTileAtZero)
@@ -162,7 +162,7 @@ TEST_F(MyGameTest, AChosenLevelFileIsReadAndSavedThereAndItsTilesetLookedUpBesid
     EXPECT_EQ(GetCapturedStdout(), "");
     // SFML's own message names the place the tileset was looked for.
     EXPECT_NE(testing::internal::GetCapturedStderr().find("\"levels/tiles.png\""), std::string::npos);
-    ASSERT_EQ(game.level().width, 3);
+    ASSERT_EQ(game.level.width, 3);
 
     setUpLevel(game, [&](Level& level) { level.setBlock(0, 0, editorBlock); });
     EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to levels/cave.txt\n");
@@ -227,11 +227,11 @@ TEST_F(MyGameTest, ControlNGivesAnEmpty20By15GridAndLeavesTheRestAlone)
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::N, true)), "Created new level\n");
 
-    ASSERT_EQ(game.level().width, 20);
-    ASSERT_EQ(game.level().height, 15);
-    EXPECT_TRUE(restIsEmpty(game.level(), -1, -1));
-    EXPECT_EQ(game.level().tilesetFileName, "tiles.png");
-    EXPECT_EQ(game.level().infoLine, "Info");
+    ASSERT_EQ(game.level.width, 20);
+    ASSERT_EQ(game.level.height, 15);
+    EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
+    EXPECT_EQ(game.level.tilesetFileName, "tiles.png");
+    EXPECT_EQ(game.level.infoLine, "Info");
     EXPECT_EQ(game.player.getPosition(), sf::Vector2f(250, 40));
     EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(2, 3));
 }
@@ -246,8 +246,8 @@ TEST_F(MyGameTest, NWithoutControlDoesNothing)
     for (const sf::Event& event : {keyPress(sf::Keyboard::N), keyPress(sf::Keyboard::N, false, true),
              keyRelease(sf::Keyboard::N, true)}) {
         EXPECT_EQ(handle(event), "");
-        EXPECT_EQ(game.level().width, 3);
-        EXPECT_TRUE(sameBlock(game.level().getBlock(1, 1), editorBlock));
+        EXPECT_EQ(game.level.width, 3);
+        EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
     }
 }
 
@@ -272,7 +272,7 @@ TEST_F(MyGameTest, RResetsOnlyThePlayersPositionAndVelocityWhateverTheModifiers)
         EXPECT_TRUE(game.player.facingLeft);
         EXPECT_TRUE(game.player.doubleJumpUsed);
         EXPECT_TRUE(game.player.stepMode);
-        EXPECT_TRUE(sameBlock(game.level().getBlock(1, 1), editorBlock));
+        EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
     }
 }
 
@@ -364,8 +364,8 @@ TEST_F(MyGameTest, ButtonsAndTheBlockUnderTheCursorDecideTheEdit)
 
         EXPECT_EQ(updateOnce(), c.output);
 
-        EXPECT_TRUE(sameBlock(game.level().getBlock(3, 7), c.after));
-        EXPECT_TRUE(restIsEmpty(game.level(), 3, 7));
+        EXPECT_TRUE(sameBlock(game.level.getBlock(3, 7), c.after));
+        EXPECT_TRUE(restIsEmpty(game.level, 3, 7));
     }
 }
 
@@ -428,11 +428,11 @@ TEST_F(MyGameTest, OnlyACursorOverACellOfTheGridEditsIt)
 
         if (c.edits) {
             EXPECT_EQ(output, "Platform added at: " + std::to_string(c.cx) + "," + std::to_string(c.cy) + "\n");
-            EXPECT_TRUE(sameBlock(game.level().getBlock(c.cx, c.cy), editorBlock));
-            EXPECT_TRUE(restIsEmpty(game.level(), c.cx, c.cy));
+            EXPECT_TRUE(sameBlock(game.level.getBlock(c.cx, c.cy), editorBlock));
+            EXPECT_TRUE(restIsEmpty(game.level, c.cx, c.cy));
         } else {
             EXPECT_EQ(output, ""); // in particular no "Tried to set block outside level"
-            EXPECT_TRUE(restIsEmpty(game.level(), -1, -1));
+            EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
         }
     }
 }

@@ -124,7 +124,7 @@ TEST_F(MyGameToolsTest, AMiddleClickPicksTheCellAndADragPicksNothing)
         "Picked platform (0,3) at: 7,6\n");
     EXPECT_EQ(game.brush.kind, Brush::Kind::Platform);
     EXPECT_EQ(drag(sf::Mouse::Left, {{2, 4}, {3, 4}}), "One-way platform added at: 2,4\nOne-way platform added at: 3,4\n");
-    EXPECT_TRUE(sameBlock(game.level().getBlock(3, 4), LevelBlock("Platform", 0, 3, false, true)));
+    EXPECT_TRUE(sameBlock(game.level.getBlock(3, 4), LevelBlock("Platform", 0, 3, false, true)));
 
     // A press that moves is a drag of the view.
     handle(mouseEvent(sf::Event::MouseButtonPressed, sf::Mouse::Middle, centreOf(5, 10)));
@@ -150,8 +150,8 @@ TEST_F(MyGameToolsTest, ShiftMakesADragARectangle)
     input.press(sf::Keyboard::LShift);
     EXPECT_EQ(drag(sf::Mouse::Left, {{2, 2}, {4, 3}, {5, 4}}), "Painted 4 x 3 cells: block (4,4)\n");
     input.release(sf::Keyboard::LShift);
-    EXPECT_EQ(game.level().getBlock(5, 4).name, "Block");
-    EXPECT_EQ(game.level().getBlock(6, 4).name, "Empty");
+    EXPECT_EQ(game.level.getBlock(5, 4).name, "Block");
+    EXPECT_EQ(game.level.getBlock(6, 4).name, "Empty");
     input.press(sf::Keyboard::RShift);
     EXPECT_EQ(drag(sf::Mouse::Right, {{3, 3}, {9, 10}}), "Erased 7 x 8 cells\n");
     // The stone floor's seven, the plank and the rectangle's six inside it.
@@ -178,14 +178,14 @@ TEST_F(MyGameToolsTest, ControlShiftArrowsInThePaletteResizeAtTheLeftAndTopAndTh
         SCOPED_TRACE(c.printed);
         const sf::Vector2f before = game.player.getPosition();
         EXPECT_EQ(handle(keyPress(c.key, true, true)), c.printed);
-        EXPECT_EQ(sf::Vector2i(game.level().width, game.level().height), c.size);
+        EXPECT_EQ(sf::Vector2i(game.level.width, game.level.height), c.size);
         EXPECT_EQ(game.player.getPosition(), before + c.playerMoved);
     }
     // The stone floor moved up a row with the top one gone, and undo brings it back.
-    EXPECT_EQ(game.level().getBlock(0, 9).name, "Stone");
+    EXPECT_EQ(game.level.getBlock(0, 9).name, "Stone");
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true)), "Undo: 20 cells\n");
-    EXPECT_EQ(game.level().getBlock(0, 10).name, "Stone");
-    EXPECT_EQ(game.level().getBlock(7, 6).name, "Platform");
+    EXPECT_EQ(game.level.getBlock(0, 10).name, "Stone");
+    EXPECT_EQ(game.level.getBlock(7, 6).name, "Platform");
     // The player moved back down with the row.
     EXPECT_EQ(game.player.getPosition(), sf::Vector2f(100, 100));
     // The limits of the other edges hold here too.

@@ -52,8 +52,8 @@ protected:
     std::string topRow() const
     {
         std::string names;
-        for (int x = 0; x < game.level().width; ++x)
-            names += game.level().getBlock(x, 0).name + " ";
+        for (int x = 0; x < game.level.width; ++x)
+            names += game.level.getBlock(x, 0).name + " ";
         return names;
     }
 
@@ -97,10 +97,10 @@ TEST_F(MyGameUndoTest, ZWithoutControlAndControlYAreNotUndoOrRedo)
 TEST_F(MyGameUndoTest, UndoOfControlNBringsTheLevelBackAndASaveThenWritesTheOriginal)
 {
     EXPECT_EQ(press(sf::Keyboard::N, true), "Created new level\n");
-    EXPECT_EQ(game.level().width, 20);
+    EXPECT_EQ(game.level.width, 20);
     EXPECT_EQ(press(sf::Keyboard::Z, true), "Undo: 8 cells\n");
-    EXPECT_EQ(game.level().width, 4);
-    EXPECT_EQ(game.level().height, 2);
+    EXPECT_EQ(game.level.width, 4);
+    EXPECT_EQ(game.level.height, 2);
 
     EXPECT_EQ(press(sf::Keyboard::S, true), "Saved level to Text.txt\n");
     EXPECT_EQ(readFile("Test.txt"), levelFile);

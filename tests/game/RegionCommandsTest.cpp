@@ -34,8 +34,8 @@ protected:
     void start(const Rows& rows)
     {
         ToolDriver::start(rows);
-        document.levelItself().fileName = "levels/Island.txt";
-        document.levelItself().tilesetFileName = "tiles.png";
+        level.fileName = "levels/Island.txt";
+        level.tilesetFileName = "tiles.png";
     }
 
     void select(sf::Vector2i from, sf::Vector2i to)

@@ -101,7 +101,7 @@ TEST_F(SelectionOverlayTest, AStampsCellsShowHalfSeenUnderTheCursorAndItsEmptyCe
     EXPECT_TRUE(pixelIs(shot, 8 * 32 - 1, 5 * 32 + 16, EditorOverlay::outlineColor));
     EXPECT_TRUE(pixelIs(shot, 6 * 32, 5 * 32 + 16, EditorOverlay::outlineColor));
     // The level itself is unchanged until a click.
-    EXPECT_EQ(game.level().getBlock(6, 5).name, "Empty");
+    EXPECT_EQ(game.level.getBlock(6, 5).name, "Empty");
 }
 
 } // namespace

@@ -63,7 +63,8 @@ protected:
     TempDir folder;
     const std::string levelFile = folder.file("level.txt");
     const RecoveryPlace place = RecoveryPlace::of(levelFile, folder.file("state"));
-    LevelDocument document{out};
+    Level edited;
+    LevelDocument document{edited, out};
     EditorTools tools;
     Brush brush;
     std::optional<RecoveryKeeper> keeper;
@@ -186,7 +187,8 @@ TEST_F(RecoveryKeeperTest, ARecoveredRunGoesOnWithTheJournalItWasRecoveredFrom)
     keeper.reset();
 
     // The next run reads the level, puts the recovered cells in place and keeps on.
-    LevelDocument next{out};
+    Level nextLevel;
+    LevelDocument next{nextLevel, out};
     next.load(levelFile);
     next.replaceCells(RecoveryJournal::replay(place.base(), place.journal())->level, "recovered");
     RecoveryKeeper going(place, next, true);

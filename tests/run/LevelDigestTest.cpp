@@ -84,7 +84,8 @@ TEST(LevelDigest, EveryChangeARunCouldMeetGivesAnotherDigest)
 TEST(LevelDigest, TheKeptDigestFollowsEveryKindOfEdit)
 {
     std::ostringstream quiet;
-    LevelDocument document(quiet);
+    Level level;
+    LevelDocument document(level, quiet);
     LevelMarks marks(document.level());
     document.addListener(marks);
     const auto paintRow = [&](int y) {
@@ -127,7 +128,8 @@ TEST(LevelDigest, ALevelLargeEnoughForThreadsHasTheDigestOfOneThread)
     // Rows hashed on several threads, once at first and again after an edit of every row.
     const Level large = mixedLevel(1024, (KeptDigest::cellsForThreads * 4) / 1024);
     std::ostringstream quiet;
-    LevelDocument document(quiet);
+    Level level;
+    LevelDocument document(level, quiet);
     LevelMarks marks(document.level());
     document.addListener(marks);
     document.replace(large);

@@ -52,7 +52,8 @@ TEST(LevelMarks, ThePlayerStartsAtTheFirstStartCellRowByRowInsideTheLevel)
         for (const sf::Vector2i cell : c.starts)
             cells.push_back({cell, start});
         std::ostringstream quiet;
-        LevelDocument document(quiet);
+        Level level;
+        LevelDocument document(level, quiet);
         LevelMarks marks(document.level());
         document.addListener(marks);
         document.replace(levelWith(c.size.x, c.size.y, cells));
@@ -63,7 +64,8 @@ TEST(LevelMarks, ThePlayerStartsAtTheFirstStartCellRowByRowInsideTheLevel)
 TEST(LevelMarks, TheStartFollowsTheLevelsEditsAndCountsThem)
 {
     std::ostringstream quiet;
-    LevelDocument document(quiet);
+    Level level;
+    LevelDocument document(level, quiet);
     LevelMarks marks(document.level());
     document.addListener(marks);
     document.replace(levelWith(20, 15, {{{8, 6}, start}}));
