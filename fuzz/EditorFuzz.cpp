@@ -507,22 +507,21 @@ struct Tally {
 };
 Tally tally;
 
-// Breaks the drag's line and moves the selection with its cells when the
-// level changes size, and drops it when the level is replaced, as the game
-// does; quiet while the checks walk the history, which is no user's doing.
+// Breaks the drag's line when the level changes size or is replaced, as the
+// editor does; quiet while the checks walk the history, which is no user's doing.
 class LineBreaker : public LevelListener {
 public:
     explicit LineBreaker(EditorTools& tools) : tools(tools) {}
 
-    void levelResized(sf::Vector2i size, sf::Vector2i shift) override
+    void levelResized(sf::Vector2i, sf::Vector2i) override
     {
         if (!quiet)
-            tools.levelResized(size, shift);
+            tools.breakLine();
     }
     void levelReplaced(sf::Vector2i) override
     {
         if (!quiet)
-            tools.levelReplaced();
+            tools.breakLine();
     }
     void levelLoaded(sf::Vector2i size) override { levelReplaced(size); }
 
@@ -1085,7 +1084,7 @@ void Editor::paste()
 
 void Editor::adoptSelection()
 {
-    const std::optional<CellRect>& kept = tools.selection();
+    const std::optional<CellRect>& kept = document.selection();
     if (kept && (kept->empty() || kept->clippedTo(model.width, model.height) != *kept || !selection
                     || kept->size.x > selection->size.x || kept->size.y > selection->size.y))
         fail("the selection is not inside the level, or grew");
@@ -1505,12 +1504,19 @@ void Editor::checkUndoAndRedoOfEverything()
         return;
     }
     const std::size_t undone = expected.steps() - expected.undoable();
+    // The walk moves and drops the document's selection as a user's undo
+    // would; back where it began, the selection is put back as it was.
+    const std::optional<CellRect> selected = document.selection();
     lineBreaker.quiet = true;
     walkEverything(document, expected);
     for (std::size_t i = 0; i < undone; ++i)
         if (!step(document, expected, true))
             fail("undo found no step where it had found one before the walk");
     lineBreaker.quiet = false;
+    if (selected)
+        document.select(*selected);
+    else
+        document.clearSelection();
     checkSameBytes(expected.current(), save(document.level()),
         "undoing everything, redoing it and undoing again did not come back");
 }

@@ -79,15 +79,3 @@ void EditorTools::endStamp()
     if (left == LeftTool::Stamp)
         left = beforeStamp;
 }
-
-void EditorTools::levelResized(sf::Vector2i size, sf::Vector2i shift)
-{
-    breakLine();
-    selectTool.followLevel(size, shift);
-}
-
-void EditorTools::levelReplaced()
-{
-    breakLine();
-    selectTool.clear();
-}

@@ -18,7 +18,7 @@ LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(l
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
     : out(other.out), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
-      changes(other.changes), paintingWith(other.paintingWith), paintingBlock(other.paintingBlock), line(other.line),
+      changes(other.changes), selected(other.selected), paintingWith(other.paintingWith), paintingBlock(other.paintingBlock), line(other.line),
       lineWords(other.lineWords), lineStart(other.lineStart)
 {
 }
@@ -186,6 +186,26 @@ void LevelDocument::redo()
     }
 }
 
+void LevelDocument::select(const CellRect& cells)
+{
+    const CellRect inside = cells.clippedTo(grid.width, grid.height);
+    setSelection(inside.empty() ? std::nullopt : std::optional<CellRect>(inside));
+}
+
+void LevelDocument::clearSelection()
+{
+    setSelection(std::nullopt);
+}
+
+void LevelDocument::setSelection(const std::optional<CellRect>& cells)
+{
+    if (cells == selected)
+        return;
+    selected = cells;
+    for (LevelListener* listener : listeners)
+        listener->selectionChanged(selected);
+}
+
 void LevelDocument::saved()
 {
     savedState = edits.state();
@@ -211,6 +231,8 @@ void LevelDocument::tellLastStep()
         ++changes;
         for (LevelListener* listener : listeners)
             listener->levelResized(sizeOf(grid), change.shift);
+        if (selected)
+            select(CellRect{selected->origin + change.shift, selected->size});
         return;
     case EditHistory::LastChange::Kind::Cells:
         break;
@@ -226,6 +248,7 @@ void LevelDocument::tellLoaded()
     ++changes;
     for (LevelListener* listener : listeners)
         listener->levelLoaded(sizeOf(grid));
+    clearSelection();
 }
 
 void LevelDocument::tellReplaced()
@@ -233,4 +256,5 @@ void LevelDocument::tellReplaced()
     ++changes;
     for (LevelListener* listener : listeners)
         listener->levelReplaced(sizeOf(grid));
+    clearSelection();
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,15 @@ public:
     // Prints a line of the editor's that goes with no edit (a selection, a copy).
     void say(const std::string& line) { out << line << std::endl; }
 
+    // The cells selected, inside the level, or none. The selection is no
+    // step of the history: undo leaves it. It moves with its cells when
+    // the level is resized (keeping the part still inside) and goes when
+    // the level is replaced or read.
+    const std::optional<CellRect>& selection() const { return selected; }
+    // The part of `cells` inside the level; none when no cell of it is.
+    void select(const CellRect& cells);
+    void clearSelection();
+
     // Control+N: an empty grid of this size, as one step.
     void newLevel(int width, int height);
     // The cells of another level (unsaved work kept from an earlier run) in
@@ -84,6 +94,7 @@ private:
     void tellLastStep();
     void tellReplaced();
     void tellLoaded();
+    void setSelection(const std::optional<CellRect>& cells);
 
     std::ostream& out;
     Level& grid;
@@ -91,6 +102,7 @@ private:
     std::vector<LevelListener*> listeners;
     std::uint64_t savedState = 0;
     std::uint64_t changes = 0;
+    std::optional<CellRect> selected;
     // The brush painted with last and its block, made once for a stroke's many cells.
     Brush paintingWith;
     LevelBlock paintingBlock = paintingWith.block();

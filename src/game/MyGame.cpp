@@ -257,7 +257,7 @@ void MyGame::draw()
     };
     if (!zoomedOut.draw(window, camera, level, tileset, skyColor, outside, drawShrunk))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
-    overlay.draw(window, camera, level, settings.showGrid, preview(), tools.selection(), tileset);
+    overlay.draw(window, camera, level, settings.showGrid, preview(), document.selection(), tileset);
     if (trial.ghostShown())
         trial.ghost().draw(window);
     player.draw(&window);
@@ -310,9 +310,7 @@ StatusLine MyGame::statusLine() const
 void MyGame::levelResized(sf::Vector2i size, sf::Vector2i shift)
 {
     camera.setLevelSize(pixelsOf(size));
-    // A stroke held through it goes on from where the cursor is, not along
-    // a line from a cell that is another one now; the selection moves with its cells.
-    tools.levelResized(size, shift);
+    tools.breakLine();
     // The player and the view move with the cells, so a column added at the
     // left leaves both where they were in the level.
     if (shift == sf::Vector2i(0, 0))
@@ -325,7 +323,7 @@ void MyGame::levelResized(sf::Vector2i size, sf::Vector2i shift)
 void MyGame::levelReplaced(sf::Vector2i size)
 {
     camera.setLevelSize(pixelsOf(size));
-    tools.levelReplaced();
+    tools.breakLine();
 }
 
 void MyGame::levelLoaded(sf::Vector2i size)

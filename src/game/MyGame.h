@@ -86,7 +86,6 @@ public:
     StatusLine statusLine() const;
     bool showsGrid() const { return settings.showGrid; }
     EditorTools::LeftTool leftTool() const { return tools.leftTool(); }
-    const std::optional<CellRect>& selection() const { return tools.selection(); }
     // Copies and pastes go through `clipboard` from now on (tests give their own).
     void useClipboard(DesktopClipboard& clipboard) { regions.useClipboard(clipboard); }
     bool pasting() const { return regions.pasting(); }

@@ -30,7 +30,7 @@ bool RegionCommands::handleKey(const sf::Event::KeyEvent& key, LevelDocument& do
     const bool cuts = key.control && key.code == sf::Keyboard::X;
     const bool erases = key.code == sf::Keyboard::Delete;
     if (copies || cuts || erases) {
-        const std::optional<CellRect> selection = tools.selection();
+        const std::optional<CellRect> selection = document.selection();
         if (!selection) {
             document.say(nothingSelected);
             return true;
@@ -50,7 +50,7 @@ bool RegionCommands::handleKey(const sf::Event::KeyEvent& key, LevelDocument& do
         return true;
     }
     if (key.code == sf::Keyboard::Escape) {
-        tools.clearSelection();
+        document.clearSelection();
         tools.endStamp();
         return true;
     }

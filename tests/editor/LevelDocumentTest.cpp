@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +38,10 @@ public:
         heard.push_back("loaded " + std::to_string(size.x) + "x" + std::to_string(size.y));
     }
     void levelSaved() override { heard.push_back("saved"); }
+    void selectionChanged(const std::optional<CellRect>& selection) override
+    {
+        heard.push_back(selection ? "selected " + rect(*selection) : "selection gone");
+    }
 
     std::vector<std::string> take()
     {
@@ -204,6 +210,52 @@ TEST_F(LevelDocumentTest, ALoadReplacesTheLevelAndStartsTheHistoryAfresh)
     EXPECT_FALSE(document.load(folder.file("missing.txt")));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file '" + folder.file("missing.txt") + "'\n");
     EXPECT_EQ(document.level().width, 2);
+}
+
+TEST_F(LevelDocumentTest, TheSelectionIsNoStepFollowsItsCellsAndGoesWithTheLevel)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::optional<CellRect> selection;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"selected past the edge: the part inside", [&] { document.select({{4, 2}, {5, 5}}); }, CellRect{{4, 2}, {2, 2}},
+            {"selected 4,2 2x2"}},
+        {"the same again tells nothing", [&] { document.select({{4, 2}, {2, 2}}); }, CellRect{{4, 2}, {2, 2}}, {}},
+        {"a column at the left moves it", [&] { document.resize(1, 0, true); }, CellRect{{5, 2}, {2, 2}},
+            {"resized 7x4 by 1,0", "selected 5,2 2x2"}},
+        {"a row at the bottom leaves it", [&] { document.resize(0, 1, false); }, CellRect{{5, 2}, {2, 2}},
+            {"resized 7x5 by 0,0"}},
+        {"undo of that row leaves it too", [&] { document.undo(); }, CellRect{{5, 2}, {2, 2}}, {"resized 7x4 by 0,0"}},
+        {"undo of the column moves it back", [&] { document.undo(); }, CellRect{{4, 2}, {2, 2}},
+            {"resized 6x4 by -1,0", "selected 4,2 2x2"}},
+        {"a paint and its undo leave it", [&] {
+             paintStroke({{4, 2}});
+             document.undo();
+         }, CellRect{{4, 2}, {2, 2}}, {"cells 4,2 1x1: 4,2", "cells 4,2 1x1: 4,2"}},
+        {"columns taken at the right cut it", [&] { document.resize(-1, 0, false); }, CellRect{{4, 2}, {1, 2}},
+            {"resized 5x4 by 0,0", "selected 4,2 1x2"}},
+        {"and take it away", [&] { document.resize(-1, 0, false); }, std::nullopt,
+            {"resized 4x4 by 0,0", "selection gone"}},
+        {"undo does not bring it back", [&] { document.undo(); }, std::nullopt, {"resized 5x4 by 0,0"}},
+        {"a new grid takes it away", [&] {
+             document.select({{0, 0}, {2, 2}});
+             document.newLevel(3, 3);
+         }, std::nullopt, {"selected 0,0 2x2", "replaced 3x3", "selection gone"}},
+        {"and so does a level put in place", [&] {
+             document.select({{1, 1}, {1, 1}});
+             document.replace(Level());
+         }, std::nullopt, {"selected 1,1 1x1", "loaded 0x0", "selection gone"}},
+        {"nothing is selected in a level of no cells", [&] { document.select({{0, 0}, {3, 3}}); }, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(document.selection(), c.selection);
+        EXPECT_EQ(recorder.take(), c.heard);
+    }
 }
 
 TEST_F(LevelDocumentTest, AListenerThatLeftHearsNothing)

@@ -17,7 +17,6 @@ struct ToolDriver {
     void start(const std::vector<std::string>& rows)
     {
         document.replace(letters::levelOf(rows));
-        tools.levelReplaced(); // as the game's listener does
         out.str("");
     }
     std::vector<std::string> rows() const { return letters::rowsOf(document.level()); }

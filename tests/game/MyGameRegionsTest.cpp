@@ -95,9 +95,9 @@ TEST_F(MyGameRegionsTest, EscapeClosesAnOpenPaletteFirstAndClearsTheSelectionOnl
     handle(keyPress(sf::Keyboard::Tab));
     handle(keyPress(sf::Keyboard::Escape));
     EXPECT_FALSE(game.paletteOpen);
-    EXPECT_TRUE(game.selection().has_value());
+    EXPECT_TRUE(game.document.selection().has_value());
     handle(keyPress(sf::Keyboard::Escape));
-    EXPECT_FALSE(game.selection().has_value());
+    EXPECT_FALSE(game.document.selection().has_value());
     // Delete with nothing selected only says so.
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Delete)), "Nothing is selected: E and a left drag select cells\n");
     EXPECT_EQ(game.level.getBlock(2, 3).name, "Grass");

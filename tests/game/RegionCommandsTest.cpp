@@ -89,7 +89,7 @@ TEST_F(RegionCommandsTest, CopyCutAndDeleteActOnTheSelectionAndTheirEditsAreOneS
         select({1, 1}, {2, 2});
         EXPECT_EQ(press(c.key), c.lines);
         EXPECT_EQ(clipboard.text(), c.copies ? copied : "");
-        EXPECT_EQ(tools.selection(), (CellRect{{1, 1}, {2, 2}}));
+        EXPECT_EQ(document.selection(), (CellRect{{1, 1}, {2, 2}}));
         if (c.after == before) {
             EXPECT_EQ(rows(), before);
             EXPECT_EQ(document.history().undoableSteps(), 0u);
@@ -178,7 +178,7 @@ TEST_F(RegionCommandsTest, EscapeClearsTheSelectionAndEndsTheStamp)
     select({0, 0}, {1, 0});
     tools.startStamp(std::make_shared<const CellClip>(CellClip(1, 1, {letters::grass})));
     EXPECT_EQ(press(key(sf::Keyboard::Escape)), "");
-    EXPECT_EQ(tools.selection(), std::nullopt);
+    EXPECT_EQ(document.selection(), std::nullopt);
     EXPECT_EQ(tools.leftTool(), EditorTools::LeftTool::Select);
 }
 

@@ -57,7 +57,7 @@ TEST_F(SelectionOverlayTest, TheSelectionsFrameGoesRoundItsCellsAtEveryZoom)
     updateOnce();
     input.release(sf::Mouse::Left);
     updateOnce();
-    ASSERT_TRUE(game.selection().has_value());
+    ASSERT_TRUE(game.document.selection().has_value());
     // Away from the cursor, so only the frame is drawn there.
     input.moveMouse({10 * 32 + 5, 6 * 32 + 5});
 
