@@ -50,6 +50,7 @@
 #include "editor/EditorTools.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
+#include "editor/Paint.h"
 #include "game/DesktopClipboard.h"
 #include "game/RegionCommands.h"
 #include "level/EditHistory.h"
@@ -594,7 +595,7 @@ private:
     // (the button still held) for the operations that follow.
     template <typename PaintAt>
     void stroke(std::uint8_t how, PaintAt paintAt);
-    // A cell painted through the document's paint, as the stroke tool paints each.
+    // A cell painted through the document's one paint, as the stroke tool paints each.
     void paintCell(const Brush& with, int x, int y);
     // What painting the cell should do: `model` changed, the line added to
     // `said`. True when the brush prints its line.
@@ -711,7 +712,7 @@ void Editor::paintCell(const Brush& with, int x, int y)
 {
     std::string said;
     const bool says = expectPaint(with, {x, y}, said);
-    const bool printed = document.paint(with, {x, y});
+    const bool printed = document.paint(Paint::stroke(with.clip(), with.kindRow(), {x, y})).said > 0;
     checkPrinted(lines, said, [&] {
         return std::string("a ") + BrushKind::of(with.kind).name + " brush at " + at({x, y});
     });
@@ -721,20 +722,22 @@ void Editor::paintCell(const Brush& with, int x, int y)
 
 // A brush paints over the cells its row covers; the line comes when the
 // cell changes, or every time for the kinds that say so. A cell outside the
-// level reads as a solid boundary, which stays as it is.
+// level is left out: nothing changes, nothing is said.
 bool Editor::expectPaint(const Brush& with, sf::Vector2i cell, std::string& said)
 {
     ++tally.cellPaints;
     const BrushKind& row = BrushKind::of(with.kind);
     const LevelBlock current = model.getBlock(cell.x, cell.y);
-    if (!inside(model, cell.x, cell.y))
+    if (!inside(model, cell.x, cell.y)) {
         ++tally.paintsOutside;
+        return false;
+    }
     if (!covers(row, current)) {
         ++tally.leftAlone;
         return false;
     }
     const LevelBlock block = paintedBy(with);
-    const bool changes = inside(model, cell.x, cell.y) && !sameBlock(current, block);
+    const bool changes = !sameBlock(current, block);
     if (changes) {
         if (!strokeOpen)
             strokeStart = model;

@@ -77,16 +77,3 @@ BrushKind::Id BrushKind::pickedFrom(const LevelBlock& cell)
         return Id::Decoration;
     return Id::Eraser;
 }
-
-bool BrushKind::paintsOver(const LevelBlock& cell) const
-{
-    switch (covers) {
-    case Covers::AllButPlatforms: {
-        static const std::string platform = "Platform";
-        return cell.name != platform;
-    }
-    case Covers::Anything: return true;
-    case Covers::SolidOrPlatform: return cell.solid || cell.platform;
-    }
-    return false;
-}

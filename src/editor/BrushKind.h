@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The kinds of brush, in one table: what each paints, over which cells, the
@@ -55,5 +56,17 @@ struct BrushKind {
 
     bool erases() const { return !pictured; }
     // Whether it paints over the cell at all.
-    bool paintsOver(const LevelBlock& cell) const;
+    bool paintsOver(const LevelBlock& cell) const { return covered(covers, cell); }
+    // Whether a paint that covers these cells may change `cell`: the one
+    // place the rules are written. Inline: a stroke or a fill asks it of
+    // every cell it paints.
+    static bool covered(Covers covers, const LevelBlock& cell)
+    {
+        switch (covers) {
+        case Covers::AllButPlatforms: return std::string_view(cell.name) != "Platform";
+        case Covers::Anything: return true;
+        case Covers::SolidOrPlatform: return cell.solid || cell.platform;
+        }
+        return false;
+    }
 };

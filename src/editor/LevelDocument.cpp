@@ -18,8 +18,8 @@ LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(l
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
     : out(other.out), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
-      changes(other.changes), selected(other.selected), paintingWith(other.paintingWith), paintingBlock(other.paintingBlock), line(other.line),
-      lineWords(other.lineWords), lineStart(other.lineStart)
+      changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
+      lineStart(other.lineStart)
 {
 }
 
@@ -68,21 +68,93 @@ bool LevelDocument::isModified() const
     return edits.strokeOpenWithChanges() || edits.state() != savedState;
 }
 
-bool LevelDocument::paint(const Brush& brush, sf::Vector2i cell)
+Painted LevelDocument::paint(const Paint& paint)
 {
-    if (!(brush == paintingWith)) {
-        paintingWith = brush;
-        paintingBlock = brush.block();
+    const bool ownStep = paint.step == Paint::Step::OfItsOwn;
+    std::uint64_t stateBefore = 0;
+    // A step of its own closes the stroke before it, as it does the one it makes.
+    if (ownStep) {
+        edits.endStroke();
+        stateBefore = edits.state();
     }
-    const Brush::Painted painted = brush.paintCell(grid, edits, cell.x, cell.y, paintingBlock);
-    if (painted.changed)
-        tellCells(CellRect{cell, {1, 1}}, [cell](const LevelListener::CellVisitor& visit) { visit(cell); });
-    if (!painted.says)
-        return false;
+    Painted painted;
+    strokeCells.clear();
+    CellRect strokeArea;
+    const std::size_t width = static_cast<std::size_t>(grid.width);
+    const auto put = [&](int x, int y, const LevelBlock& block) {
+        if (!edits.setBlock(grid, x, y, block))
+            return false;
+        ++painted.changed;
+        if (!ownStep) {
+            strokeCells.push_back(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x));
+            strokeArea.include({x, y});
+        }
+        return true;
+    };
+    if (!paint.lifted.empty()) {
+        const CellRect lifted = paint.lifted.clippedTo(grid.width, grid.height);
+        for (int y = lifted.origin.y; y < lifted.end().y; ++y)
+            for (int x = lifted.origin.x; x < lifted.end().x; ++x)
+                put(x, y, LevelBlock());
+    }
+
+    // One block for a brush's every cell; a larger clip's cell by its place.
+    const sf::Vector2i size = paint.cells.size();
+    const LevelBlock* const single = size == sf::Vector2i(1, 1) ? &paint.cells.at(0, 0) : nullptr;
+    const auto paintCell = [&](int x, int y) {
+        const LevelBlock& block
+            = single ? *single : paint.cells.at(x - paint.area.origin.x, y - paint.area.origin.y);
+        if (paint.emptyLeavesBelow && CellClip::leavesWhatIsBelow(block))
+            return;
+        // Read in place: a stroke or a fill paints thousands of cells an update.
+        const LevelBlock& current = grid.blocks[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+        if (!BrushKind::covered(paint.covers, current))
+            return;
+        ++painted.reached;
+        // Painting what is already there changes nothing; only some kinds say so anyway.
+        const bool changed = put(x, y, block);
+        if (paint.says && (changed || paint.says->saysEveryUpdate)) {
+            ++painted.said;
+            sayPainted(paint.says->paintedLine, {x, y});
+        }
+    };
+    if (!paint.region && paint.area.size == sf::Vector2i(1, 1)) {
+        // A stroke's cell, the paint made most often, with no rectangle to clip.
+        const sf::Vector2i cell = paint.area.origin;
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < grid.width && cell.y < grid.height)
+            paintCell(cell.x, cell.y);
+    } else {
+        const CellRect inside = paint.area.clippedTo(grid.width, grid.height);
+        if (paint.region) {
+            paint.region->forEach([&](sf::Vector2i cell) {
+                if (inside.contains(cell))
+                    paintCell(cell.x, cell.y);
+            });
+        } else {
+            for (int y = inside.origin.y; y < inside.end().y; ++y)
+                for (int x = inside.origin.x; x < inside.end().x; ++x)
+                    paintCell(x, y);
+        }
+    }
+
+    if (ownStep) {
+        edits.endStroke();
+        if (edits.state() != stateBefore)
+            tellLastStep();
+    } else if (!strokeCells.empty()) {
+        tellCells(strokeArea, [this, width](const LevelListener::CellVisitor& visit) {
+            for (const std::size_t cell : strokeCells)
+                visit({static_cast<int>(cell % width), static_cast<int>(cell / width)});
+        });
+    }
+    return painted;
+}
+
+void LevelDocument::sayPainted(const char* words, sf::Vector2i cell)
+{
     // Made in a buffer kept for it and written at once: a quick stroke
     // prints thousands of these an update. The same bytes and flush as a
     // stream's line.
-    const char* words = brush.kindRow().paintedLine;
     if (words != lineWords) {
         lineWords = words;
         lineStart = std::strlen(words);
@@ -91,7 +163,7 @@ bool LevelDocument::paint(const Brush& brush, sf::Vector2i cell)
     }
     if (lineStart + lineNumbers > line.size()) {
         out << words << cell.x << ',' << cell.y << std::endl;
-        return true;
+        return;
     }
     char* const end = line.data() + line.size();
     char* at = std::to_chars(line.data() + lineStart, end, cell.x).ptr;
@@ -104,44 +176,11 @@ bool LevelDocument::paint(const Brush& brush, sf::Vector2i cell)
         buffer->sputn(line.data(), at - line.data());
         buffer->pubsync();
     }
-    return true;
 }
 
 void LevelDocument::endStroke()
 {
     edits.endStroke();
-}
-
-std::size_t LevelDocument::paintCells(const ChangeSet& changes, const std::string& line)
-{
-    std::vector<sf::Vector2i> changed;
-    CellRect area;
-    for (const ChangeSet::Cell& cell : changes.cells()) {
-        if (cell.x < 0 || cell.y < 0 || cell.x >= grid.width || cell.y >= grid.height)
-            continue;
-        if (edits.setBlock(grid, cell.x, cell.y, changes.block(cell))) {
-            changed.push_back({cell.x, cell.y});
-            area.include({cell.x, cell.y});
-        }
-    }
-    if (!changed.empty())
-        tellCells(area, [&changed](const LevelListener::CellVisitor& visit) {
-            for (const sf::Vector2i& cell : changed)
-                visit(cell);
-        });
-    if (!line.empty())
-        out << line << std::endl;
-    return changed.size();
-}
-
-std::size_t LevelDocument::apply(const ChangeSet& changes, const std::string& line)
-{
-    const std::size_t changed = edits.apply(grid, changes);
-    if (changed > 0)
-        tellLastStep();
-    if (!line.empty())
-        out << line << std::endl;
-    return changed;
 }
 
 void LevelDocument::newLevel(int width, int height)

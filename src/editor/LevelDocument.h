@@ -1,8 +1,7 @@
 #pragma once
 
-#include "editor/Brush.h"
 #include "editor/LevelListener.h"
-#include "level/ChangeSet.h"
+#include "editor/Paint.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 
@@ -52,18 +51,13 @@ public:
     // place: undoing back to that state makes it the same again.
     bool isModified() const;
 
-    // Paints one cell as part of the open stroke, printing the brush's line.
-    // True when the brush painted (the line was printed), changed or not.
-    bool paint(const Brush& brush, sf::Vector2i cell);
+    // The one way the editor changes cells: a stroke's cell, a rectangle, a
+    // fill, a stamp, a move, a cut (see Paint). Cells outside the level are
+    // left out. Only a stroke's cells print their lines here; what any
+    // other paint says is for its maker to say.
+    Painted paint(const Paint& paint);
     // Ends the open stroke: its cells become one step.
     void endStroke();
-    // Puts the set's cells inside the level into the open stroke, as a
-    // brush's cells go, printing `line` (unless it is empty): a stamp dragged
-    // over many places is one step. Returns the cells changed.
-    std::size_t paintCells(const ChangeSet& changes, const std::string& line);
-    // Puts the set into the level as one step, printing `line` (unless it is
-    // empty). Returns the cells changed.
-    std::size_t apply(const ChangeSet& changes, const std::string& line);
 
     // Prints a line of the editor's that goes with no edit (a selection, a copy).
     void say(const std::string& line) { out << line << std::endl; }
@@ -95,6 +89,8 @@ private:
     void tellReplaced();
     void tellLoaded();
     void setSelection(const std::optional<CellRect>& cells);
+    // The line of a stroke's painted cell: `words`, then the cell.
+    void sayPainted(const char* words, sf::Vector2i cell);
 
     std::ostream& out;
     Level& grid;
@@ -103,9 +99,7 @@ private:
     std::uint64_t savedState = 0;
     std::uint64_t changes = 0;
     std::optional<CellRect> selected;
-    // The brush painted with last and its block, made once for a stroke's many cells.
-    Brush paintingWith;
-    LevelBlock paintingBlock = paintingWith.block();
+    std::vector<std::size_t> strokeCells; // a paint's changed cells by their index, kept for their room
     // The last painted cell's line, and the words of the kind it starts
     // with; room for them and for two numbers, a comma and the line end.
     static constexpr std::size_t lineNumbers = 2 * 11 + 2;

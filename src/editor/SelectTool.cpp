@@ -1,7 +1,6 @@
 #include "editor/SelectTool.h"
 
 #include "editor/CellText.h"
-#include "editor/RectangleTool.h"
 
 #include <string>
 
@@ -52,14 +51,11 @@ void SelectTool::release(ToolContext& context)
     const CellRect from = *context.document.selection();
     const CellRect to = CellRect{from.origin + by, from.size};
     const CellRect inside = to.clippedTo(level.width, level.height);
-    // One step: the selection cleared to "Empty", then its cells put down
-    // over what the clearing left (a cell set twice takes the later block).
-    auto [changes, erased] = RectangleTool::paintRect(level, Brush::eraser(), from);
-    cells->putDown(level, to.origin, changes, from);
+    context.document.paint(Paint::moved(*cells, from, to.origin));
     std::string line = "Moved " + CellText::size(from.size) + " by " + CellText::cell(by);
     if (inside != to)
         line += inside.empty() ? ", all of them out of the level" : ", " + CellText::size(inside.size) + " of them inside the level";
-    context.document.apply(changes, line);
+    context.document.say(line);
     context.document.select(inside);
 }
 

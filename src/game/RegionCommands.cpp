@@ -2,7 +2,6 @@
 
 #include "editor/CellText.h"
 #include "editor/ClipText.h"
-#include "editor/RectangleTool.h"
 
 #include <string>
 #include <utility>
@@ -38,8 +37,9 @@ bool RegionCommands::handleKey(const sf::Event::KeyEvent& key, LevelDocument& do
         if (!erases)
             copy(document, *selection);
         if (cuts || erases) {
-            auto [changes, erased] = RectangleTool::paintRect(document.level(), Brush::eraser(), *selection);
-            document.apply(changes, cuts ? "Cut " + CellText::size(selection->size) : erased);
+            const Brush eraser = Brush::eraser();
+            document.paint(Paint::over(eraser.clip(), eraser.kindRow().covers, *selection));
+            document.say((cuts ? "Cut " : "Erased ") + CellText::size(selection->size));
         }
         return true;
     }

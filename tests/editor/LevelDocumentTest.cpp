@@ -1,5 +1,6 @@
 #include "editor/LevelDocument.h"
 
+#include "support/Painting.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ protected:
     void paintStroke(const std::vector<sf::Vector2i>& cells, const Brush& brush = Brush())
     {
         for (const sf::Vector2i& cell : cells)
-            document.paint(brush, cell);
+            paintCell(document, brush, cell);
         document.endStroke();
     }
 
@@ -102,7 +103,7 @@ TEST_F(LevelDocumentTest, TheLevelIsModifiedExactlyWhileItDiffersFromTheOneLastS
         bool modified;
     };
     const std::vector<Step> steps = {
-        {"a stroke still held", [&] { document.paint(Brush(), {0, 0}); }, true},
+        {"a stroke still held", [&] { paintCell(document, Brush(), {0, 0}); }, true},
         {"the stroke ended", [&] { document.endStroke(); }, true},
         {"undone", [&] { document.undo(); }, false},
         {"redone", [&] { document.redo(); }, true},
@@ -115,10 +116,10 @@ TEST_F(LevelDocumentTest, TheLevelIsModifiedExactlyWhileItDiffersFromTheOneLastS
         {"undone", [&] { document.undo(); }, false},
         {"painted over the same block", [&] { paintStroke({{0, 0}}); }, false},
         {"a stroke that ends where it began", [&] {
-             document.paint(Brush(), {3, 3});
+             paintCell(document, Brush(), {3, 3});
              Brush eraser;
              eraser.kind = Brush::Kind::Eraser;
-             document.paint(eraser, {3, 3});
+             paintCell(document, eraser, {3, 3});
              document.endStroke();
          }, false},
         {"another edit after an undo leaves the saved state behind", [&] {
@@ -156,18 +157,20 @@ TEST_F(LevelDocumentTest, EveryEditPrintsItsLineAndTellsTheListenersWhatChanged)
         std::string printed;
         std::vector<std::string> heard;
     };
-    ChangeSet rect;
-    rect.set(2, 0, crate);
-    rect.set(3, 0, crate);
-    rect.set(9, 9, crate); // outside: not changed, not told
+    // Two cells of the top row, and two above it outside: not changed, not told.
+    const CellRect rect{{2, -1}, {2, 2}};
+    const CellClip crateCells = Brush().clip();
     const std::vector<Case> cases = {
-        {"a painted cell", [&] { document.paint(Brush(), {4, 2}); }, "Platform added at: 4,2\n", {"cells 4,2 1x1: 4,2"}},
-        {"the same cell again says so but changes nothing", [&] { document.paint(Brush(), {4, 2}); },
+        {"a painted cell", [&] { paintCell(document, Brush(), {4, 2}); }, "Platform added at: 4,2\n", {"cells 4,2 1x1: 4,2"}},
+        {"the same cell again says so but changes nothing", [&] { paintCell(document, Brush(), {4, 2}); },
             "Platform added at: 4,2\n", {}},
-        {"a guarded platform", [&] { document.paint(Brush(), {1, 1}); }, "", {}},
-        {"a change set", [&] { document.apply(rect, "Painted 2 x 1 cells: block (4,4)"); },
-            "Painted 2 x 1 cells: block (4,4)\n", {"cells 2,0 2x1: 2,0 3,0"}},
-        {"undo of the change set", [&] { document.undo(); }, "Undo: 2 cells\n", {"cells 2,0 2x1: 2,0 3,0"}},
+        {"a guarded platform", [&] { paintCell(document, Brush(), {1, 1}); }, "", {}},
+        {"a rectangle as a step of its own, its line said by its maker", [&] {
+             const Painted painted = document.paint(Paint::over(crateCells, BrushKind::Covers::AllButPlatforms, rect));
+             EXPECT_EQ(painted.changed, 2u);
+             document.say("Painted 2 x 1 cells: block (4,4)");
+         }, "Painted 2 x 1 cells: block (4,4)\n", {"cells 2,0 2x1: 2,0 3,0"}},
+        {"undo of the rectangle", [&] { document.undo(); }, "Undo: 2 cells\n", {"cells 2,0 2x1: 2,0 3,0"}},
         {"undo of the stroke", [&] { document.undo(); }, "Undo: 1 cells\n", {"cells 4,2 1x1: 4,2"}},
         {"nothing more to undo", [&] { document.undo(); }, "", {}},
         {"redo", [&] { document.redo(); }, "Redo: 1 cells\n", {"cells 4,2 1x1: 4,2"}},

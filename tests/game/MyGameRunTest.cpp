@@ -4,6 +4,7 @@
 
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
+#include "support/Painting.h"
 
 #include <gtest/gtest.h>
 
@@ -271,7 +272,7 @@ TEST_F(MyGameRunTest, ABestTimeIsBeatenOnlyByAFasterRunOnTheSameLevelUnedited)
     step();
     input.release(sf::Keyboard::Down);
     CaptureStdout();
-    game.document.paint(Brush(), {0, 0});
+    paintCell(game.document, Brush(), {0, 0});
     game.document.endStroke();
     GetCapturedStdout();
     int updates = 0;
@@ -418,7 +419,7 @@ TEST_F(MyGameRunTest, AnEditDuringItsRunDropsTheGhostAndItLeavesThePlayersStepKe
     EXPECT_NE(ghostAt, sf::Vector2f(100, 304));
 
     CaptureStdout();
-    game.document.paint(Brush(), {0, 0});
+    paintCell(game.document, Brush(), {0, 0});
     GetCapturedStdout();
     step();
     EXPECT_FALSE(game.levelRun().ghost().moving()) << "its level is not this one any more";
@@ -448,7 +449,7 @@ TEST_F(MyGameRunTest, ThePlayerStartsAtTheLevelsFirstStartCellAndGoesBackThere)
     Brush start;
     start.kind = Brush::Kind::Start;
     CaptureStdout();
-    on.document.paint(start, {7, 2});
+    paintCell(on.document, start, {7, 2});
     EXPECT_EQ(GetCapturedStdout(), "Start added at: 7,2\n");
     press(on, sf::Keyboard::R);
     EXPECT_EQ(on.player.getPosition(), sf::Vector2f(224, 64));

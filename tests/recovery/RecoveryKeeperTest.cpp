@@ -2,6 +2,7 @@
 
 #include "editor/EditorTools.h"
 #include "recovery/RecoveryJournal.h"
+#include "support/Painting.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST_F(RecoveryKeeperTest, ARunWithoutEditsWritesNothingAndASaveRemovesWhatWasKe
     EXPECT_FALSE(fs::exists(folder.file("state")));
 
     startKeeping();
-    document.paint(brush, {2, 2});
+    paintCell(document, brush, {2, 2});
     document.endStroke();
     keeper->flush();
     EXPECT_EQ(place.state(), RecoveryPlace::State::Fresh);
@@ -139,7 +140,7 @@ TEST_F(RecoveryKeeperTest, ARunWithoutEditsWritesNothingAndASaveRemovesWhatWasKe
     EXPECT_EQ(place.state(), RecoveryPlace::State::None);
     EXPECT_FALSE(fs::exists(place.base()));
     // Edits after the save start from the saved level.
-    document.paint(brush, {6, 2});
+    paintCell(document, brush, {6, 2});
     EXPECT_EQ(keeper->finish(), place.journal());
     Level saved;
     ASSERT_TRUE(saved.load(levelFile));
@@ -150,7 +151,7 @@ TEST_F(RecoveryKeeperTest, ARunWithoutEditsWritesNothingAndASaveRemovesWhatWasKe
 TEST_F(RecoveryKeeperTest, ARunThatEndsWithTheLevelAsReadLeavesNothing)
 {
     startKeeping();
-    document.paint(brush, {2, 2});
+    paintCell(document, brush, {2, 2});
     document.endStroke();
     keeper->flush();
     ASSERT_EQ(place.state(), RecoveryPlace::State::Fresh);
@@ -169,7 +170,7 @@ TEST_F(RecoveryKeeperTest, ALevelFileChangedOrGoneSinceItWasReadIsNoBase)
             fs::remove(levelFile);
         else
             writeFile(levelFile, "2,1\nOther\ntiles.png\nEmpty,0,0,f,f:Empty,0,0,f,f:\n");
-        document.paint(brush, {gone ? 5 : 4, 4});
+        paintCell(document, brush, {gone ? 5 : 4, 4});
         const auto kept = recovered();
         ASSERT_TRUE(kept);
         EXPECT_TRUE(sameGrid(kept->level, document.level()));
@@ -181,7 +182,7 @@ TEST_F(RecoveryKeeperTest, ALevelFileChangedOrGoneSinceItWasReadIsNoBase)
 TEST_F(RecoveryKeeperTest, ARecoveredRunGoesOnWithTheJournalItWasRecoveredFrom)
 {
     startKeeping();
-    document.paint(brush, {1, 1});
+    paintCell(document, brush, {1, 1});
     document.endStroke();
     ASSERT_TRUE(keeper->finish());
     keeper.reset();
@@ -192,7 +193,7 @@ TEST_F(RecoveryKeeperTest, ARecoveredRunGoesOnWithTheJournalItWasRecoveredFrom)
     next.load(levelFile);
     next.replaceCells(RecoveryJournal::replay(place.base(), place.journal())->level, "recovered");
     RecoveryKeeper going(place, next, true);
-    next.paint(brush, {2, 1});
+    paintCell(next, brush, {2, 1});
     going.flush();
     const auto kept = RecoveryJournal::replay(place.base(), place.journal());
     EXPECT_TRUE(sameGrid(kept->level, next.level()));
@@ -206,8 +207,8 @@ TEST_F(RecoveryKeeperTest, ARecoveredRunGoesOnWithTheJournalItWasRecoveredFrom)
 TEST_F(RecoveryKeeperTest, AJournalCutShortReadsToItsLastWholeLine)
 {
     startKeeping();
-    document.paint(brush, {1, 1});
-    document.paint(brush, {2, 1});
+    paintCell(document, brush, {1, 1});
+    paintCell(document, brush, {2, 1});
     ASSERT_TRUE(keeper->finish());
     keeper.reset();
     const std::string whole = readFile(place.journal());

@@ -2,6 +2,7 @@
 
 #include "editor/LevelDocument.h"
 #include "level/Level.h"
+#include "support/Painting.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +75,12 @@ TEST(LevelMarks, TheStartFollowsTheLevelsEditsAndCountsThem)
 
     Brush startBrush;
     startBrush.kind = Brush::Kind::Start;
-    document.paint(startBrush, {3, 6}); // earlier in its row
+    paintCell(document, startBrush, {3, 6}); // earlier in its row
     document.endStroke();
     EXPECT_EQ(marks.firstStart(), sf::Vector2i(3, 6));
     Brush eraser;
     eraser.kind = Brush::Kind::Eraser;
-    document.paint(eraser, {3, 6});
+    paintCell(document, eraser, {3, 6});
     document.endStroke();
     EXPECT_EQ(marks.firstStart(), sf::Vector2i(8, 6));
     document.undo(); // the erase taken back
