@@ -282,7 +282,7 @@ LevelBlock blockFrom(std::uint8_t bits)
 // (rows keep their place, so a seed names a kind by it), and a picture.
 Brush brushFrom(Bytes& bytes)
 {
-    const std::vector<BrushKind>& kinds = BrushKind::all();
+    const auto& kinds = BrushKind::all();
     Brush brush;
     brush.kind = kinds[bytes.next() % kinds.size()].id;
     const std::uint8_t picture = bytes.next();

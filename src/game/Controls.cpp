@@ -11,7 +11,7 @@ Control brushKeys()
 {
     Control control{"", "the brush:"};
     for (const BrushKind& kind : BrushKind::all()) {
-        if (kind.key == sf::Keyboard::Unknown || kind.ownControl)
+        if (!kind.buildsWith())
             continue;
         control.keys += (control.keys.empty() ? "" : " ") + std::string(kind.keyLabel);
         control.what += std::string(control.what.back() == ':' ? " " : ", ") + kind.name;
@@ -24,7 +24,7 @@ std::vector<Control> placeKeys()
 {
     std::vector<Control> rows;
     for (const BrushKind& kind : BrushKind::all())
-        if (kind.key != sf::Keyboard::Unknown && kind.ownControl)
+        if (kind.chosenByKey() && !kind.buildsWith())
             rows.push_back({kind.keyLabel, kind.ownControl});
     return rows;
 }

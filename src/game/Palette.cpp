@@ -139,15 +139,15 @@ void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const B
     int row = 0;
     int place = 0;
     for (const BrushKind& kind : BrushKind::all()) {
-        if (kind.key == sf::Keyboard::Unknown)
+        if (!kind.chosenByKey())
             continue;
         // The places of the run share the row under the building kinds, before the level's size.
-        if (kind.ownControl)
-            line(placesRow, kindLine(kind.id), kind.id == brush.kind, placeColumns * place++);
-        else
+        if (kind.buildsWith())
             line(row++, kindLine(kind.id), kind.id == brush.kind);
+        else
+            line(placesRow, kindLine(kind.id), kind.id == brush.kind, placeColumns * place++);
     }
-    line(5, sizeLine(levelWidth, levelHeight), false);
+    line(sizeRow, sizeLine(levelWidth, levelHeight), false);
     for (std::size_t i = 0; i < legend.size(); ++i)
         line(legendRow + static_cast<int>(i), legend[i]->paletteLabel,
             std::find(switchedOn.begin(), switchedOn.end(), legend[i]->keys) != switchedOn.end());
