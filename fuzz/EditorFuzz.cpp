@@ -51,8 +51,8 @@
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
 #include "editor/Paint.h"
-#include "game/DesktopClipboard.h"
-#include "game/RegionCommands.h"
+#include "editor/DesktopClipboard.h"
+#include "editor/RegionCommands.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
@@ -617,10 +617,10 @@ private:
     // is below, and none goes over a cell named "Platform" unless that
     // lies in `cleared`. Returns the cells that landed inside the level.
     static sf::Vector2i putDown(Level& level, const ModelClip& cells, sf::Vector2i place, const CellRect& cleared);
-    // A key of the selection (Control+C, Control+X, Delete), as the model says it acts.
-    void regionKey(const sf::Event::KeyEvent& key);
+    // A command of the selection (Control+C, Control+X, Delete), as the model says it acts.
+    void regionCommand(Operation operation);
     void paste();
-    // The selection as the tools keep it after the level changed its size:
+    // The selection as the document keeps it after the level changed its size:
     // inside the level, and no larger than before.
     void adoptSelection();
     void endStamp()
@@ -673,7 +673,7 @@ private:
     Brush brush;          // the left button's, as the keys, the palette and picks choose it
     ExpectedMouse mouse;
     FuzzClipboard clipboard;
-    RegionCommands regions{clipboard};
+    RegionCommands regions{document, clipboard};
     std::optional<CellRect> selection; // what the selection tool should hold
     std::optional<ModelClip> copied;   // the last copy
     ModelClip stamp;                   // the last paste's cells
@@ -1013,12 +1013,16 @@ void Editor::expectStamp(sf::Vector2i place, std::string& said)
     }
 }
 
-void Editor::regionKey(const sf::Event::KeyEvent& key)
+void Editor::regionCommand(Operation operation)
 {
-    const bool copies = key.code == sf::Keyboard::C;
-    const bool cuts = key.code == sf::Keyboard::X;
-    if (!regions.handleKey(key, document, tools))
-        fail("a key of the selection was not taken");
+    const bool copies = operation == Operation::copy;
+    const bool cuts = operation == Operation::cut;
+    if (copies)
+        regions.copy();
+    else if (cuts)
+        regions.cut();
+    else
+        regions.erase();
     std::string said;
     if (!selection) {
         checkPrinted(lines, "Nothing is selected: E and a left drag select cells\n", [] { return std::string("a key with nothing selected"); });
@@ -1060,13 +1064,10 @@ void Editor::regionKey(const sf::Event::KeyEvent& key)
 // Control+V, and the game's updates until the clipboard's answer is in.
 void Editor::paste()
 {
-    sf::Event::KeyEvent key{};
-    key.code = sf::Keyboard::V;
-    key.control = true;
-    if (!regions.handleKey(key, document, tools))
-        fail("Control+V was not taken");
+    regions.paste();
     while (regions.pasting()) {
-        regions.update(document, tools);
+        if (std::shared_ptr<const CellClip> cells = regions.update())
+            tools.startStamp(std::move(cells));
         std::this_thread::yield();
     }
     // What this game copied last is what the clipboard holds, and reads back as it was.
@@ -1392,26 +1393,19 @@ void Editor::perform(Operation operation)
     case Operation::copy:
     case Operation::cut:
     case Operation::erase: {
-        sf::Event::KeyEvent key{};
-        key.code = operation == Operation::erase ? sf::Keyboard::Delete
-            : operation == Operation::cut        ? sf::Keyboard::X
-                                                 : sf::Keyboard::C;
-        key.control = operation != Operation::erase;
-        regionKey(key);
+        regionCommand(operation);
         return;
     }
     case Operation::paste:
         paste();
         return;
-    case Operation::escape: {
-        sf::Event::KeyEvent key{};
-        key.code = sf::Keyboard::Escape;
-        if (!regions.handleKey(key, document, tools))
-            fail("Escape was not taken");
+    case Operation::escape:
+        // As the editor's Escape does with the palette closed.
+        document.clearSelection();
+        tools.endStamp();
         selection.reset();
         endStamp();
         return;
-    }
     case Operation::count:
         break;
     }

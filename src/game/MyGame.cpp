@@ -1,5 +1,6 @@
 #include "game/MyGame.h"
 
+#include "framework/ArrowKeys.h"
 #include "framework/Input.h"
 #include "game/Controls.h"
 #include "game/GameIcon.h"
@@ -75,12 +76,6 @@ std::string fullPath(const std::string& file)
 }
 }
 
-bool MyGame::PreviewKey::operator==(const PreviewKey& other) const
-{
-    return cell == other.cell && revision == other.revision && visible == other.visible && shift == other.shift
-        && tool == other.tool && brush == other.brush;
-}
-
 MyGame::MyGame()
 {
     document.addListener(*this);
@@ -144,7 +139,7 @@ void MyGame::handleEvent(sf::Event event)
     Game::handleEvent(event);
     // While the palette is open the player stands still and a click picks a
     // picture; that click is no press for the editor to paint with.
-    if (!paletteOpen) {
+    if (!editor.paletteOpen) {
         const bool jumps = isJumpPress(event);
         if (jumps)
             beginRunIfDue();
@@ -158,12 +153,10 @@ void MyGame::handleEvent(sf::Event event)
             else if (airJumpLeft && player.doubleJumpUsed)
                 sounds.play(SoundEffect::AirJump);
         }
-        stroke.handleEvent(event);
+        editor.handleEvent(event);
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
-        // A picture chosen is another brush: it ends a stamp.
-        if (palette().tileAt({event.mouseButton.x, event.mouseButton.y}))
-            tools.endStamp();
-        palette().pick({event.mouseButton.x, event.mouseButton.y}, brush);
+        if (const std::optional<sf::Vector2i> tile = palette().tileAt({event.mouseButton.x, event.mouseButton.y}))
+            editor.choosePicture(*tile);
     }
     // A middle press that comes up where it went down picks; one that moves drags the view.
     if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Middle) {
@@ -172,8 +165,9 @@ void MyGame::handleEvent(sf::Event event)
         && *middlePress != sf::Vector2i(event.mouseMove.x, event.mouseMove.y)) {
         middlePress.reset();
     } else if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Middle) {
-        if (middlePress && !paletteOpen)
-            pickAt(*middlePress);
+        if (middlePress && !editor.paletteOpen)
+            if (const std::optional<sf::Vector2i> picked = cellUnder(*middlePress))
+                editor.pickAt(*picked);
         middlePress.reset();
     }
     const sf::Vector2i scrollBefore = camera.scroll();
@@ -183,29 +177,40 @@ void MyGame::handleEvent(sf::Event event)
     if (event.type != sf::Event::KeyPressed)
         return;
 
-    const sf::Event::KeyEvent& key = event.key;
-    if (handleEditorKey(key))
-        return;
+    if (!editor.handleKey(event.key))
+        handleGameKey(event.key);
+}
+
+bool MyGame::handleGameKey(const sf::Event::KeyEvent& key)
+{
+    if (key.code == sf::Keyboard::G && key.control) {
+        settings.showGrid = !settings.showGrid;
+        if (!files.settings().empty())
+            settings.write(files.settings());
+        return true;
+    }
+    const sf::Vector2i direction = arrowDirection(key.code);
+    if (editor.paletteOpen && !key.control && direction != sf::Vector2i(0, 0)) {
+        panView(direction);
+        return true;
+    }
     if (key.code == sf::Keyboard::S && key.control) {
         if (document.save(files.level(), files.savedMessage()))
             sounds.play(SoundEffect::Save);
-    } else if (key.code == sf::Keyboard::N && key.control) {
-        document.newLevel(20, 15);
     } else if (key.code == sf::Keyboard::R) {
         putPlayerAtStart();
     } else if (key.code == sf::Keyboard::Y) {
         player.stepMode = !player.stepMode;
     } else if (key.code == sf::Keyboard::F) {
         std::cout << "Running at " << fps << "fps" << std::endl;
-    } else if (key.code == sf::Keyboard::Z && key.control && !key.shift) {
-        document.undo();
-    } else if (key.code == sf::Keyboard::Z && key.control && key.shift) {
-        document.redo();
     } else if (key.code == sf::Keyboard::M) {
         sounds.setMuted(!sounds.muted());
     } else if (key.code == sf::Keyboard::H) {
         trial.toggleGhost();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void MyGame::update()
@@ -219,14 +224,11 @@ void MyGame::update()
     // The note going is a change of the picture, in the palette too.
     if (startNoteUpdates > 0 && --startNoteUpdates == 0)
         inputSinceDraw = true;
-    regions.update(document, tools);
-    // The palette stops the game: no painting, no movement, no sliding tile.
-    if (paletteOpen) {
-        tools.release(document, brush);
-        return;
-    }
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
+    // The palette stops the game: no movement, no sliding tile.
+    if (editor.paletteOpen)
+        return;
     movePlayer();
     if (playerFellOut()) {
         putPlayerAtStart();
@@ -257,7 +259,12 @@ void MyGame::draw()
     };
     if (!zoomedOut.draw(window, camera, level, tileset, skyColor, outside, drawShrunk))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
-    overlay.draw(window, camera, level, settings.showGrid, preview(), document.selection(), tileset);
+    // A screen on every side, so that a region's parts joined just off the
+    // window show as one.
+    const CellRect visible = EditorOverlay::visibleCells(
+        camera, level, static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
+    overlay.draw(window, camera, level, settings.showGrid, editor.preview(*this, settings.showGrid, visible),
+        document.selection(), tileset);
     if (trial.ghostShown())
         trial.ghost().draw(window);
     player.draw(&window);
@@ -269,15 +276,15 @@ void MyGame::draw()
     window.draw(slidingTile, sf::RenderStates::Default);
     RunBanner::draw(window, font, trial.banner());
 
-    if (paletteOpen) {
+    if (editor.paletteOpen) {
         std::vector<std::string> switchedOn;
-        if (tools.leftTool() == EditorTools::LeftTool::Fill)
+        if (editor.leftTool() == EditorTools::LeftTool::Fill)
             switchedOn.push_back("G");
-        if (tools.leftTool() == EditorTools::LeftTool::Select)
+        if (editor.leftTool() == EditorTools::LeftTool::Select)
             switchedOn.push_back("E");
         if (settings.showGrid)
             switchedOn.push_back("Control+G");
-        palette().draw(window, tileset, font, brush, level.width, level.height, switchedOn);
+        palette().draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn);
     }
     statusLine().draw(window, font);
     window.display();
@@ -285,7 +292,7 @@ void MyGame::draw()
 
 bool MyGame::pictureChanged()
 {
-    const bool changed = !paletteOpen || inputSinceDraw;
+    const bool changed = !editor.paletteOpen || inputSinceDraw;
     inputSinceDraw = false;
     return changed;
 }
@@ -297,20 +304,19 @@ Palette MyGame::palette() const
 
 StatusLine MyGame::statusLine() const
 {
-    StatusLine line{paletteOpen, brush, player.stepMode, camera.zoom(),
-        tools.leftTool() == EditorTools::LeftTool::Fill, startNoteUpdates > 0 ? startNote : ""};
+    StatusLine line{editor.paletteOpen, editor.brush, player.stepMode, camera.zoom(),
+        editor.leftTool() == EditorTools::LeftTool::Fill, startNoteUpdates > 0 ? startNote : ""};
     line.muted = sounds.muted();
     line.ghostHidden = !trial.ghostShown();
-    line.selecting = tools.leftTool() == EditorTools::LeftTool::Select;
-    if (tools.leftTool() == EditorTools::LeftTool::Stamp)
-        line.stamp = tools.stamp()->size();
+    line.selecting = editor.leftTool() == EditorTools::LeftTool::Select;
+    if (editor.leftTool() == EditorTools::LeftTool::Stamp)
+        line.stamp = editor.stamp()->size();
     return line;
 }
 
 void MyGame::levelResized(sf::Vector2i size, sf::Vector2i shift)
 {
     camera.setLevelSize(pixelsOf(size));
-    tools.breakLine();
     // The player and the view move with the cells, so a column added at the
     // left leaves both where they were in the level.
     if (shift == sf::Vector2i(0, 0))
@@ -323,7 +329,6 @@ void MyGame::levelResized(sf::Vector2i size, sf::Vector2i shift)
 void MyGame::levelReplaced(sf::Vector2i size)
 {
     camera.setLevelSize(pixelsOf(size));
-    tools.breakLine();
 }
 
 void MyGame::levelLoaded(sf::Vector2i size)
@@ -331,61 +336,9 @@ void MyGame::levelLoaded(sf::Vector2i size)
     levelReplaced(size);
 }
 
-bool MyGame::handleEditorKey(const sf::Event::KeyEvent& key)
-{
-    if (const auto kind = Brush::kindForKey(key.code)) {
-        brush.kind = *kind;
-        tools.endStamp();
-        return true;
-    }
-    if (key.code == sf::Keyboard::G && key.control) {
-        settings.showGrid = !settings.showGrid;
-        if (!files.settings().empty())
-            settings.write(files.settings());
-        return true;
-    }
-    if (key.code == sf::Keyboard::G) {
-        const bool filling = tools.leftTool() == EditorTools::LeftTool::Fill;
-        tools.setLeftTool(filling ? EditorTools::LeftTool::Brush : EditorTools::LeftTool::Fill);
-        return true;
-    }
-    if (key.code == sf::Keyboard::E) {
-        const bool selecting = tools.leftTool() == EditorTools::LeftTool::Select;
-        tools.setLeftTool(selecting ? EditorTools::LeftTool::Brush : EditorTools::LeftTool::Select);
-        return true;
-    }
-    if (key.code == sf::Keyboard::Tab || (key.code == sf::Keyboard::Escape && paletteOpen)) {
-        paletteOpen = key.code == sf::Keyboard::Tab && !paletteOpen;
-        return true;
-    }
-    if (regions.handleKey(key, document, tools))
-        return true;
-    const sf::Vector2i direction = Palette::arrowDirection(key.code);
-    if (!paletteOpen || direction == sf::Vector2i(0, 0))
-        return false;
-    if (!key.control)
-        panView(direction);
-    else if (key.shift)
-        // The left and top edges: an arrow pointing out of the level grows it.
-        document.resize(-direction.x, -direction.y, true);
-    else
-        document.resize(direction.x, direction.y, false);
-    return true;
-}
-
 void MyGame::panView(sf::Vector2i cells)
 {
     camera.panBy(pixelsOf(cells));
-}
-
-void MyGame::pickAt(sf::Vector2i windowPixel)
-{
-    const std::optional<sf::Vector2i> cell = cellUnder(windowPixel);
-    if (!cell || cell->x >= level.width || cell->y >= level.height || cell->x < 0 || cell->y < 0)
-        return;
-    brush.pickFrom(level.getBlock(cell->x, cell->y));
-    tools.endStamp();
-    std::cout << "Picked " << brush.description() << " at: " << cell->x << "," << cell->y << std::endl;
 }
 
 void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)
@@ -409,28 +362,34 @@ void MyGame::drawLevel(
 void MyGame::editWithMouse()
 {
     const std::uint64_t before = document.revision();
-    // A stroke lasts until every button is up, wherever the cursor goes meanwhile.
-    stroke.update();
-    if (!stroke.isAnyHeld()) {
-        tools.release(document, brush);
-        soundOfEdit(before);
-        return;
-    }
     // A zoom moves the world under a cursor that stands still: no line joins the two.
     if (camera.zoom() != strokeZoom) {
-        tools.breakLine();
+        editor.breakLine();
         strokeZoom = camera.zoom();
     }
-    strokeErases = stroke.isHeld(sf::Mouse::Right) || brush.kindRow().erases();
-    tools.update(document, brush, cellUnder(Input::getMousePosition(window)), stroke.isHeld(sf::Mouse::Left),
-        stroke.isHeld(sf::Mouse::Right), shiftHeld());
+    editor.update(*this);
     soundOfEdit(before);
 }
 
 void MyGame::soundOfEdit(std::uint64_t before)
 {
     if (document.revision() != before)
-        sounds.playUnlessPlaying(strokeErases ? SoundEffect::Erase : SoundEffect::Paint);
+        sounds.playUnlessPlaying(editor.strokeErases() ? SoundEffect::Erase : SoundEffect::Paint);
+}
+
+bool MyGame::isDown(sf::Mouse::Button button) const
+{
+    return Input::isButtonPressed(button);
+}
+
+std::optional<sf::Vector2i> MyGame::cell() const
+{
+    return cellUnder(Input::getMousePosition(window));
+}
+
+bool MyGame::shift() const
+{
+    return Input::isKeyPressed(sf::Keyboard::LShift) || Input::isKeyPressed(sf::Keyboard::RShift);
 }
 
 std::optional<sf::Vector2i> MyGame::cellUnder(sf::Vector2i windowPixel) const
@@ -440,42 +399,6 @@ std::optional<sf::Vector2i> MyGame::cellUnder(sf::Vector2i windowPixel) const
         return std::nullopt;
     const sf::Vector2f world = camera.worldPoint(windowPixel);
     return sf::Vector2i(cellOf(world.x), cellOf(world.y));
-}
-
-const ToolPreview& MyGame::preview()
-{
-    static const ToolPreview none;
-    // Holds no stamp's cells beyond the frame that shows them.
-    livePreview = {};
-    if (paletteOpen)
-        return none;
-    const bool shift = shiftHeld();
-    if (!settings.showGrid && !tools.outlinesAlways(shift))
-        return none;
-    const std::optional<sf::Vector2i> cell = cellUnder(Input::getMousePosition(window));
-    if (!cell)
-        return none;
-    // A screen on every side, so that a region's parts joined just off the
-    // window show as one.
-    const CellRect visible = EditorOverlay::visibleCells(
-        camera, level, static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
-    // The selection's and the stamp's outlines cost no walk, and follow state of their own.
-    const bool cheap = tools.leftTool() == EditorTools::LeftTool::Select || tools.leftTool() == EditorTools::LeftTool::Stamp;
-    if (tools.stroking() || cheap) {
-        livePreview = tools.preview(document, brush, *cell, shift, visible);
-        return livePreview;
-    }
-    const PreviewKey key{*cell, document.revision(), visible, shift, tools.leftTool(), brush};
-    if (!previewKey || !(*previewKey == key)) {
-        lastPreview = tools.preview(document, brush, *cell, shift, visible);
-        previewKey = key;
-    }
-    return lastPreview;
-}
-
-bool MyGame::shiftHeld()
-{
-    return Input::isKeyPressed(sf::Keyboard::LShift) || Input::isKeyPressed(sf::Keyboard::RShift);
 }
 
 void MyGame::putPlayerAtStart()

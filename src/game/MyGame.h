@@ -1,23 +1,20 @@
 #pragma once
 
 #include "audio/SoundEffects.h"
-#include "editor/Brush.h"
-#include "editor/EditorTools.h"
+#include "editor/CellPointer.h"
+#include "editor/EditorSession.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
-#include "editor/ToolPreview.h"
 #include "framework/Game.h"
+#include "framework/SystemClipboard.h"
 #include "game/BitmapText.h"
 #include "game/Camera.h"
 #include "game/EditorOverlay.h"
 #include "game/GameFiles.h"
 #include "game/LevelPicture.h"
-#include "game/MouseStroke.h"
 #include "game/Palette.h"
-#include "game/RegionCommands.h"
 #include "game/Settings.h"
 #include "game/StatusLine.h"
-#include "game/SystemClipboard.h"
 #include "game/TileRenderer.h"
 #include "level/Level.h"
 #include "objects/Player.h"
@@ -33,8 +30,9 @@
 #include <string>
 
 // The game: a level to play in and edit, its tileset, and the player. It
-// holds the scene and wires the input to the editor's document and tools.
-class MyGame : public Game, private LevelListener {
+// holds the scene, composes the editor's session with the play, draws them,
+// and wires the window's input to both.
+class MyGame : public Game, private LevelListener, private CellPointer {
 public:
     MyGame();
 
@@ -71,8 +69,6 @@ public:
     sf::Sprite tileSprite;
     Player player;
     Camera camera; // what part of a level larger than the window shows
-    Brush brush;   // what the left button paints
-    bool paletteOpen = false;
     BitmapText font; // the palette's and the status line's text
     // Runs once loadContent has read the level, before the first frame:
     // whoever started the game has its say on the level there.
@@ -85,12 +81,14 @@ public:
     Palette palette() const;
     StatusLine statusLine() const;
     bool showsGrid() const { return settings.showGrid; }
-    EditorTools::LeftTool leftTool() const { return tools.leftTool(); }
-    // Copies and pastes go through `clipboard` from now on (tests give their own).
-    void useClipboard(DesktopClipboard& clipboard) { regions.useClipboard(clipboard); }
-    bool pasting() const { return regions.pasting(); }
     // Whether the last zoomed-out frame drew the kept picture anew.
     bool lastFrameRedrewPicture() const { return zoomedOut.lastDrawRedrew(); }
+
+private:
+    SystemClipboard systemClipboard;
+
+public:
+    EditorSession editor{document, systemClipboard}; // the brush, the tools, the clipboard and the palette's state
 
 private:
     // The level's changes, as the document tells them.
@@ -98,22 +96,20 @@ private:
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
 
-    // The brush's kinds, G and Control+G, Tab, Escape and, in the palette,
-    // the arrows; false for any other key.
-    bool handleEditorKey(const sf::Event::KeyEvent& key);
+    // The game's own keys beside the editor's: Control+G, the arrows that
+    // pan the palette's view, and the commands; false for any other key.
+    bool handleGameKey(const sf::Event::KeyEvent& key);
     // Moves the view by whole cells (arrows in the palette).
     void panView(sf::Vector2i cells);
-    // A middle click that did not move: the cell's picture and kind become the brush.
-    void pickAt(sf::Vector2i windowPixel);
 
-    // Hands the mouse to the editor's tools while a button is held.
+    // The mouse as the editor reads it, through the camera.
+    bool isDown(sf::Mouse::Button button) const override;
+    std::optional<sf::Vector2i> cell() const override;
+    bool shift() const override;
+    // Hands the mouse to the editor at an update.
     void editWithMouse();
     // The level cell under a window pixel, through the camera; nothing off the window.
     std::optional<sf::Vector2i> cellUnder(sf::Vector2i windowPixel) const;
-    // What the left button would change under the cursor, when that shows:
-    // a reference to the kept outline, so a frame copies no fill's region.
-    const ToolPreview& preview();
-    static bool shiftHeld();
 
     // Start, rest and following camera, as R and a fall out of the level give
     // them; the next movement key starts a run.
@@ -131,32 +127,12 @@ private:
 
     LevelRun trial{level}; // against the clock, from the start to a goal
     SoundEffects sounds;
-    bool strokeErases = false; // what the edit of the stroke held last does, for its sound
-    MouseStroke stroke;     // the buttons the editor acts on
-    EditorTools tools;      // what the buttons do
     TileRenderer tiles;
     LevelPicture zoomedOut; // the tiles at zooms below 1, drawn once and copied
     EditorOverlay overlay;  // the grid and the outline of what a click changes
-    SystemClipboard systemClipboard;
-    RegionCommands regions{systemClipboard}; // copy, cut, paste and delete of the selection
     Settings settings;
-    float strokeZoom = 1;   // the zoom the stroke's last cell was seen at
+    float strokeZoom = 1;   // the zoom the editor's stroke was last handed cells at
     std::optional<sf::Vector2i> middlePress; // where a middle click began, until it moves
-
-    // The last fill outline, kept while nothing it depends on changes: a
-    // fill's region costs a walk over its cells.
-    struct PreviewKey {
-        sf::Vector2i cell;
-        std::uint64_t revision = 0;
-        CellRect visible;
-        bool shift = false;
-        EditorTools::LeftTool tool = EditorTools::LeftTool::Brush;
-        Brush brush;
-        bool operator==(const PreviewKey& other) const;
-    };
-    std::optional<PreviewKey> previewKey;
-    ToolPreview lastPreview;
-    ToolPreview livePreview; // the outline made anew each frame, kept apart from the cached one
 
     std::string startNote;
     int startNoteUpdates = 0; // the status line shows the start's note for this many more updates

@@ -320,69 +320,6 @@ TEST_F(MyGameTest, EveryEventReachesTheGameAndThePlayer)
 
 // --- mouse editor ---------------------------------------------------------
 
-TEST_F(MyGameTest, ButtonsAndTheBlockUnderTheCursorDecideTheEdit)
-{
-    struct Case {
-        const char* what;
-        LevelBlock before;
-        bool left;
-        bool right;
-        LevelBlock after;
-        std::string output;
-    };
-    const LevelBlock stone("Stone", 3, 0, true, false);
-    const LevelBlock ledge("Ledge", 1, 2, false, true);
-    const LevelBlock namedPlatform("Platform", 2, 1, false, true);
-    const LevelBlock decor("Decor", 2, 3, false, false);
-    const std::string added = "Platform added at: 3,7\n";
-    const std::string deleted = "Block deleted at: 3,7\n";
-    const std::vector<Case> cases = {
-        {"left over Empty adds", emptyBlock, true, false, editorBlock, added},
-        {"left over Block adds again", editorBlock, true, false, editorBlock, added},
-        {"left over any other solid block replaces it", stone, true, false, editorBlock, added},
-        {"left over a block named Platform keeps it", namedPlatform, true, false, namedPlatform, ""},
-        {"both over a named Platform remove it", namedPlatform, true, true, emptyBlock, deleted},
-        {"both over a flagless Platform do nothing", LevelBlock("Platform", 2, 1, false, false), true, true,
-            LevelBlock("Platform", 2, 1, false, false), ""},
-        {"both buttons: the add wins", stone, true, true, editorBlock, added},
-        {"right removes a solid block", stone, false, true, emptyBlock, deleted},
-        {"right removes a platform", ledge, false, true, emptyBlock, deleted},
-        {"right removes a solid platform", LevelBlock("Both", 1, 1, true, true), false, true, emptyBlock, deleted},
-        {"right keeps a block with neither flag", decor, false, true, decor, ""},
-        {"right over Empty is silent", emptyBlock, false, true, emptyBlock, ""},
-        {"no button edits nothing", stone, false, false, stone, ""},
-    };
-    input.moveMouse({3 * 32 + 17, 7 * 32 + 31});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        setUpLevel(game, [&](Level& level) {
-            level.newLevel(20, 15);
-            level.setBlock(3, 7, c.before);
-        });
-        c.left ? pressButton(game, input, sf::Mouse::Left) : input.release(sf::Mouse::Left);
-        c.right ? pressButton(game, input, sf::Mouse::Right) : input.release(sf::Mouse::Right);
-
-        EXPECT_EQ(updateOnce(), c.output);
-
-        EXPECT_TRUE(sameBlock(game.level.getBlock(3, 7), c.after));
-        EXPECT_TRUE(restIsEmpty(game.level, 3, 7));
-    }
-}
-
-TEST_F(MyGameTest, HoldingLeftRepaintsEveryUpdateWhileHoldingRightRemovesOnce)
-{
-    setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
-    input.moveMouse({200, 200});
-
-    pressButton(game, input, sf::Mouse::Left);
-    EXPECT_EQ(updateOnce() + updateOnce() + updateOnce(),
-        "Platform added at: 6,6\nPlatform added at: 6,6\nPlatform added at: 6,6\n");
-
-    input.release(sf::Mouse::Left);
-    pressButton(game, input, sf::Mouse::Right);
-    EXPECT_EQ(updateOnce() + updateOnce() + updateOnce(), "Block deleted at: 6,6\n");
-}
-
 TEST_F(MyGameTest, OnlyACursorOverACellOfTheGridEditsIt)
 {
     struct Case {

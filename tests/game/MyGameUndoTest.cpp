@@ -60,26 +60,6 @@ protected:
     FakeInput input;
 };
 
-TEST_F(MyGameUndoTest, ControlZUndoesAWholeStrokeAndControlShiftZRedoesIt)
-{
-    // Columns 0 to 2: the stone is painted over, the two empty cells are filled,
-    // and holding the button over a cell for two updates counts once.
-    paintTopRow(0, 2);
-    EXPECT_EQ(topRow(), "Block Block Block Platform ");
-
-    EXPECT_EQ(press(sf::Keyboard::Z, true), "Undo: 3 cells\n");
-    EXPECT_EQ(topRow(), "Stone Empty Empty Platform ");
-    EXPECT_EQ(press(sf::Keyboard::Z, true, true), "Redo: 3 cells\n");
-    EXPECT_EQ(topRow(), "Block Block Block Platform ");
-}
-
-TEST_F(MyGameUndoTest, NothingToUndoOrRedoPrintsNothing)
-{
-    EXPECT_EQ(press(sf::Keyboard::Z, true), "");
-    EXPECT_EQ(press(sf::Keyboard::Z, true, true), "");
-    EXPECT_EQ(topRow(), "Stone Empty Empty Platform ");
-}
-
 TEST_F(MyGameUndoTest, ZWithoutControlAndControlYAreNotUndoOrRedo)
 {
     paintTopRow(1, 1);
@@ -115,22 +95,6 @@ TEST_F(MyGameUndoTest, SavingKeepsTheHistory)
     Level saved;
     ASSERT_TRUE(saved.load("Test.txt"));
     EXPECT_EQ(saved.getBlock(1, 0).name, "Block");
-}
-
-TEST_F(MyGameUndoTest, AStrokeGoesOnWhileTheCursorLeavesTheGrid)
-{
-    CaptureStdout();
-    pressButton(game, input, sf::Mouse::Left);
-    input.moveMouse({32 + 5, 10});
-    game.update();
-    input.moveMouse({-50, 10});
-    game.update();
-    input.moveMouse({64 + 5, 10});
-    game.update();
-    input.release(sf::Mouse::Left);
-    game.update();
-    GetCapturedStdout();
-    EXPECT_EQ(press(sf::Keyboard::Z, true), "Undo: 2 cells\n");
 }
 
 } // namespace

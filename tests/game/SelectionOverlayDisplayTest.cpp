@@ -40,7 +40,7 @@ protected:
         setUpLevel(game, [](Level& level) { level.newLevel(12, 8); });
         game.player = Player(sf::Vector2f(600, 440));
         game.player.stepMode = true;
-        game.useClipboard(clipboard);
+        game.editor.useClipboard(clipboard);
     }
 
     FakeInput input;
@@ -89,7 +89,7 @@ TEST_F(SelectionOverlayTest, AStampsCellsShowHalfSeenUnderTheCursorAndItsEmptyCe
 {
     clipboard.hold({ClipboardReader::Found::Text, "2,1\ninfo\ntiles.png\nBlock,2,1,t,f:Empty,0,0,f,f:\n"});
     handle(keyPress(sf::Keyboard::V, true));
-    while (game.pasting()) {
+    while (game.editor.pasting()) {
         updateOnce();
         std::this_thread::yield();
     }
