@@ -4,6 +4,8 @@
 #include "framework/ArrowKeys.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 bool EditorSession::PreviewKey::operator==(const PreviewKey& other) const
 {
@@ -30,70 +32,45 @@ void EditorSession::handleEvent(const sf::Event& event)
 
 bool EditorSession::handleKey(const sf::Event::KeyEvent& key)
 {
-    if (const auto kind = Brush::kindForKey(key.code)) {
-        brush.kind = *kind;
-        tools.endStamp();
-        return true;
-    }
-    if (key.code == sf::Keyboard::G && !key.control) {
-        toggleTool(EditorTools::LeftTool::Fill);
-        return true;
-    }
-    if (key.code == sf::Keyboard::E) {
-        toggleTool(EditorTools::LeftTool::Select);
-        return true;
-    }
-    if (key.code == sf::Keyboard::Tab || (key.code == sf::Keyboard::Escape && paletteOpen)) {
-        paletteOpen = key.code == sf::Keyboard::Tab && !paletteOpen;
-        return true;
-    }
-    if (key.control && key.code == sf::Keyboard::C) {
-        copyAndPaste.copy();
-        return true;
-    }
-    if (key.control && key.code == sf::Keyboard::X) {
-        copyAndPaste.cut();
-        return true;
-    }
-    if (key.code == sf::Keyboard::Delete) {
-        copyAndPaste.erase();
-        return true;
-    }
-    if (key.control && key.code == sf::Keyboard::V) {
-        copyAndPaste.paste();
-        return true;
-    }
-    if (key.code == sf::Keyboard::Escape) {
-        document.clearSelection();
-        tools.endStamp();
-        return true;
-    }
-    const sf::Vector2i direction = arrowDirection(key.code);
-    if (paletteOpen && key.control && direction != sf::Vector2i(0, 0)) {
-        if (key.shift)
-            // The left and top edges: an arrow pointing out of the level grows it.
-            document.resize(-direction.x, -direction.y, true);
-        else
-            document.resize(direction.x, direction.y, false);
-        return true;
-    }
-    if (key.control && key.code == sf::Keyboard::N) {
-        document.newLevel(20, 15);
-        return true;
-    }
-    if (key.control && key.code == sf::Keyboard::Z) {
-        if (key.shift)
-            document.redo();
-        else
-            document.undo();
-        return true;
-    }
+    for (const ActionGroup group : {ActionGroup::Painting, ActionGroup::Palette, ActionGroup::Level})
+        if (dispatch(actions(group), *this, key))
+            return true;
     return false;
 }
 
 void EditorSession::toggleTool(EditorTools::LeftTool tool)
 {
     tools.setLeftTool(tools.leftTool() == tool ? EditorTools::LeftTool::Brush : tool);
+}
+
+void EditorSession::chooseKind(sf::Keyboard::Key key)
+{
+    if (const auto kind = Brush::kindForKey(key))
+        brush.kind = *kind;
+    tools.endStamp();
+}
+
+bool EditorSession::resizeToward(const sf::Event::KeyEvent& key, bool atTopLeft)
+{
+    if (!paletteOpen)
+        return false;
+    const sf::Vector2i direction = arrowDirection(key.code);
+    if (atTopLeft)
+        // The left and top edges: an arrow pointing out of the level grows it.
+        document.resize(-direction.x, -direction.y, true);
+    else
+        document.resize(direction.x, direction.y, false);
+    return true;
+}
+
+void EditorSession::escape()
+{
+    if (paletteOpen) {
+        paletteOpen = false;
+        return;
+    }
+    document.clearSelection();
+    tools.endStamp();
 }
 
 void EditorSession::choosePicture(sf::Vector2i tile)
@@ -173,4 +150,132 @@ void EditorSession::levelReplaced(sf::Vector2i)
 void EditorSession::levelLoaded(sf::Vector2i)
 {
     tools.breakLine();
+}
+
+namespace {
+using Key = sf::Keyboard;
+using Held = KeyChord::Held;
+using EditorAction = Action<EditorSession>;
+
+const std::vector<Key::Key> arrows = {Key::Right, Key::Left, Key::Down, Key::Up};
+
+// A kind's row of the controls, or the building kinds' one: their keys, top row and keypad.
+EditorAction kindsRow(std::string keys, std::string what, const std::vector<const BrushKind*>& kinds,
+    bool (*handler)(EditorSession&, const sf::Event::KeyEvent&))
+{
+    EditorAction row{{std::move(keys), std::move(what)}};
+    for (const BrushKind* kind : kinds)
+        row.chord.keys.insert(row.chord.keys.end(), {kind->key, kind->keypadKey});
+    row.handler = handler;
+    return row;
+}
+}
+
+const std::vector<Action<EditorSession>>& EditorSession::actions(ActionGroup group)
+{
+    const auto choosesKind = [](EditorSession& editor, const sf::Event::KeyEvent& key) {
+        editor.chooseKind(key.code);
+        return true;
+    };
+    static const std::vector<EditorAction> painting = [choosesKind] {
+        std::vector<EditorAction> rows = {
+            {{"left mouse button", "paint with the brush in the cell under the cursor (held)"}},
+            {{"right mouse button", "erase the block under the cursor (held)"}},
+            {{"Shift+left drag", "paint a rectangle with the brush", "Shift+drag rect"}},
+            {{"Shift+right drag", "erase the blocks in a rectangle"}},
+        };
+        // "1 2 3 4" and "the brush: block, platform, ...": the kinds to build with, from their table.
+        std::string keys;
+        std::string what = "the brush:";
+        std::vector<const BrushKind*> building;
+        for (const BrushKind& kind : BrushKind::all()) {
+            if (!kind.buildsWith())
+                continue;
+            keys += (keys.empty() ? "" : " ") + std::string(kind.keyLabel);
+            what += std::string(building.empty() ? " " : ", ") + kind.name;
+            building.push_back(&kind);
+        }
+        rows.push_back(kindsRow(keys, what, building, choosesKind));
+        // The places of the run, a row each.
+        for (const BrushKind& kind : BrushKind::all())
+            if (kind.chosenByKey() && !kind.buildsWith())
+                rows.push_back(kindsRow(kind.keyLabel, kind.ownControl, {&kind}, choosesKind));
+        rows.insert(rows.end(), {
+            {{"G", "the bucket on or off: a left click fills the cells joined to it that hold the same block", "G fill", {{Key::G}, Held::No}},
+                [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                    editor.toggleTool(EditorTools::LeftTool::Fill);
+                    return true;
+                },
+                [](const EditorSession& editor) { return editor.leftTool() == EditorTools::LeftTool::Fill; }},
+            {{"E", "the selection on or off: a left drag selects a rectangle of cells, a drag inside it moves them",
+                 "E select", {{Key::E}}},
+                [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                    editor.toggleTool(EditorTools::LeftTool::Select);
+                    return true;
+                },
+                [](const EditorSession& editor) { return editor.leftTool() == EditorTools::LeftTool::Select; }},
+            {{"Control+C", "copy the selected cells, to the desktop's clipboard too as level text", "", {{Key::C}, Held::Yes}},
+                [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                    editor.copyAndPaste.copy();
+                    return true;
+                }},
+            {{"Control+X", "cut the selected cells: copy them and erase them", "", {{Key::X}, Held::Yes}},
+                [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                    editor.copyAndPaste.cut();
+                    return true;
+                }},
+            {{"Control+V", "paste: the clipboard's cells become a stamp that a left click or drag puts down", "", {{Key::V}, Held::Yes}},
+                [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                    editor.copyAndPaste.paste();
+                    return true;
+                }},
+            {{"Delete", "erase the selected cells", "", {{Key::Delete}}},
+                [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                    editor.copyAndPaste.erase();
+                    return true;
+                }},
+            {{"middle click", "take the brush's picture and kind from the cell under the cursor", "middle: pick"}},
+        });
+        return rows;
+    }();
+    static const std::vector<EditorAction> palette = {
+        {{"Tab", "open or close the palette: the tileset, the kinds and the level's size", "", {{Key::Tab}}},
+            [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                editor.paletteOpen = !editor.paletteOpen;
+                return true;
+            }},
+        {{"Escape", "close the palette; with it closed, clear the selection and end the stamp", "", {{Key::Escape}}},
+            [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                editor.escape();
+                return true;
+            }},
+        {{"left click in the palette", "make the tile under the cursor the brush's picture"}},
+        {{"Control+arrows in the palette", "add or remove a column at the right or a row at the bottom", "", {arrows, Held::Yes, Held::No}},
+            [](EditorSession& editor, const sf::Event::KeyEvent& key) { return editor.resizeToward(key, false); }},
+        {{"Control+Shift+arrows in the palette", "add or remove a column at the left or a row at the top", "", {arrows, Held::Yes, Held::Yes}},
+            [](EditorSession& editor, const sf::Event::KeyEvent& key) { return editor.resizeToward(key, true); }},
+    };
+    static const std::vector<EditorAction> level = {
+        {{"Control+N", "replace the level with an empty 20 x 15 grid", "", {{Key::N}, Held::Yes}},
+            [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                editor.document.newLevel(20, 15);
+                return true;
+            }},
+        {{"Control+Z", "undo the last edit", "", {{Key::Z}, Held::Yes, Held::No}},
+            [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                editor.document.undo();
+                return true;
+            }},
+        {{"Control+Shift+Z", "redo what Control+Z undid", "", {{Key::Z}, Held::Yes, Held::Yes}},
+            [](EditorSession& editor, const sf::Event::KeyEvent&) {
+                editor.document.redo();
+                return true;
+            }},
+    };
+    switch (group) {
+    case ActionGroup::Painting: return painting;
+    case ActionGroup::Palette: return palette;
+    case ActionGroup::Level: return level;
+    }
+    return level;
 }

@@ -9,6 +9,7 @@
 #include "editor/MouseStroke.h"
 #include "editor/RegionCommands.h"
 #include "editor/ToolPreview.h"
+#include "framework/Action.h"
 #include "level/CellRect.h"
 
 #include <SFML/System/Vector2.hpp>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The level editor as the game drives it: the brush, the tools and the
 // stroke the mouse draws with them, copies and pastes through the desktop's
@@ -38,10 +40,15 @@ public:
     // arriving, decide which buttons a stroke may act on. While the palette
     // is open a click is the palette's, no press of the editor's.
     void handleEvent(const sf::Event& event);
-    // A key the editor acts on: the brush's kinds, G, E, Tab, Escape, the
-    // selection's and the clipboard's keys, Control+N, Control+Z and
-    // Control+Shift+Z, and in the palette Control+arrows; false for any other.
+    // A key press the editor's actions take; false for any other.
     bool handleKey(const sf::Event::KeyEvent& key);
+
+    // The editor's controls, each with its keys, what it does, its line in
+    // the palette's legend and its handler in one entry. The game lists them
+    // among its own, each group in its place; a new key of the editor's is
+    // one entry of a group.
+    enum class ActionGroup { Painting, Palette, Level };
+    static const std::vector<Action<EditorSession>>& actions(ActionGroup group);
     // A picture chosen in the palette becomes the brush's; it ends a stamp.
     void choosePicture(sf::Vector2i tile);
     // A middle click on a cell of the level: its picture and kind become the brush.
@@ -75,6 +82,12 @@ private:
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
     void toggleTool(EditorTools::LeftTool tool);
+    // A kind's key: another brush, which ends a stamp.
+    void chooseKind(sf::Keyboard::Key key);
+    // Control+arrows in the palette: a column or a row added or taken away
+    // at the edge the arrow points to, or (atTopLeft) at the one opposite.
+    bool resizeToward(const sf::Event::KeyEvent& key, bool atTopLeft);
+    void escape();
 
     LevelDocument& document;
     EditorTools tools;

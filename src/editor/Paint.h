@@ -40,7 +40,7 @@ struct Paint {
     bool emptyLeavesBelow = false;      // its cells named "Empty" leave what is there (copied cells)
     Step step = Step::OfTheStroke;
     const BrushKind* says = nullptr;    // a stroke's cell prints this kind's line
-    CellRect lifted;                    // made "Empty" first, in the same step
+    CellRect lifted = CellRect();       // made "Empty" first, in the same step
 };
 
 inline Paint Paint::stroke(const CellClip& brush, const BrushKind& kind, sf::Vector2i cell)

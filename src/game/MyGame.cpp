@@ -178,39 +178,28 @@ void MyGame::handleEvent(sf::Event event)
         return;
 
     if (!editor.handleKey(event.key))
-        handleGameKey(event.key);
+        Control::dispatch(*this, event.key);
 }
 
-bool MyGame::handleGameKey(const sf::Event::KeyEvent& key)
+void MyGame::toggleGrid()
 {
-    if (key.code == sf::Keyboard::G && key.control) {
-        settings.showGrid = !settings.showGrid;
-        if (!files.settings().empty())
-            settings.write(files.settings());
-        return true;
-    }
-    const sf::Vector2i direction = arrowDirection(key.code);
-    if (editor.paletteOpen && !key.control && direction != sf::Vector2i(0, 0)) {
-        panView(direction);
-        return true;
-    }
-    if (key.code == sf::Keyboard::S && key.control) {
-        if (document.save(files.level(), files.savedMessage()))
-            sounds.play(SoundEffect::Save);
-    } else if (key.code == sf::Keyboard::R) {
-        putPlayerAtStart();
-    } else if (key.code == sf::Keyboard::Y) {
-        player.stepMode = !player.stepMode;
-    } else if (key.code == sf::Keyboard::F) {
-        std::cout << "Running at " << fps << "fps" << std::endl;
-    } else if (key.code == sf::Keyboard::M) {
-        sounds.setMuted(!sounds.muted());
-    } else if (key.code == sf::Keyboard::H) {
-        trial.toggleGhost();
-    } else {
+    settings.showGrid = !settings.showGrid;
+    if (!files.settings().empty())
+        settings.write(files.settings());
+}
+
+bool MyGame::panView(const sf::Event::KeyEvent& key)
+{
+    if (!editor.paletteOpen)
         return false;
-    }
+    camera.panBy(pixelsOf(arrowDirection(key.code)));
     return true;
+}
+
+void MyGame::save()
+{
+    if (document.save(files.level(), files.savedMessage()))
+        sounds.play(SoundEffect::Save);
 }
 
 void MyGame::update()
@@ -278,12 +267,9 @@ void MyGame::draw()
 
     if (editor.paletteOpen) {
         std::vector<std::string> switchedOn;
-        if (editor.leftTool() == EditorTools::LeftTool::Fill)
-            switchedOn.push_back("G");
-        if (editor.leftTool() == EditorTools::LeftTool::Select)
-            switchedOn.push_back("E");
-        if (settings.showGrid)
-            switchedOn.push_back("Control+G");
+        for (const Control& control : Control::all())
+            if (control.shownOn(*this))
+                switchedOn.push_back(control.keys);
         palette().draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn);
     }
     statusLine().draw(window, font);
@@ -334,11 +320,6 @@ void MyGame::levelReplaced(sf::Vector2i size)
 void MyGame::levelLoaded(sf::Vector2i size)
 {
     levelReplaced(size);
-}
-
-void MyGame::panView(sf::Vector2i cells)
-{
-    camera.panBy(pixelsOf(cells));
 }
 
 void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)

@@ -96,11 +96,12 @@ private:
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
 
-    // The game's own keys beside the editor's: Control+G, the arrows that
-    // pan the palette's view, and the commands; false for any other key.
-    bool handleGameKey(const sf::Event::KeyEvent& key);
-    // Moves the view by whole cells (arrows in the palette).
-    void panView(sf::Vector2i cells);
+    // The game's own controls (Controls.cpp) act through these.
+    friend struct Control;
+    void toggleGrid();
+    // An arrow in the palette moves the view by a cell; false with the palette closed.
+    bool panView(const sf::Event::KeyEvent& key);
+    void save();
 
     // The mouse as the editor reads it, through the camera.
     bool isDown(sf::Mouse::Button button) const override;
