@@ -11,8 +11,8 @@
 
 // What a mouse button paints: a kind of block (solid, one-way, decoration,
 // the eraser, or the right button's clearing) and, for the pictured kinds,
-// a tileset picture. The default brush paints exactly the crate the editor
-// always painted.
+// a tileset picture. The default brush paints the editor's crate,
+// "Block" with tileset picture (4, 4), solid.
 class Brush {
 public:
     using Kind = BrushKind::Id;

@@ -57,7 +57,7 @@ struct BrushKind {
     // What a stroke prints for a painted cell, before "x,y".
     const char* paintedLine;
     // Whether that line comes on every update the button is held over the
-    // cell, as the first editor's did, or only when the cell changes.
+    // cell, changed or not, or only when the cell changes.
     bool saysEveryUpdate;
     // A kind that marks a place of the run rather than a block to build
     // with has a row of the controls of its own, saying this; the building
@@ -113,7 +113,7 @@ constexpr std::array<BrushKind, Count> numbered(const BrushKind (&rows)[Count])
 using Key = sf::Keyboard;
 using Covers = BrushKind::Covers;
 
-// The solid kind keeps the editor's first message, whatever its picture.
+// The solid kind says "Platform added at: ", whatever its picture.
 inline constexpr auto kindTable = numbered({
     {"block", Key::Num1, Key::Numpad1, "1", "Block", true, false, true, Covers::AllButPlatforms, "Platform added at: ",
         true},

@@ -13,10 +13,11 @@
 #include <vector>
 
 // The level being edited, with its history: the one way to change either.
-// Every edit goes through it as a change of the open stroke or a change set
-// of its own, becomes a step that undo takes back whole, prints the line
-// that tells the user what happened, and is told to every listener. It
-// knows whether the level differs from the one last read or written.
+// Every edit goes through it, a paint into the open stroke or a change of
+// its own, becomes a step that undo takes back whole, prints the line that
+// tells the user what happened, and is told to every listener. It knows
+// whether the level differs from the one last read or written, and which
+// cells are selected.
 class LevelDocument {
 public:
     // Edits `level`, which is its owner's and outlives it.

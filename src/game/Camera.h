@@ -25,7 +25,7 @@ public:
 
     // Whether the world is to be drawn through view(): for a level larger
     // than the window, or once the user has panned or zoomed. Otherwise the
-    // window's default view shows the level exactly as it always did.
+    // window's default view shows it, window pixels being world pixels.
     bool inUse() const;
     // Whether the user has panned or zoomed since the start.
     bool hasMoved() const { return moved; }
@@ -34,7 +34,6 @@ public:
     // user has panned or zoomed since following last resumed.
     void follow(sf::Vector2f playerCentre);
     void resumeFollowing();
-    bool isFollowing() const;
 
     // Moves what the window shows by `windowPixels`: positive x shows more
     // of the level's right, positive y more of its bottom. Stops following.

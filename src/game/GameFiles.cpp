@@ -36,7 +36,7 @@ GameFiles GameFiles::forLevel(const std::string& levelFile, std::string installe
 
 std::string GameFiles::savedMessage() const
 {
-    // The default's message names the file as it always has, typo included.
+    // The default's message names the file "Text.txt", typo included.
     return chosenLevel ? "Saved level to " + levelFile : "Saved level to Text.txt";
 }
 

@@ -234,7 +234,7 @@ void MyGame::draw()
 {
     Game::draw();
     window.clear(skyColor);
-    // A level that fits the window is drawn through the untouched default view, as it always was.
+    // A level that fits the window is drawn through the untouched default view: window pixels are world pixels.
     const bool throughCamera = camera.inUse();
     if (throughCamera)
         window.setView(camera.view());
@@ -246,7 +246,7 @@ void MyGame::draw()
     const auto drawShrunk = [this](sf::RenderTarget& target, const sf::Texture& shrunk, int tileSize) {
         drawLevel(target, shrunk, tileSize, sf::Vector2f(0, 0), 1.0f);
     };
-    if (!zoomedOut.draw(window, camera, level, tileset, skyColor, outside, drawShrunk))
+    if (!zoomedOutPicture.draw(window, camera, level, tileset, skyColor, outside, drawShrunk))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
     // A screen on every side, so that a region's parts joined just off the
     // window show as one.
@@ -290,13 +290,11 @@ Palette MyGame::palette() const
 
 StatusLine MyGame::statusLine() const
 {
+    const sf::Vector2i stampSize = editor.stamp() ? editor.stamp()->size() : sf::Vector2i();
     StatusLine line{editor.paletteOpen, editor.brush, player.stepMode, camera.zoom(),
-        editor.leftTool() == EditorTools::LeftTool::Fill, startNoteUpdates > 0 ? startNote : ""};
+        StatusLine::toolText(editor.leftTool(), stampSize), startNoteUpdates > 0 ? startNote : ""};
     line.muted = sounds.muted();
     line.ghostHidden = !trial.ghostShown();
-    line.selecting = editor.leftTool() == EditorTools::LeftTool::Select;
-    if (editor.leftTool() == EditorTools::LeftTool::Stamp)
-        line.stamp = editor.stamp()->size();
     return line;
 }
 

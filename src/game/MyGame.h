@@ -82,7 +82,7 @@ public:
     StatusLine statusLine() const;
     bool showsGrid() const { return settings.showGrid; }
     // Whether the last zoomed-out frame drew the kept picture anew.
-    bool lastFrameRedrewPicture() const { return zoomedOut.lastDrawRedrew(); }
+    bool lastFrameRedrewPicture() const { return zoomedOutPicture.lastDrawRedrew(); }
 
 private:
     SystemClipboard systemClipboard;
@@ -129,7 +129,7 @@ private:
     LevelRun trial{level}; // against the clock, from the start to a goal
     SoundEffects sounds;
     TileRenderer tiles;
-    LevelPicture zoomedOut; // the tiles at zooms below 1, drawn once and copied
+    LevelPicture zoomedOutPicture; // the tiles at zooms below 1, drawn once and copied
     EditorOverlay overlay;  // the grid and the outline of what a click changes
     Settings settings;
     float strokeZoom = 1;   // the zoom the editor's stroke was last handed cells at

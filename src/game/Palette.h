@@ -45,8 +45,6 @@ public:
 
     // The tile under a window pixel, or nothing outside the tiles.
     std::optional<sf::Vector2i> tileAt(sf::Vector2i pixel) const;
-    // Makes the tile under a click the brush's picture; a click elsewhere changes nothing.
-    void pick(sf::Vector2i pixel, Brush& brush) const;
     // The window rectangle that shows tile (x, y).
     sf::FloatRect tileArea(int tileX, int tileY) const;
     // Where line `row` of the list beside the tileset starts: the kinds to
@@ -58,8 +56,6 @@ public:
     static constexpr int sizeRow = placesRow + 1;
     static constexpr int legendRow = sizeRow + 2;
 
-    // Right (1, 0), Left (-1, 0), Down (0, 1), Up (0, -1); (0, 0) for any other key.
-    static sf::Vector2i arrowDirection(sf::Keyboard::Key key);
     static std::string kindLine(Brush::Kind kind);
     static std::string sizeLine(int width, int height);
 

@@ -4,6 +4,7 @@
 
 #include "editor/EditorSession.h"
 
+#include "editor/ClipText.h"
 #include "editor/SessionDriver.h"
 #include "support/TestHelpers.h"
 
@@ -266,6 +267,20 @@ TEST_F(EditorSessionTest, AButtonHeldAsTheFocusArrivesWaitsForItsRelease)
     EXPECT_EQ(press(keyPress(sf::Keyboard::Z, true)), "Undo: 1 cells\n");
     EXPECT_EQ(level.getBlock(6, 6).name, "Block");
     EXPECT_EQ(level.getBlock(8, 6).name, "Empty");
+}
+
+TEST_F(EditorSessionTest, APictureChosenInThePaletteIsTheBrushsAndEndsAStamp)
+{
+    press(keyPress(sf::Keyboard::Num3));
+    press(keyPress(sf::Keyboard::E));
+    clipboard.hold({ClipboardReader::Found::Text, ClipText::write(CellClip(1, 1, {letters::grass}), "", "tiles.png")});
+    press(keyPress(sf::Keyboard::V, true));
+    updateWhilePasting();
+    ASSERT_EQ(session.leftTool(), EditorTools::LeftTool::Stamp);
+    session.choosePicture({2, 3});
+    EXPECT_EQ(session.brush.kind, Brush::Kind::Decoration);
+    EXPECT_EQ(sf::Vector2i(session.brush.tileX, session.brush.tileY), sf::Vector2i(2, 3));
+    EXPECT_EQ(session.leftTool(), EditorTools::LeftTool::Select);
 }
 
 } // namespace
