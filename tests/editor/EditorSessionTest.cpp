@@ -6,6 +6,7 @@
 
 #include "editor/ClipText.h"
 #include "editor/SessionDriver.h"
+#include "level/LevelExpectations.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +24,6 @@ sf::Event eventOf(sf::Event::EventType type)
     sf::Event event{};
     event.type = type;
     return event;
-}
-
-// Every cell of the level except (skipX, skipY) still holds the default block.
-::testing::AssertionResult restIsEmpty(const Level& level, int skipX, int skipY)
-{
-    for (int y = 0; y < level.height; ++y)
-        for (int x = 0; x < level.width; ++x)
-            if ((x != skipX || y != skipY) && !sameBlock(level.getBlock(x, y), emptyBlock))
-                return ::testing::AssertionFailure() << "cell " << x << "," << y << " was changed";
-    return ::testing::AssertionSuccess();
 }
 
 // A 20 x 15 grid to edit.

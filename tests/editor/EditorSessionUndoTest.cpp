@@ -6,6 +6,7 @@
 
 #include "editor/SessionDriver.h"
 #include "support/TestHelpers.h"
+#include "support/UndoLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,7 @@
 
 namespace {
 
-const char* const levelFile = "4,2\n"
-                              "Info\n"
-                              "tiles.png\n"
-                              "Stone,3,0,t,f:Empty,0,0,f,f:Empty,0,0,f,f:Platform,2,1,f,t:\n"
-                              "Stone,3,0,t,f:Stone,3,0,t,f:Stone,3,0,t,f:Stone,3,0,t,f:\n";
+const char* const levelFile = undoLevelFile;
 
 class EditorSessionUndoTest : public ::testing::Test, protected SessionDriver {
 protected:

@@ -6,14 +6,10 @@
 #include "doubles/FakeClipboard.h"
 #include "doubles/FakeInput.h"
 #include "editor/CellPointer.h"
+#include "editor/DocumentDriver.h"
 #include "editor/EditorSession.h"
-#include "editor/LetterGrid.h"
-#include "support/TestHelpers.h"
-
-#include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,13 +29,7 @@ struct TestPointer : CellPointer {
     bool shiftHeld = false;
 };
 
-struct SessionDriver {
-    // The level of these letters in place, as if read.
-    void start(const std::vector<std::string>& rows)
-    {
-        document.replace(letters::levelOf(rows));
-        out.str("");
-    }
+struct SessionDriver : DocumentDriver {
     // The level changed as a level file read at the start would have it,
     // past the history (which starts afresh).
     template <typename Change>
@@ -50,8 +40,6 @@ struct SessionDriver {
         document.replace(std::move(changed));
         out.str("");
     }
-    std::vector<std::string> rows() const { return letters::rowsOf(level); }
-
     // A key press as the window receives it; what the editor printed.
     std::string press(const sf::Event::KeyEvent& key)
     {
@@ -87,7 +75,6 @@ struct SessionDriver {
         return lines;
     }
     std::string drag(const std::vector<sf::Vector2i>& path) { return drag(sf::Mouse::Left, path); }
-    std::string click(sf::Vector2i cell) { return drag(sf::Mouse::Left, {cell}); }
 
     // Updates until the paste's answer has come.
     std::string updateWhilePasting()
@@ -100,28 +87,6 @@ struct SessionDriver {
         return lines;
     }
 
-    // The level is `after`, made from `before` by one step that undo and redo take exactly.
-    void expectOneStep(const std::vector<std::string>& before, const std::vector<std::string>& after)
-    {
-        EXPECT_EQ(rows(), after);
-        EXPECT_EQ(document.history().undoableSteps(), 1u);
-        document.undo();
-        EXPECT_EQ(rows(), before);
-        document.redo();
-        EXPECT_EQ(rows(), after);
-        out.str("");
-    }
-
-    std::string printed()
-    {
-        const std::string text = out.str();
-        out.str("");
-        return text;
-    }
-
-    std::ostringstream out;
-    Level level;
-    LevelDocument document{level, out};
     FakeClipboard clipboard;
     EditorSession session{document, clipboard};
     TestPointer mouse;

@@ -1,5 +1,6 @@
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
+#include "level/LevelExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,7 @@ const char* const smallLevelFile = "3,2\n"
                                    "Empty,0,0,f,f:Block,4,4,t,f:Ledge,1,2,f,t:\n"
                                    "Stone,3,0,t,f:Empty,0,0,f,f:Platform,2,1,f,t:\n";
 
-const LevelBlock emptyBlock("Empty", 0, 0, false, false);
 const LevelBlock editorBlock("Block", 4, 4, true, false);
-
-// Every cell of the level except (skipX, skipY) still holds the default block.
-::testing::AssertionResult restIsEmpty(const Level& level, int skipX, int skipY)
-{
-    for (int y = 0; y < level.height; ++y)
-        for (int x = 0; x < level.width; ++x)
-            if ((x != skipX || y != skipY) && !sameBlock(level.getBlock(x, y), emptyBlock))
-                return ::testing::AssertionFailure() << "cell " << x << "," << y << " was changed";
-    return ::testing::AssertionSuccess();
-}
 
 class MyGameTest : public GameInTempDir {
 protected:

@@ -1,5 +1,6 @@
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
+#include "support/UndoLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
-const char* const levelFile = "4,2\n"
-                              "Info\n"
-                              "tiles.png\n"
-                              "Stone,3,0,t,f:Empty,0,0,f,f:Empty,0,0,f,f:Platform,2,1,f,t:\n"
-                              "Stone,3,0,t,f:Stone,3,0,t,f:Stone,3,0,t,f:Stone,3,0,t,f:\n";
+const char* const levelFile = undoLevelFile;
 
 class MyGameUndoTest : public GameInTempDir {
 protected:
