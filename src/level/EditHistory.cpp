@@ -220,11 +220,6 @@ std::size_t EditHistory::undoableSteps() const
     return steps.size() - undoneSteps;
 }
 
-std::size_t EditHistory::redoableSteps() const
-{
-    return undoneSteps;
-}
-
 std::size_t EditHistory::storedBlocks() const
 {
     std::size_t count = 0;

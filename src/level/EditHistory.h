@@ -63,7 +63,6 @@ public:
     std::optional<std::size_t> redo(Level& level);
 
     std::size_t undoableSteps() const;
-    std::size_t redoableSteps() const;
     // Blocks the history keeps, over all its steps: what its memory grows with.
     std::size_t storedBlocks() const;
 

@@ -18,8 +18,8 @@
 class LevelSource;
 
 // The tile grid of the world, with the tileset it is pictured from, and the
-// reader and writer of its text file (the grid in Level.cpp, the text in
-// LevelFile.cpp).
+// reader and writer of its text file (the grid and its reshaping in
+// Level.cpp, the text in LevelFile.cpp).
 
 // The fuzzers build the core with a far smaller cap, so that a header asking
 // for millions of cells fails in microseconds instead of filling a grid of

@@ -4,8 +4,6 @@
 #include "objects/GameObject.h"
 #include "objects/Side.h"
 
-#include <SFML/Graphics/Color.hpp>
-
 #include <array>
 
 class Level;
@@ -48,6 +46,3 @@ public:
     bool blockedUp = false;
     std::array<ContactRecord, maxContacts> contacts;
 };
-
-void drawRectOutline(sf::RenderTarget* target, float left, float top, float width, float height,
-    sf::Color fillColor, float outlineThickness, sf::Color outlineColor);
