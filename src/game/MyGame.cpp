@@ -573,24 +573,21 @@ void MyGame::beginRunIfDue()
 
 void MyGame::movePlayer()
 {
-    // Read once and shown to the player as they are: what it moved by is what the run keeps.
-    const HeldKeys keys = HeldKeys::now();
-    if (trial.keysStartRun(keys.left, keys.right, keys.down))
+    // Read once and handed to the player as they are: what it moved by is what the run keeps.
+    heldKeys = HeldKeys::now();
+    if (trial.keysStartRun(heldKeys.left(), heldKeys.right(), heldKeys.down()))
         beginRunIfDue();
     // A finished run holds the player at the goal until the next one starts.
     if (trial.state() == LevelRun::State::Finished)
         return;
-    // Step mode's own rule, the player's to apply: a fresh press of the step key moves it once.
-    const bool moves = !player.stepMode || (keys.stepKey && !SolidObject::stepKeyWasDown);
     const bool falling = !player.isOnGround();
     const float speed = player.getVelocity().y;
-    {
-        const InputInPlace held(keys);
-        player.update(document.levelItself());
-    }
+    player.useController(heldKeys);
+    player.update(document.levelItself());
     if (falling && player.isOnGround() && speed >= landingSpeed)
         sounds.play(SoundEffect::Land);
-    trial.played(RunInput{keys.left, keys.right, keys.down, 0, moves}, document.levelItself());
+    trial.played(RunInput{heldKeys.left(), heldKeys.right(), heldKeys.down(), 0, player.movedInLastUpdate()},
+        document.levelItself());
     if (trial.finishIfAtGoal(player, level()))
         sounds.play(SoundEffect::Goal);
 }

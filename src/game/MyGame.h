@@ -22,6 +22,7 @@
 #include "game/TileRenderer.h"
 #include "level/Level.h"
 #include "objects/Player.h"
+#include "run/HeldKeys.h"
 #include "run/LevelRun.h"
 #include "recovery/RecoveryKeeper.h"
 
@@ -138,6 +139,7 @@ private:
     void moveCamera();
 
     LevelRun trial{document.level()}; // against the clock, from the start to a goal
+    HeldKeys heldKeys; // what the player's update reads
     SoundEffects sounds;
     bool strokeErases = false; // what the edit of the stroke held last does, for its sound
     MouseStroke stroke;     // the buttons the editor acts on
