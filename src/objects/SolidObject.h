@@ -45,8 +45,9 @@ public:
     // saw a fresh press of the step key does.
     bool movedInLastUpdate() const { return moved; }
 
-    // The U key as the previous update of any SolidObject saw it: step mode
-    // advances once per fresh press, not once per update the key is held.
+    // The step key as the last update of any SolidObject that read it saw it
+    // (a replayed update reads none): step mode advances once per fresh
+    // press, not once per update the key is held.
     static bool stepKeyWasDown;
 
     bool stepMode = false;

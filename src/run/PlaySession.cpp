@@ -69,7 +69,7 @@ void PlaySession::beginRunIfDue()
     if (timedRun.state() == LevelRun::State::Finished)
         putPlayerAtStart();
     if (timedRun.state() == LevelRun::State::Waiting)
-        timedRun.start(player, level);
+        timedRun.start(player);
 }
 
 void PlaySession::movePlayer()
