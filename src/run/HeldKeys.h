@@ -11,7 +11,6 @@
 class HeldKeys final : public Controller {
 public:
     HeldKeys() = default;
-    HeldKeys(bool left, bool right, bool down, bool stepKey);
     // The keys as the game's input has them now.
     static HeldKeys now();
     // One update of a run as it was played.
@@ -24,6 +23,8 @@ public:
     std::optional<bool> recordedMove() const override { return moved; }
 
 private:
+    HeldKeys(bool left, bool right, bool down, bool stepKey);
+
     bool leftHeld = false;
     bool rightHeld = false;
     bool downHeld = false;

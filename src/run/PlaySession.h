@@ -20,8 +20,9 @@ class SoundEffects;
 // game's own player and level, and plays through the game's sound.
 class PlaySession {
 public:
-    // Below the level's bottom edge by more than this (the height of the
-    // game's window, in pixels), nothing can bring the player back.
+    // How far the player's box may fall below the level's bottom edge before
+    // nothing can bring it back: a window's height at the game's own size,
+    // fixed whatever the window shows.
     static constexpr float fallOutDistance = 480;
     // Where the player starts on a level without a start cell.
     static const sf::Vector2f fallbackStart;
