@@ -18,7 +18,7 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
-// A game played as a user plays it: updates, key presses and R.
+// A game played as a user plays it, its updates and R, for the play helpers.
 struct Played {
     std::string step()
     {
