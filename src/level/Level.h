@@ -61,9 +61,10 @@ public:
     sf::IntRect getTileRect(int x, int y) const;
 
     // Why adding `addColumns` and `addRows` (removing, for negative counts)
-    // would give no grid a level may have: a size below 1 x 1, above maxCells
-    // cells (or columns, or rows), or a grid of negative size (read from a
-    // header), which has no edge to move. Nothing when the resize can be made.
+    // is refused: a removal down to below 1 x 1 cells, a size above maxCells
+    // cells (or columns, or rows), or any resize of a grid of negative size
+    // (read from a header), which has no edge to move. Nothing when the
+    // resize can be made.
     std::optional<std::string> resizeRefusal(int addColumns, int addRows) const;
     // Gives the grid a new size, the cell that was at (0, 0) landing at
     // `shift` and every other one moving with it: (0, 0) for columns and rows

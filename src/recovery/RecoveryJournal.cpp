@@ -62,8 +62,9 @@ bool applyLine(Level& level, const std::string& line)
     }
     if (word == "size") {
         int at[4];
-        // No grid has a negative size, and with none on either side the
-        // differences below stay within an int.
+        // The editor neither resizes to a negative size nor resizes a grid
+        // of negative size; refused first, so that the differences below
+        // stay within an int.
         if (!numbers(words, at, 4) || at[0] < 0 || at[1] < 0 || level.width < 0 || level.height < 0)
             return false;
         const int addColumns = at[0] - level.width;
