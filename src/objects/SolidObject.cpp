@@ -1,10 +1,8 @@
 #include "objects/SolidObject.h"
 
 #include "level/Level.h"
+#include "objects/RectOutline.h"
 #include "objects/SweepRect.h"
-
-#include <SFML/Graphics/RectangleShape.hpp>
-#include <SFML/Graphics/RenderStates.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -282,16 +280,4 @@ void SolidObject::draw(sf::RenderTarget* target)
     position -= velocity;
 
     GameObject::draw(target);
-}
-
-void drawRectOutline(sf::RenderTarget* target, float left, float top, float width, float height,
-    sf::Color fillColor, float outlineThickness, sf::Color outlineColor)
-{
-    sf::RectangleShape shape;
-    shape.setSize(sf::Vector2f(width, height));
-    shape.setPosition(left, top);
-    shape.setFillColor(fillColor);
-    shape.setOutlineThickness(outlineThickness);
-    shape.setOutlineColor(outlineColor);
-    target->draw(shape, sf::RenderStates::Default);
 }

@@ -6,8 +6,6 @@
 #include "objects/KeyboardController.h"
 #include "objects/Side.h"
 
-#include <SFML/Graphics/Color.hpp>
-
 #include <array>
 
 class Level;
@@ -63,6 +61,3 @@ private:
     const Controller* keys = &KeyboardController::keyboard();
     bool moved = false;
 };
-
-void drawRectOutline(sf::RenderTarget* target, float left, float top, float width, float height,
-    sf::Color fillColor, float outlineThickness, sf::Color outlineColor);
