@@ -48,6 +48,14 @@ std::string GameFiles::savedMessage() const
     return chosenLevel ? "Saved level to " + levelFile : "Saved level to Text.txt";
 }
 
+std::string GameFiles::howToPlayWithoutALevel() const
+{
+    if (chosenLevel || installedData.empty() || isThere(levelFile))
+        return std::string();
+    return "To play, start quillhop --user-level (your own copy of the bundled level, as the menu's Quillhop opens it)"
+           " or quillhop LEVEL_FILE";
+}
+
 std::string GameFiles::tileset(const std::string& name) const
 {
     if (!chosenLevel || name.empty())

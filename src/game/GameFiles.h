@@ -22,6 +22,10 @@ public:
     const std::string& level() const { return levelFile; }
     // What Control+S prints once the level is saved.
     std::string savedMessage() const;
+    // For an installed game started on the default level where there is no
+    // Test.txt (plain `quillhop` from a terminal): the line that says how to
+    // play. Empty otherwise.
+    std::string howToPlayWithoutALevel() const;
     // The tileset a level names: beside the level file, else the installed one
     // (the other way round for the user's own level).
     std::string tileset(const std::string& name) const;

@@ -95,6 +95,20 @@ TEST_F(GameFilesTest, TheUsersLevelTakesTheInstalledTilesetElseTheOneBesideIt)
     EXPECT_EQ(GameFiles::forUserLevel("levels/Test.txt", dir.file("share")).tileset(""), "");
 }
 
+// Plain `quillhop` in a folder without Test.txt is what a packaged game's
+// user types first: an installed game says how to play.
+TEST_F(GameFilesTest, OnlyAnInstalledGameOnTheDefaultLevelWithNoTestTxtSaysHowToPlay)
+{
+    const std::string hint = "To play, start quillhop --user-level (your own copy of the bundled level, as the menu's"
+                             " Quillhop opens it) or quillhop LEVEL_FILE";
+    EXPECT_EQ(GameFiles(dir.file("share")).howToPlayWithoutALevel(), hint);
+    EXPECT_EQ(GameFiles().howToPlayWithoutALevel(), ""); // not installed: --user-level has nothing to copy
+    EXPECT_EQ(GameFiles::forLevel("levels/new.txt", dir.file("share")).howToPlayWithoutALevel(), "");
+    EXPECT_EQ(GameFiles::forUserLevel("levels/Test.txt", dir.file("share")).howToPlayWithoutALevel(), "");
+    writeFile("Test.txt", "not a level");
+    EXPECT_EQ(GameFiles(dir.file("share")).howToPlayWithoutALevel(), ""); // there, if unreadable
+}
+
 TEST_F(GameFilesTest, ThePlayersPictureIsTheCurrentFoldersElseTheInstalledOne)
 {
     const GameFiles installed(dir.file("share"));

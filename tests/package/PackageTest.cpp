@@ -590,9 +590,10 @@ TEST_F(InstalledPackage, UpgradesOverTheReleaseBeforeAndIsRemovedAndPurgedKeepin
         const auto session = play();
         const size_t from = session->mark();
         session->movePointer(2 * 32 + 16, 2 * 32 + 16);
+        // Held until the game has painted: a press may meet the cursor's old place.
         session->pressButton(1);
-        session->releaseButton(1);
         EXPECT_TRUE(session->waitForOutput("added at: 2,2\n", from)) << session->output();
+        session->releaseButton(1);
         save(*session, level);
         saved = readFile(level);
         ASSERT_NE(saved, readFile(sourceDir() + "/assets/Test.txt")) << "nothing was painted";
