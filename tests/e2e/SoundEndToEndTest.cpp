@@ -94,6 +94,35 @@ protected:
     // Where parec's recording is, when the sound goes through PulseAudio.
     std::string rawRecording;
 
+    // A jump, and its sound checked against the jump's own effect: its
+    // length, loudness and shape; what was heard over the jump.
+    std::vector<SoundBurst> jumpHeardAsItsEffect(const std::string& heardWhere)
+    {
+        const WavFile jumpSound = effect(SoundEffect::Jump);
+        const std::vector<SoundBurst> own = burstsOf(jumpSound.samples, loud, gap);
+        EXPECT_EQ(own.size(), 1u);
+        const std::vector<SoundBurst> heard = heardOverAJump();
+        if (own.size() != 1 || heard.empty()) {
+            ADD_FAILURE() << "the jump made no sound " << heardWhere;
+            return heard;
+        }
+        const SoundBurst& burst = heard.front();
+        const WavFile recorded = recording();
+        const double seconds = static_cast<double>(burst.length()) / rate;
+        const double shape = likeness(recorded.samples, burst.first - own[0].first, jumpSound.samples, 64);
+        const double airJump = likeness(recorded.samples, burst.first, effect(SoundEffect::AirJump).samples, 64);
+        std::cout << "the jump " << heardWhere << ": " << seconds * 1000 << " ms (its file "
+                  << own[0].length() * 1000.0 / rate << " ms), peak " << burst.peak << " (" << own[0].peak << "), rms "
+                  << burst.rms << " (" << own[0].rms << "), likeness to the jump " << shape << ", to the air jump "
+                  << airJump << std::endl;
+        EXPECT_NEAR(seconds, static_cast<double>(own[0].length()) / rate, 0.005);
+        EXPECT_NEAR(burst.rms / own[0].rms, 1.0, 0.05);
+        EXPECT_NEAR(static_cast<double>(burst.peak) / own[0].peak, 1.0, 0.05);
+        EXPECT_GT(shape, 0.97);
+        EXPECT_LT(airJump, 0.7);
+        return heard;
+    }
+
     // Where the recording is now, in samples.
     std::size_t recorded() { return recording().samples.size(); }
 
@@ -119,25 +148,9 @@ protected:
 TEST_F(SoundEndToEndTest, AJumpSoundsAsTheJumpsEffectAtItsLengthAndLoudnessAndMSilencesIt)
 {
     ASSERT_NO_FATAL_FAILURE(startRecorded());
-    const WavFile jumpSound = effect(SoundEffect::Jump);
-    const std::vector<SoundBurst> own = burstsOf(jumpSound.samples, loud, gap);
-    ASSERT_EQ(own.size(), 1u);
-
-    const std::vector<SoundBurst> heard = heardOverAJump();
-    ASSERT_GE(heard.size(), 1u) << "the jump made no sound";
-    const SoundBurst& burst = heard.front();
+    std::vector<SoundBurst> heard;
+    ASSERT_NO_FATAL_FAILURE(heard = jumpHeardAsItsEffect("in the recording"));
     const WavFile recorded = recording();
-    const double seconds = static_cast<double>(burst.length()) / rate;
-    std::cout << "the jump in the recording: " << seconds * 1000 << " ms (its file " << own[0].length() * 1000.0 / rate
-              << " ms), peak " << burst.peak << " (" << own[0].peak << "), rms " << burst.rms << " (" << own[0].rms
-              << "), likeness to the jump "
-              << likeness(recorded.samples, burst.first - own[0].first, jumpSound.samples, 64) << ", to the air jump "
-              << likeness(recorded.samples, burst.first, effect(SoundEffect::AirJump).samples, 64) << std::endl;
-    EXPECT_NEAR(seconds, static_cast<double>(own[0].length()) / rate, 0.005);
-    EXPECT_NEAR(burst.rms / own[0].rms, 1.0, 0.05);
-    EXPECT_NEAR(static_cast<double>(burst.peak) / own[0].peak, 1.0, 0.05);
-    EXPECT_GT(likeness(recorded.samples, burst.first - own[0].first, jumpSound.samples, 64), 0.97);
-    EXPECT_LT(likeness(recorded.samples, burst.first, effect(SoundEffect::AirJump).samples, 64), 0.7);
     // Its landing follows, apart from it.
     ASSERT_GE(heard.size(), 2u);
     EXPECT_GT(likeness(recorded.samples, heard[1].first, effect(SoundEffect::Land).samples, 64), 0.9);
@@ -255,23 +268,7 @@ TEST_F(PulseAudioSoundTest, AJumpSoundsThroughTheServerAsTheJumpsEffectAndMSilen
     ASSERT_TRUE(waitUntil([&] { return recording().seconds() > 1; }))
         << "parec recorded nothing (" << recording().seconds() << " s)";
 
-    const WavFile jumpSound = effect(SoundEffect::Jump);
-    const std::vector<SoundBurst> own = burstsOf(jumpSound.samples, loud, gap);
-    ASSERT_EQ(own.size(), 1u);
-    const std::vector<SoundBurst> heard = heardOverAJump();
-    ASSERT_GE(heard.size(), 1u) << "the jump made no sound on the server";
-    const SoundBurst& burst = heard.front();
-    const WavFile recorded = recording();
-    const double seconds = static_cast<double>(burst.length()) / rate;
-    const double shape = likeness(recorded.samples, burst.first - own[0].first, jumpSound.samples, 64);
-    std::cout << "the jump through PulseAudio: " << seconds * 1000 << " ms (its file "
-              << own[0].length() * 1000.0 / rate << " ms), peak " << burst.peak << " (" << own[0].peak << "), rms "
-              << burst.rms << " (" << own[0].rms << "), likeness " << shape << std::endl;
-    EXPECT_NEAR(seconds, static_cast<double>(own[0].length()) / rate, 0.005);
-    EXPECT_NEAR(burst.rms / own[0].rms, 1.0, 0.05);
-    EXPECT_NEAR(static_cast<double>(burst.peak) / own[0].peak, 1.0, 0.05);
-    EXPECT_GT(shape, 0.97);
-    EXPECT_LT(likeness(recorded.samples, burst.first, effect(SoundEffect::AirJump).samples, 64), 0.7);
+    ASSERT_NO_FATAL_FAILURE(jumpHeardAsItsEffect("through PulseAudio"));
 
     session->tapKey(XK_m);
     EXPECT_EQ(heardOverAJump().size(), 0u) << "M did not mute";
