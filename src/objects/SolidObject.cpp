@@ -1,6 +1,5 @@
 #include "objects/SolidObject.h"
 
-#include "framework/Input.h"
 #include "level/Level.h"
 #include "objects/SweepRect.h"
 
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 bool SolidObject::stepKeyWasDown = false;
@@ -78,14 +78,17 @@ SolidObject::SolidObject(std::string name, sf::Vector2f size, sf::Vector2f accel
 
 void SolidObject::update(Level& level)
 {
-    const bool moves = !stepMode || (Input::isKeyPressed(sf::Keyboard::U) && !stepKeyWasDown);
-    if (moves) {
+    const std::optional<bool> recorded = keys->recordedMove();
+    moved = recorded ? *recorded : !stepMode || (keys->stepKey() && !stepKeyWasDown);
+    if (moved) {
         lastPosition = position;
         if (!isOnGround())
             velocity += acceleration;
         moveAndCollide(level, velocity);
     }
-    stepKeyWasDown = Input::isKeyPressed(sf::Keyboard::U);
+    // A recorded update was gated when it was played; the step key's state is the game's own player's.
+    if (!recorded)
+        stepKeyWasDown = keys->stepKey();
 }
 
 void SolidObject::moveAndCollide(Level& level, sf::Vector2f delta)
