@@ -5,7 +5,6 @@
 #include "game/Controls.h"
 #include "game/GameIcon.h"
 #include "game/RunBanner.h"
-#include "run/HeldKeys.h"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -22,11 +21,9 @@ namespace {
 // The sliding tile wraps before its right edge passes this x: a fixed length
 // of the scene, whatever the window or the view.
 constexpr float slidingTileTrack = 640;
-constexpr float windowHeight = 480; // how far below the level a player may fall before it is brought back
 const char* const fontFileName = "font.png";
 // How long the status line shows a note of the start.
 constexpr int startNoteSeconds = 5;
-const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
 // What the view shows beyond the level once the user has moved it: darker
 // than the sky, so a level maker sees where the level ends.
@@ -56,14 +53,6 @@ sf::Vector2i pixelsOf(sf::Vector2i cells)
     return cells * Level::tileSize;
 }
 
-// A landing after a fall this fast (pixels per update) sounds; a step down does not.
-constexpr float landingSpeed = 2;
-
-bool isJumpPress(const sf::Event& event)
-{
-    return event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Space;
-}
-
 // The level file as one name whatever way it was named (relative, through links).
 std::string fullPath(const std::string& file)
 {
@@ -79,12 +68,13 @@ std::string fullPath(const std::string& file)
 MyGame::MyGame()
 {
     document.addListener(*this);
-    document.addListener(trial.listener());
+    document.addListener(play.run().listener());
+    play.whenPutAtStart([this] { camera.resumeFollowing(); });
 }
 
 void MyGame::keepRecordsIn(const std::string& folder)
 {
-    trial.keepRecordsIn(RecordBook(folder));
+    play.run().keepRecordsIn(RecordBook(folder));
 }
 
 void MyGame::startSound(bool muted)
@@ -105,8 +95,10 @@ void MyGame::loadContent()
     window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
-    document.load(files.level());
-    trial.setLevelFile(fullPath(files.level()));
+    if (!document.load(files.level()))
+        if (const std::string hint = files.howToPlayWithoutALevel(); !hint.empty())
+            std::cout << hint << std::endl;
+    play.run().setLevelFile(fullPath(files.level()));
     tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
     font.load(files.picture(fontFileName));
@@ -125,12 +117,12 @@ void MyGame::showStartNote(std::string note)
 void MyGame::initialize()
 {
     Game::initialize();
-    player = Player(playerStart);
-    player.setPosition(startPosition());
+    player = Player(PlaySession::fallbackStart);
+    player.setPosition(play.startPosition());
     player.setTextureFileName(files.picture(player.getTextureFileName()));
     // Loaded on the member, after the assignment, so its sprite shows its own texture.
     player.loadTexture();
-    trial.lookLike(player);
+    play.run().lookLike(player);
     scrollX = 0;
 }
 
@@ -140,19 +132,7 @@ void MyGame::handleEvent(sf::Event event)
     // While the palette is open the player stands still and a click picks a
     // picture; that click is no press for the editor to paint with.
     if (!editor.paletteOpen) {
-        const bool jumps = isJumpPress(event);
-        if (jumps)
-            beginRunIfDue();
-        const bool onGround = player.isOnGround();
-        const bool airJumpLeft = !player.doubleJumpUsed;
-        player.handleEvent(event);
-        if (jumps) {
-            trial.jumped();
-            if (onGround)
-                sounds.play(SoundEffect::Jump);
-            else if (airJumpLeft && player.doubleJumpUsed)
-                sounds.play(SoundEffect::AirJump);
-        }
+        play.handleEvent(event);
         editor.handleEvent(event);
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
         if (const std::optional<sf::Vector2i> tile = palette().tileAt({event.mouseButton.x, event.mouseButton.y}))
@@ -206,7 +186,7 @@ void MyGame::update()
 {
     Game::update();
     // The banner going is a change of the picture, in the palette too.
-    if (trial.tick())
+    if (play.run().tick())
         inputSinceDraw = true;
     if (const std::string notice = sounds.takeNotice(); !notice.empty())
         std::cout << notice << std::endl;
@@ -218,12 +198,7 @@ void MyGame::update()
     // The palette stops the game: no movement, no sliding tile.
     if (editor.paletteOpen)
         return;
-    movePlayer();
-    if (playerFellOut()) {
-        putPlayerAtStart();
-        std::cout << "Fell out of the level: back to the start" << std::endl;
-        sounds.play(SoundEffect::FallOut);
-    }
+    play.update();
     moveCamera();
     scrollX += 1;
     if (scrollX + static_cast<float>(Level::tileSize) >= slidingTileTrack)
@@ -254,8 +229,8 @@ void MyGame::draw()
         camera, level, static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
     overlay.draw(window, camera, level, settings.showGrid, editor.preview(*this, settings.showGrid, visible),
         document.selection(), tileset);
-    if (trial.ghostShown())
-        trial.ghost().draw(window);
+    if (play.run().ghostShown())
+        play.run().ghost().draw(window);
     player.draw(&window);
     if (throughCamera)
         window.setView(window.getDefaultView());
@@ -263,7 +238,7 @@ void MyGame::draw()
     sf::Sprite slidingTile(tileset, slidingTileRect);
     slidingTile.setPosition(scrollX, 0);
     window.draw(slidingTile, sf::RenderStates::Default);
-    RunBanner::draw(window, font, trial.banner());
+    RunBanner::draw(window, font, play.run().banner());
 
     if (editor.paletteOpen) {
         std::vector<std::string> switchedOn;
@@ -294,7 +269,7 @@ StatusLine MyGame::statusLine() const
     StatusLine line{editor.paletteOpen, editor.brush, player.stepMode, camera.zoom(),
         StatusLine::toolText(editor.leftTool(), stampSize), startNoteUpdates > 0 ? startNote : ""};
     line.muted = sounds.muted();
-    line.ghostHidden = !trial.ghostShown();
+    line.ghostHidden = !play.run().ghostShown();
     return line;
 }
 
@@ -378,57 +353,6 @@ std::optional<sf::Vector2i> MyGame::cellUnder(sf::Vector2i windowPixel) const
         return std::nullopt;
     const sf::Vector2f world = camera.worldPoint(windowPixel);
     return sf::Vector2i(cellOf(world.x), cellOf(world.y));
-}
-
-void MyGame::putPlayerAtStart()
-{
-    player.setPosition(startPosition());
-    player.setVelocity(sf::Vector2f(0, 0));
-    camera.resumeFollowing();
-    trial.reset();
-}
-
-sf::Vector2f MyGame::startPosition() const
-{
-    return trial.places().startPosition(player.getSize(), playerStart);
-}
-
-void MyGame::beginRunIfDue()
-{
-    if (trial.state() == LevelRun::State::Finished)
-        putPlayerAtStart();
-    if (trial.state() == LevelRun::State::Waiting)
-        trial.start(player, level);
-}
-
-void MyGame::movePlayer()
-{
-    // Read once and shown to the player as they are: what it moved by is what the run keeps.
-    const HeldKeys keys = HeldKeys::now();
-    if (trial.keysStartRun(keys.left, keys.right, keys.down))
-        beginRunIfDue();
-    // A finished run holds the player at the goal until the next one starts.
-    if (trial.state() == LevelRun::State::Finished)
-        return;
-    // Step mode's own rule, the player's to apply: a fresh press of the step key moves it once.
-    const bool moves = !player.stepMode || (keys.stepKey && !SolidObject::stepKeyWasDown);
-    const bool falling = !player.isOnGround();
-    const float speed = player.getVelocity().y;
-    {
-        const InputInPlace held(keys);
-        player.update(level);
-    }
-    if (falling && player.isOnGround() && speed >= landingSpeed)
-        sounds.play(SoundEffect::Land);
-    trial.played(RunInput{keys.left, keys.right, keys.down, 0, moves}, level);
-    if (trial.finishIfAtGoal(player, level))
-        sounds.play(SoundEffect::Goal);
-}
-
-bool MyGame::playerFellOut() const
-{
-    const float levelBottom = static_cast<float>(static_cast<std::int64_t>(level.height) * Level::tileSize);
-    return player.getBounds().top - levelBottom > windowHeight;
 }
 
 void MyGame::moveCamera()

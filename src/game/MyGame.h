@@ -19,6 +19,7 @@
 #include "level/Level.h"
 #include "objects/Player.h"
 #include "run/LevelRun.h"
+#include "run/PlaySession.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -58,7 +59,7 @@ public:
     void keepRecordsIn(const std::string& folder);
     // Opens the audio device (in the background) and plays the effects from then on.
     void startSound(bool muted);
-    const LevelRun& levelRun() const { return trial; }
+    const LevelRun& levelRun() const { return play.run(); }
     const SoundEffects& sound() const { return sounds; }
 
     GameFiles files; // the level file, its tileset and the player's picture
@@ -112,22 +113,12 @@ private:
     // The level cell under a window pixel, through the camera; nothing off the window.
     std::optional<sf::Vector2i> cellUnder(sf::Vector2i windowPixel) const;
 
-    // Start, rest and following camera, as R and a fall out of the level give
-    // them; the next movement key starts a run.
-    void putPlayerAtStart();
-    sf::Vector2f startPosition() const;
-    // A movement key: a run starts, from the start when the last one has just ended.
-    void beginRunIfDue();
-    // The player's update, with the run it is in and its sounds.
-    void movePlayer();
     // The sound of an edit made since the level's revision `before`.
     void soundOfEdit(std::uint64_t before);
-    // Below the level's bottom edge by more than a window height: nothing can bring the player back.
-    bool playerFellOut() const;
     void moveCamera();
 
-    LevelRun trial{level}; // against the clock, from the start to a goal
     SoundEffects sounds;
+    PlaySession play{player, level, sounds}; // the player's movement, its run and its sounds
     TileRenderer tiles;
     LevelPicture zoomedOutPicture; // the tiles at zooms below 1, drawn once and copied
     EditorOverlay overlay;  // the grid and the outline of what a click changes

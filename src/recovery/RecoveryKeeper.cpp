@@ -90,8 +90,7 @@ void RecoveryKeeper::cellsChanged(const CellRect& bounds, const ChangedCells& ce
         runLength = 0;
     };
     cells([&](sf::Vector2i cell) {
-        const LevelBlock& block = level.blocks[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(level.width)
-            + static_cast<std::size_t>(cell.x)];
+        const LevelBlock& block = level.cellAt(cell.x, cell.y);
         if (runLength > 0 && cell.y == runStart.y && cell.x == runStart.x + runLength && sameBlock(block, *runBlock)) {
             ++runLength;
             return;
@@ -177,13 +176,9 @@ void RecoveryKeeper::appendNonEmpty(std::string& words, const CellRect& area) co
     for (int y = inside.origin.y; y < inside.end().y; ++y) {
         int x = inside.origin.x;
         while (x < inside.end().x) {
-            const LevelBlock& block
-                = level.blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) + static_cast<std::size_t>(x)];
+            const LevelBlock& block = level.cellAt(x, y);
             int end = x + 1;
-            while (end < inside.end().x
-                && sameBlock(level.blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width)
-                                 + static_cast<std::size_t>(end)],
-                    block))
+            while (end < inside.end().x && sameBlock(level.cellAt(end, y), block))
                 ++end;
             if (!sameBlock(block, empty))
                 RecoveryJournal::appendCells(words, y, x, end - x, block);

@@ -8,22 +8,20 @@
 
 #include "e2e/GameFixture.h"
 
+#include "harness/OrdinaryUser.h"
 #include "scratch/TempDir.h"
 
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,59 +30,6 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const userName = "quillhop-player";
-
-struct OrdinaryUser {
-    uid_t uid;
-    gid_t gid;
-};
-
-std::optional<OrdinaryUser> findUser()
-{
-    const passwd* entry = ::getpwnam(userName);
-    if (!entry)
-        return std::nullopt;
-    return OrdinaryUser{entry->pw_uid, entry->pw_gid};
-}
-
-// A system program by name: root's PATH may lack the sbin folders.
-std::string systemProgram(const std::string& name)
-{
-    for (const char* folder : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"})
-        if (::access((folder + name).c_str(), X_OK) == 0)
-            return folder + name;
-    return std::string();
-}
-
-// The checks' own user, made the first time it is needed and kept for later
-// runs. Checks running at the same time may all try to make it: whoever comes
-// second finds it there, or finds the user list locked and tries again.
-std::optional<OrdinaryUser> ordinaryUser(std::string& whyNot)
-{
-    if (const auto user = findUser())
-        return user;
-    const std::string useradd = systemProgram("useradd");
-    if (useradd.empty()) {
-        whyNot = "useradd is not installed (Debian's passwd package)";
-        return std::nullopt;
-    }
-    std::string said;
-    for (int attempt = 0; attempt < 20 && !findUser(); ++attempt) {
-        ChildProcess::Options make;
-        make.arguments = {useradd, "--no-create-home", "--shell", "/usr/sbin/nologin", "--comment",
-            "Quillhop's end-to-end checks", userName};
-        ChildProcess process(make);
-        process.waitForExit(defaultPatience);
-        said = process.errors();
-        if (!findUser())
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (const auto user = findUser())
-        return user;
-    whyNot = std::string("useradd could not make the user ") + userName + ": " + said;
-    return std::nullopt;
-}
 
 void setOwner(const std::string& path, const OrdinaryUser& user)
 {
@@ -151,10 +96,10 @@ protected:
             return;
         }
         std::string whyNot;
-        user = ordinaryUser(whyNot);
+        user = OrdinaryUser::made(whyNot);
         if (!user)
             GTEST_SKIP() << whyNot;
-        runuser = systemProgram("runuser");
+        runuser = OrdinaryUser::systemProgram("runuser");
         if (runuser.empty())
             GTEST_SKIP() << "runuser is not installed (Debian's util-linux package)";
         ASSERT_NO_FATAL_FAILURE(copyTheGame());
@@ -178,9 +123,16 @@ protected:
         GameSession::Options options;
         if (!runuser.empty()) {
             options.program = runuser;
-            options.arguments = {"-u", userName, "--", programs.file("quillhop")};
+            options.arguments = {"-u", OrdinaryUser::name, "--", programs.file("quillhop")};
             options.environment = environment;
         }
+        // What the game and the libraries it loads keep for their user (the
+        // settings, PulseAudio's client folder) goes to a home of the user's
+        // own, not into the folder whose names are checked.
+        setMode(home.path(), 0755);
+        setOwner(home.path(), *user);
+        options.environment.emplace_back("XDG_CONFIG_HOME", home.file(".config"));
+        options.environment.emplace_back("XDG_STATE_HOME", home.file(".local/state"));
         ASSERT_NO_FATAL_FAILURE(startGame(options));
     }
 
@@ -212,6 +164,7 @@ protected:
     std::optional<OrdinaryUser> user;
     std::string runuser; // empty: the game runs as the checks' own user
     TempDir programs;
+    TempDir home;
     std::vector<std::pair<std::string, std::string>> environment;
 };
 

@@ -72,7 +72,7 @@ TEST(Controls, TheReadmesTableIsTheGamesRowForRowInEveryColumn)
 // after it) and its text, the font requests and escapes taken off.
 std::vector<std::pair<std::string, std::string>> manualControls()
 {
-    std::istringstream page(readFile(sourceDir() + "/docs/quillhop.6"));
+    std::istringstream page(readFile(sourceDir() + "/docs/quillhop.6.in"));
     std::vector<std::pair<std::string, std::string>> controls;
     bool inControls = false;
     bool term = false;
