@@ -70,71 +70,79 @@ bool LevelDocument::isModified() const
 
 Painted LevelDocument::paint(const Paint& paint)
 {
+    Painted painted;
+    // One block for a brush's every cell; a larger clip's cell by its place.
+    const LevelBlock* const single = paint.cells.size() == sf::Vector2i(1, 1) ? &paint.cells.at(0, 0) : nullptr;
+    const auto blockAt = [&](sf::Vector2i cell) -> const LevelBlock& {
+        return single ? *single : paint.cells.at(cell.x - paint.area.origin.x, cell.y - paint.area.origin.y);
+    };
+    // One cell of the paint, inside the level: the rule asked, the block put,
+    // the stroke's line said. True when the cell changed.
+    const auto paintCell = [&](sf::Vector2i cell) {
+        const LevelBlock& block = blockAt(cell);
+        if (paint.emptyLeavesBelow && CellClip::leavesWhatIsBelow(block))
+            return false;
+        // Read in place: a stroke or a fill paints thousands of cells an update.
+        if (!BrushKind::covered(paint.covers, grid.cellAt(cell.x, cell.y)))
+            return false;
+        ++painted.reached;
+        // Painting what is already there changes nothing; only some kinds say so anyway.
+        const bool changed = edits.setBlock(grid, cell.x, cell.y, block);
+        painted.changed += changed ? 1 : 0;
+        if (paint.says && (changed || paint.says->saysEveryUpdate)) {
+            ++painted.said;
+            sayPainted(paint.says->paintedLine, cell);
+        }
+        return changed;
+    };
     const bool ownStep = paint.step == Paint::Step::OfItsOwn;
+    if (!ownStep && !paint.region && paint.lifted.empty() && paint.area.size == sf::Vector2i(1, 1)) {
+        // A stroke's cell, the paint made most often: no rectangle to clip, no list to keep.
+        const sf::Vector2i cell = paint.area.origin;
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < grid.width && cell.y < grid.height
+            && paintCell(cell))
+            tellCells(CellRect{cell, {1, 1}}, [cell](const LevelListener::CellVisitor& visit) { visit(cell); });
+        return painted;
+    }
+
     std::uint64_t stateBefore = 0;
     // A step of its own closes the stroke before it, as it does the one it makes.
     if (ownStep) {
         edits.endStroke();
         stateBefore = edits.state();
     }
-    Painted painted;
+    // The stroke's changed cells, told at the end; a step of its own tells its cells as undo would.
     strokeCells.clear();
     CellRect strokeArea;
-    const std::size_t width = static_cast<std::size_t>(grid.width);
-    const auto put = [&](int x, int y, const LevelBlock& block) {
-        if (!edits.setBlock(grid, x, y, block))
-            return false;
-        ++painted.changed;
-        if (!ownStep) {
-            strokeCells.push_back(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x));
-            strokeArea.include({x, y});
-        }
-        return true;
+    const auto noteChanged = [&](sf::Vector2i cell) {
+        if (ownStep)
+            return;
+        strokeCells.push_back(grid.indexOf(cell.x, cell.y));
+        strokeArea.include(cell);
     };
     if (!paint.lifted.empty()) {
         const CellRect lifted = paint.lifted.clippedTo(grid.width, grid.height);
         for (int y = lifted.origin.y; y < lifted.end().y; ++y)
             for (int x = lifted.origin.x; x < lifted.end().x; ++x)
-                put(x, y, LevelBlock());
+                if (edits.setBlock(grid, x, y, LevelBlock())) {
+                    ++painted.changed;
+                    noteChanged({x, y});
+                }
     }
-
-    // One block for a brush's every cell; a larger clip's cell by its place.
-    const sf::Vector2i size = paint.cells.size();
-    const LevelBlock* const single = size == sf::Vector2i(1, 1) ? &paint.cells.at(0, 0) : nullptr;
-    const auto paintCell = [&](int x, int y) {
-        const LevelBlock& block
-            = single ? *single : paint.cells.at(x - paint.area.origin.x, y - paint.area.origin.y);
-        if (paint.emptyLeavesBelow && CellClip::leavesWhatIsBelow(block))
-            return;
-        // Read in place: a stroke or a fill paints thousands of cells an update.
-        const LevelBlock& current = grid.blocks[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
-        if (!BrushKind::covered(paint.covers, current))
-            return;
-        ++painted.reached;
-        // Painting what is already there changes nothing; only some kinds say so anyway.
-        const bool changed = put(x, y, block);
-        if (paint.says && (changed || paint.says->saysEveryUpdate)) {
-            ++painted.said;
-            sayPainted(paint.says->paintedLine, {x, y});
-        }
+    const CellRect inside = paint.area.clippedTo(grid.width, grid.height);
+    const auto visit = [&](sf::Vector2i cell) {
+        if (paintCell(cell))
+            noteChanged(cell);
     };
-    if (!paint.region && paint.area.size == sf::Vector2i(1, 1)) {
-        // A stroke's cell, the paint made most often, with no rectangle to clip.
-        const sf::Vector2i cell = paint.area.origin;
-        if (cell.x >= 0 && cell.y >= 0 && cell.x < grid.width && cell.y < grid.height)
-            paintCell(cell.x, cell.y);
+    if (paint.region) {
+        paint.region->forEach([&](sf::Vector2i cell) {
+            if (inside.contains(cell))
+                visit(cell);
+        });
     } else {
-        const CellRect inside = paint.area.clippedTo(grid.width, grid.height);
-        if (paint.region) {
-            paint.region->forEach([&](sf::Vector2i cell) {
-                if (inside.contains(cell))
-                    paintCell(cell.x, cell.y);
-            });
-        } else {
-            for (int y = inside.origin.y; y < inside.end().y; ++y)
-                for (int x = inside.origin.x; x < inside.end().x; ++x)
-                    paintCell(x, y);
-        }
+        for (int y = inside.origin.y; y < inside.end().y; ++y)
+            for (int x = inside.origin.x; x < inside.end().x; ++x)
+                visit({x, y});
     }
 
     if (ownStep) {
@@ -142,6 +150,7 @@ Painted LevelDocument::paint(const Paint& paint)
         if (edits.state() != stateBefore)
             tellLastStep();
     } else if (!strokeCells.empty()) {
+        const std::size_t width = static_cast<std::size_t>(grid.width);
         tellCells(strokeArea, [this, width](const LevelListener::CellVisitor& visit) {
             for (const std::size_t cell : strokeCells)
                 visit({static_cast<int>(cell % width), static_cast<int>(cell / width)});

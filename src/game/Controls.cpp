@@ -62,7 +62,7 @@ const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
     static const std::vector<GameAction> commands = {
         {{"R", "put the player back at the start", "", {{Key::R}}},
             [](MyGame& game, const sf::Event::KeyEvent&) {
-                game.putPlayerAtStart();
+                game.play.putPlayerAtStart();
                 return true;
             }},
         {{"Y", "single-step mode on or off", "", {{Key::Y}}},
@@ -83,7 +83,7 @@ const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
             }},
         {{"H", "hide or show the ghost of the best run", "", {{Key::H}}},
             [](MyGame& game, const sf::Event::KeyEvent&) {
-                game.trial.toggleGhost();
+                game.play.run().toggleGhost();
                 return true;
             }},
     };
