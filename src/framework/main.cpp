@@ -1,5 +1,6 @@
 #include "framework/CommandLine.h"
 #include "framework/DataFolder.h"
+#include "framework/EscapedText.h"
 #include "framework/StopSignals.h"
 #include "framework/XdgFolder.h"
 #include "game/MyGame.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv)
         std::cout << CommandLine::version();
         return 0;
     case CommandLine::Action::Misuse:
-        std::cerr << "quillhop: " << command.problem << "\n\n" << CommandLine::usage();
+        std::cerr << "quillhop: " << EscapedText::of(command.problem) << "\n\n" << CommandLine::usage();
         return 2;
     case CommandLine::Action::Play:
         break;

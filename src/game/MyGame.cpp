@@ -1,5 +1,6 @@
 #include "game/MyGame.h"
 
+#include "framework/EscapedText.h"
 #include "framework/Input.h"
 #include "game/Controls.h"
 #include "game/GameIcon.h"
@@ -143,7 +144,7 @@ void MyGame::startKeepingEdits()
         } else if (place.remove()) {
             std::cout << "Dropped the unsaved edits of " << levelName() << " from " << when << std::endl;
         } else {
-            std::cout << "Could not drop the unsaved edits kept in '" << place.journal() << "'" << std::endl;
+            std::cout << "Could not drop the unsaved edits kept in '" << EscapedText::of(place.journal()) << "'" << std::endl;
         }
         break;
     case CommandLine::Kept::Recover: {
@@ -153,7 +154,7 @@ void MyGame::startKeepingEdits()
         }
         std::optional<RecoveryJournal::Replayed> replayed = RecoveryJournal::replay(place.base(), place.journal());
         if (!replayed) {
-            std::cout << "Could not read the unsaved edits kept in '" << place.journal() << "'" << std::endl;
+            std::cout << "Could not read the unsaved edits kept in '" << EscapedText::of(place.journal()) << "'" << std::endl;
             break;
         }
         std::string line = "Recovered the unsaved edits of " + levelName() + " from " + when;
@@ -183,18 +184,18 @@ void MyGame::finishRun()
     if (!keeper)
         return;
     if (const std::optional<std::string> journal = keeper->finish())
-        std::cout << "Unsaved edits of " << levelName() << " kept in " << *journal << std::endl;
+        std::cout << "Unsaved edits of " << levelName() << " kept in " << EscapedText::of(*journal) << std::endl;
     keeper.reset();
 }
 
 std::string MyGame::levelName() const
 {
-    return files.level();
+    return EscapedText::of(files.level());
 }
 
 std::string MyGame::command(const std::string& option) const
 {
-    return "quillhop " + option + files.levelArguments();
+    return "quillhop " + option + EscapedText::of(files.levelArguments());
 }
 
 void MyGame::initialize()

@@ -3,6 +3,7 @@
 #include "editor/CellText.h"
 #include "editor/ClipText.h"
 #include "editor/RectangleTool.h"
+#include "framework/EscapedText.h"
 
 #include <string>
 #include <utility>
@@ -91,7 +92,7 @@ void RegionCommands::paste(LevelDocument& document, EditorTools& tools, PendingP
     switch (outcome.status) {
     case ClipboardReader::Found::Text:
         if (!outcome.clip) {
-            document.say("Cannot paste: " + outcome.refusal);
+            document.say("Cannot paste: " + EscapedText::of(outcome.refusal));
             return;
         }
         cells = std::make_shared<const CellClip>(std::move(*outcome.clip));

@@ -1,5 +1,6 @@
 #include "game/Settings.h"
 
+#include "framework/EscapedText.h"
 #include "level/DurableFile.h"
 
 #include <filesystem>
@@ -36,6 +37,6 @@ bool Settings::write(const std::string& fileName) const
         std::filesystem::create_directories(folder, error);
     if (!error && DurableFile(fileName).replace(text()))
         return true;
-    std::cout << "Could not save the settings to '" << fileName << "'" << std::endl;
+    std::cout << "Could not save the settings to '" << EscapedText::of(fileName) << "'" << std::endl;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "level/Level.h"
 
+#include "framework/EscapedText.h"
 #include "level/DurableFile.h"
 #include "level/FileSource.h"
 #include "level/GridFill.h"
@@ -107,7 +108,7 @@ bool Level::load(const std::string& name, ReaderOptions options)
     try {
         FileSource file(name);
         if (!file.isOpen()) {
-            std::cout << "Could not open file '" << name << "'" << std::endl;
+            std::cout << "Could not open file '" << EscapedText::of(name) << "'" << std::endl;
             return false;
         }
         return readFrom(file, name, options);
@@ -181,7 +182,7 @@ bool Level::save(std::string name) const
         // Out of memory while building the text; the old file is untouched.
     }
     if (!saved)
-        std::cout << "Could not save file to '" << name << "'" << std::endl;
+        std::cout << "Could not save file to '" << EscapedText::of(name) << "'" << std::endl;
     return saved;
 }
 

@@ -1,5 +1,6 @@
 #include "run/RecordBook.h"
 
+#include "framework/EscapedText.h"
 #include "framework/PathDigest.h"
 #include "level/DurableFile.h"
 #include "run/LevelDigest.h"
@@ -72,7 +73,7 @@ bool RecordBook::write(const BestRun& best, std::ostream& out) const
     std::filesystem::create_directories(folder, error);
     if (!error && DurableFile(file).replace(text(best)))
         return true;
-    out << "Could not save the best time to '" << file << "'" << std::endl;
+    out << "Could not save the best time to '" << EscapedText::of(file) << "'" << std::endl;
     return false;
 }
 
