@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -106,19 +107,26 @@ TEST_F(RecoveryEndToEndTest, EditsOnDiskWithinTenSecondsOutliveAKill)
     EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return showsThePaint(shot); }));
 }
 
+// A logout (SIGHUP), a kill from a terminal (SIGTERM) and Control+C there (SIGINT) alike.
 TEST_F(RecoveryEndToEndTest, ASignalToEndKeepsTheEditsFirstAndTheGameEndsByIt)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
-    const size_t signalled = mark();
-    ::kill(session->game().id(), SIGTERM);
-    const auto status = session->waitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << describeExit(*status);
-    EXPECT_NE(session->output().find(keptLine, signalled), std::string::npos) << session->output();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
+        const size_t signalled = mark();
+        ::kill(session->game().id(), signal);
+        const auto status = session->waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << describeExit(*status);
+        EXPECT_NE(session->output().find(keptLine, signalled), std::string::npos) << session->output();
 
-    ASSERT_NO_FATAL_FAILURE(start({"--recover"}));
-    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return showsThePaint(shot); }));
+        ASSERT_NO_FATAL_FAILURE(start({"--recover"}));
+        EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return showsThePaint(shot); }));
+        // Nothing is kept for the next round to find.
+        ASSERT_NO_FATAL_FAILURE(closeWindow());
+        ASSERT_TRUE(place().remove());
+    }
 }
 
 TEST_F(RecoveryEndToEndTest, AGameWithoutEditsLeavesNoRecovery)

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <new>
@@ -462,6 +463,37 @@ TEST(DurableFile, ALinkThatLeadsNowhereIsRefusedAndNothingIsMade)
         EXPECT_EQ(filesIn(dir.path()), before);
         for (const auto& [name, leadsTo] : c.links)
             EXPECT_EQ(fs::read_symlink(dir.file(name)).string(), leadsTo);
+    }
+}
+
+// A chain as long as the system itself follows (40 links, as opening the
+// name would) leads to its file; one link more is a loop to the system, and
+// the save is refused as one.
+TEST(DurableFile, AsManyLinksAsTheSystemFollowsAreFollowedAndOneMoreIsRefused)
+{
+    struct Case {
+        int links;
+        bool saved;
+    };
+    for (const Case c : {Case{40, true}, Case{41, false}}) {
+        SCOPED_TRACE(std::to_string(c.links) + " links");
+        TempDir dir;
+        const std::string level = dir.file("level.txt");
+        writeFile(level, "old");
+        std::string next = "level.txt";
+        for (int link = c.links; link > 0; --link) {
+            const std::string name = "link-" + std::to_string(link);
+            fs::create_symlink(next, dir.file(name));
+            next = name;
+        }
+        std::ifstream opened(dir.file(next));
+        EXPECT_EQ(opened.is_open(), c.saved) << "the system follows a chain of this length otherwise";
+        WatchingCalls calls;
+
+        EXPECT_EQ(DurableFile(dir.file(next), calls).replace(newBytes), c.saved);
+
+        EXPECT_EQ(readFile(level), c.saved ? newBytes : "old");
+        EXPECT_EQ(filesIn(dir.path()).size(), static_cast<std::size_t>(c.links) + 1) << "a file was left or made";
     }
 }
 
