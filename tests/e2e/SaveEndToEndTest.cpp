@@ -177,9 +177,12 @@ protected:
     {
         GameSession::Options options;
         if (!runuser.empty()) {
+            // The sound library's client keeps its files there, as the user.
+            ASSERT_NO_FATAL_FAILURE(setOwner(runtime.path(), *user));
             options.program = runuser;
             options.arguments = {"-u", userName, "--", programs.file("quillhop")};
             options.environment = environment;
+            options.environment.emplace_back("XDG_RUNTIME_DIR", runtime.path());
         }
         ASSERT_NO_FATAL_FAILURE(startGame(options));
     }
@@ -212,6 +215,7 @@ protected:
     std::optional<OrdinaryUser> user;
     std::string runuser; // empty: the game runs as the checks' own user
     TempDir programs;
+    TempDir runtime; // the game's XDG_RUNTIME_DIR, the user's
     std::vector<std::pair<std::string, std::string>> environment;
 };
 
