@@ -89,7 +89,8 @@ MyGame::MyGame()
 
 void MyGame::keepRecordsIn(const std::string& folder)
 {
-    trial.keepRecordsIn(RecordBook(folder));
+    // The records' folder is one of the game's own, in another of its own (quillhop).
+    trial.keepRecordsIn(RecordBook(folder, 2));
 }
 
 void MyGame::startSound(bool muted)

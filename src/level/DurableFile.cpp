@@ -165,23 +165,34 @@ protected:
             return size;
         }
         // Too big for what is left: send it straight on rather than copy it.
-        if (!drain() || !writeAll(calls, descriptor, data, static_cast<std::size_t>(size)))
+        if (!drain())
             return 0;
+        if (!writeAll(calls, descriptor, data, static_cast<std::size_t>(size))) {
+            error = errno;
+            return 0;
+        }
         return size;
     }
 
     int sync() override { return drain() ? 0 : -1; }
 
+public:
+    // errno of the write that failed (a full disk's ENOSPC), or 0.
+    int failure() const { return error; }
+
 private:
     bool drain()
     {
         const bool written = writeAll(calls, descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        if (!written && error == 0)
+            error = errno;
         setp(buffer.get(), buffer.get() + bufferSize);
         return written;
     }
 
     DurableFile::Calls& calls;
     int descriptor;
+    int error = 0;
     // Not zeroed: a settings file of a line touches one page of it, not 256.
     static constexpr std::size_t bufferSize = std::size_t{1} << 20;
     struct Free {
@@ -280,8 +291,9 @@ private:
 // the way of a later one.
 class TemporaryFile {
 public:
-    TemporaryFile(DurableFile::Calls& calls, const std::string& target)
-        : calls(calls), target(target), temporary(target + ".XXXXXX")
+    // `privateWhenNew`: a file that was not there is made for its user alone.
+    TemporaryFile(DurableFile::Calls& calls, const std::string& target, bool privateWhenNew)
+        : calls(calls), target(target), temporary(target + ".XXXXXX"), privateWhenNew(privateWhenNew)
     {
         descriptor = calls.makeTemporary(temporary);
         error = errno;
@@ -301,7 +313,7 @@ public:
 
     bool isOpen() const { return descriptor >= 0; }
     int fileDescriptor() const { return descriptor; }
-    // Why it could not be made: errno of the failed attempt.
+    // Why it could not be made, or committed: errno of the failed call.
     int failure() const { return error; }
 
     // Puts the written file on disk, then in the target's place. The fsync
@@ -310,10 +322,17 @@ public:
     bool commit()
     {
         const bool synced = keepAttributes() && calls.sync(descriptor) == 0;
+        error = synced ? 0 : errno;
         const bool closed = calls.close(descriptor) == 0;
+        if (synced && !closed)
+            error = errno;
         descriptor = -1;
-        if (!synced || !closed || calls.rename(temporary, target) != 0)
+        if (!synced || !closed)
             return false;
+        if (calls.rename(temporary, target) != 0) {
+            error = errno;
+            return false;
+        }
         pending = false;
         syncFolder();
         return true;
@@ -330,6 +349,8 @@ private:
     {
         struct stat existing {};
         if (calls.status(target, existing) != 0) {
+            if (privateWhenNew)
+                return calls.changeMode(descriptor, 0600) == 0;
             const mode_t mask = ::umask(0);
             ::umask(mask);
             return calls.changeMode(descriptor, 0666 & ~mask) == 0;
@@ -358,35 +379,94 @@ private:
     std::string temporary;
     int descriptor = -1;
     int error = 0;
+    bool privateWhenNew;
     bool pending = false; // the temporary file exists and is ours to remove
 };
+
+std::string reasonOf(int error)
+{
+    return std::strerror(error);
+}
 }
 
 DurableFile::DurableFile(std::string target, Calls& calls) : targetPath(std::move(target)), calls(calls)
 {
 }
 
+DurableFile DurableFile::kept(std::string target, Calls& calls)
+{
+    DurableFile file(std::move(target), calls);
+    file.keptFile = true;
+    return file;
+}
+
+bool DurableFile::fail(std::string reason) const
+{
+    whyNot = std::move(reason);
+    return false;
+}
+
 bool DurableFile::replace(const Writer& writer) const
+{
+    whyNot.clear();
+    writing = false;
+    return keptFile ? replaceKept(writer) : replaceFollowingLinks(writer);
+}
+
+bool DurableFile::replaceFollowingLinks(const Writer& writer) const
 {
     const std::optional<LinkEnd> end = followLinks(calls, targetPath);
     if (!end)
-        return false;
+        return fail("it is a symbolic link that leads to no file");
     // Only a regular file is replaced: a folder, a device or a pipe in its
     // place is not a level to write over. Nothing is written unless the file
     // could be opened for writing as it is; a new file's folder is tested
     // by making the temporary file in it.
-    if (end->exists && (!S_ISREG(end->status.st_mode) || calls.probeWriting(end->path) != 0))
-        return false;
-    TemporaryFile file(calls, end->path);
-    if (!file.isOpen()) {
-        const bool folderRefused = file.failure() == EACCES || file.failure() == EPERM;
-        return end->exists && folderRefused && replaceInPlace(end->path, writer);
+    if (end->exists && !S_ISREG(end->status.st_mode))
+        return fail("it is no regular file");
+    if (end->exists && calls.probeWriting(end->path) != 0)
+        return fail(reasonOf(errno));
+    return replaceBeside(end->path, writer, end->exists);
+}
+
+bool DurableFile::replaceKept(const Writer& writer) const
+{
+    // Asked of the name itself, not of where a link would lead: a link is
+    // refused, and the rename replaces whatever name is there, so even a
+    // link put there meanwhile is replaced, never written through.
+    struct stat status {};
+    if (calls.linkStatus(targetPath, status) == 0) {
+        if (S_ISLNK(status.st_mode))
+            return fail("it is a symbolic link");
+        if (!S_ISREG(status.st_mode))
+            return fail("it is no regular file");
+        if (status.st_uid != ::geteuid())
+            return fail("it belongs to another user");
+    } else if (errno != ENOENT) {
+        return fail(reasonOf(errno));
     }
+    return replaceBeside(targetPath, writer, false);
+}
+
+bool DurableFile::replaceBeside(const std::string& path, const Writer& writer, bool mayWriteInPlace) const
+{
+    TemporaryFile file(calls, path, keptFile);
+    if (!file.isOpen()) {
+        const int error = file.failure();
+        if (mayWriteInPlace && (error == EACCES || error == EPERM))
+            return replaceInPlace(path, writer);
+        return fail(reasonOf(error));
+    }
+    writing = true;
     DescriptorOutput buffer(calls, file.fileDescriptor());
     std::ostream out(&buffer);
     writer(out);
     out.flush();
-    return out && file.commit();
+    if (!out)
+        return fail(reasonOf(buffer.failure() != 0 ? buffer.failure() : EIO));
+    if (!file.commit())
+        return fail(reasonOf(file.failure()));
+    return true;
 }
 
 bool DurableFile::replace(std::string_view bytes) const
@@ -403,12 +483,16 @@ bool DurableFile::replaceInPlace(const std::string& path, const Writer& writer) 
     std::ostream out(&buffer);
     writer(out);
     if (!out.flush())
-        return false;
+        return fail("the text could not be made");
     OpenFile file(calls, calls.openForWriting(path));
     if (!file.isOpen())
-        return false;
+        return fail(reasonOf(errno));
+    writing = true;
     const int descriptor = file.fileDescriptor();
     const bool written = calls.truncate(descriptor, 0) == 0 && writeAll(calls, descriptor, text.data(), text.size())
         && calls.sync(descriptor) == 0;
-    return file.close() && written;
+    const int error = written ? 0 : errno;
+    if (!file.close())
+        return fail(reasonOf(written ? errno : error));
+    return written || fail(reasonOf(error));
 }

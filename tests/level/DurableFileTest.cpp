@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <new>
@@ -494,6 +496,64 @@ TEST(DurableFile, AsManyLinksAsTheSystemFollowsAreFollowedAndOneMoreIsRefused)
 
         EXPECT_EQ(readFile(level), c.saved ? newBytes : "old");
         EXPECT_EQ(filesIn(dir.path()).size(), static_cast<std::size_t>(c.links) + 1) << "a file was left or made";
+    }
+}
+
+// A file the game keeps for its player is its own: one that is missing is
+// made for the user alone, and a link, a pipe or someone else's file in its
+// place is left as it is, never written through.
+TEST(DurableFile, AKeptFileIsReplacedOnlyWhereItIsTheUsersOwnRegularFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> arrange; // the file is "kept"
+        std::string failure;                          // empty: replaced
+        mode_t mode = 0;                              // the replacement's
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"no file yet", [](const TempDir&) {}, "", 0600},
+        {"a file of the user's", [](const TempDir& dir) {
+             writeFile(dir.file("kept"), "old");
+             ::chmod(dir.file("kept").c_str(), 0640);
+         }, "", 0640},
+        {"a link to a file elsewhere", [](const TempDir& dir) {
+             writeFile(dir.file("elsewhere"), "old");
+             fs::create_symlink(dir.file("elsewhere"), dir.file("kept"));
+         }, "it is a symbolic link"},
+        {"a link to nothing", [](const TempDir& dir) { fs::create_symlink(dir.file("elsewhere"), dir.file("kept")); },
+            "it is a symbolic link"},
+        {"a pipe", [](const TempDir& dir) { ASSERT_EQ(::mkfifo(dir.file("kept").c_str(), 0600), 0); },
+            "it is no regular file"},
+        {"another user's file", [](const TempDir& dir) {
+             writeFile(dir.file("kept"), "old");
+             ASSERT_EQ(::chown(dir.file("kept").c_str(), 65534, 65534), 0);
+         }, "it belongs to another user", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "Skipped \"" << c.what << "\": only root may give a file to another user" << std::endl;
+            continue;
+        }
+        TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(c.arrange(dir));
+        const std::vector<std::string> before = filesIn(dir.path());
+        const DurableFile file = DurableFile::kept(dir.file("kept"));
+
+        EXPECT_EQ(file.replace(newBytes), c.failure.empty());
+
+        EXPECT_EQ(file.failure(), c.failure);
+        if (fs::exists(dir.file("elsewhere"))) {
+            EXPECT_EQ(readFile(dir.file("elsewhere")), "old") << "written through the link";
+        }
+        if (!c.failure.empty()) {
+            EXPECT_EQ(filesIn(dir.path()), before);
+            continue;
+        }
+        EXPECT_EQ(readFile(dir.file("kept")), newBytes);
+        EXPECT_EQ(statusOf(dir.file("kept")).st_mode & 07777, c.mode);
+        EXPECT_EQ(filesIn(dir.path()).size(), 1u) << "a temporary file was left";
     }
 }
 
