@@ -141,7 +141,8 @@ GuardedFile::Opened GuardedFile::openKept(const std::string& path, int flags, st
         opened.why = "its folder belongs to another user";
         return opened;
     }
-    Descriptor file(::openat(folder.get(), name.filename().c_str(), flags | O_NOFOLLOW | careful));
+    // A file made by O_CREAT is the user's alone.
+    Descriptor file(::openat(folder.get(), name.filename().c_str(), flags | O_NOFOLLOW | careful, 0600));
     if (file.get() < 0) {
         opened.absent = errno == ENOENT;
         opened.why = refusalOf(errno, folder.get(), name.filename().c_str(), "it is");

@@ -46,9 +46,10 @@ public:
 
     // A file the user names (a level): through links, only a regular file, for reading.
     static Opened openNamed(const std::string& path);
-    // A file the game keeps, `flags` O_RDONLY or O_WRONLY | O_APPEND: not a
-    // link, a regular file of this user's in a folder of this user's that is
-    // no link either, of at most `cap` bytes.
+    // A file the game keeps, `flags` O_RDONLY or O_WRONLY | O_APPEND (with
+    // O_CREAT, made for the user alone where missing): not a link, a regular
+    // file of this user's in a folder of this user's that is no link either,
+    // of at most `cap` bytes.
     static Opened openKept(const std::string& path, int flags, std::size_t cap);
     // The whole of a kept file, read through openKept; nothing when it is
     // missing (`refusal` left empty) or refused (`refusal` says why).

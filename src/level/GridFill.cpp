@@ -66,7 +66,7 @@ std::atomic<bool> faultingRefused{false};
 
 GridFill::GridFill(std::vector<LevelBlock>& grid, std::size_t count, int width, int height,
     const std::string& fileName, ReaderOptions options)
-    : grid(grid), count(count), width(width), height(height), fileName(fileName)
+    : grid(grid), count(count), width(width), height(height), fileName(fileName), quiet(options.quiet)
 {
     const long long blockCells = std::max(1, options.blockCells);
     if (width > 0)
@@ -417,6 +417,8 @@ bool GridFill::printMessages(std::unique_lock<std::mutex>& lock)
     }
     if (!any)
         return false;
+    if (quiet)
+        return true;
     lock.unlock();
     printLines(messages);
     lock.lock();

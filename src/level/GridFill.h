@@ -91,6 +91,7 @@ private:
     const int width;
     const int height;
     const std::string& fileName;
+    const bool quiet; // the messages are made but not printed
     int rowsPerBlock = 1;
     int threads = 1;
 

@@ -56,7 +56,8 @@ public:
     // reads spread it as widely as the machine allows).
     bool load(const std::string& fileName, ReaderOptions options);
     // Reads a file opened already (as the files the game keeps are opened),
-    // `fileName` being the name its messages give; prints nothing of its own.
+    // `fileName` being the name it records; prints nothing, so that it may
+    // run on any thread.
     bool load(GuardedFile::Opened file, const std::string& fileName);
     // Replaces the file only once the whole text is safely on disk, so a
     // failed save leaves the previous file exactly as it was.

@@ -125,7 +125,9 @@ bool Level::load(GuardedFile::Opened file, const std::string& name)
 {
     try {
         FileSource source(std::move(file));
-        return source.isOpen() && readFrom(source, name, ReaderOptions());
+        ReaderOptions options;
+        options.quiet = true;
+        return source.isOpen() && readFrom(source, name, options);
     } catch (const std::exception&) {
         return false;
     }
