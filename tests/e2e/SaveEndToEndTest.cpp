@@ -7,23 +7,18 @@
 // Otherwise the checks' own user is one.
 
 #include "e2e/GameFixture.h"
+#include "e2e/OrdinaryUser.h"
 
 #include "scratch/TempDir.h"
 
 #include <X11/keysym.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,59 +27,6 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const userName = "quillhop-player";
-
-struct OrdinaryUser {
-    uid_t uid;
-    gid_t gid;
-};
-
-std::optional<OrdinaryUser> findUser()
-{
-    const passwd* entry = ::getpwnam(userName);
-    if (!entry)
-        return std::nullopt;
-    return OrdinaryUser{entry->pw_uid, entry->pw_gid};
-}
-
-// A system program by name: root's PATH may lack the sbin folders.
-std::string systemProgram(const std::string& name)
-{
-    for (const char* folder : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"})
-        if (::access((folder + name).c_str(), X_OK) == 0)
-            return folder + name;
-    return std::string();
-}
-
-// The checks' own user, made the first time it is needed and kept for later
-// runs. Checks running at the same time may all try to make it: whoever comes
-// second finds it there, or finds the user list locked and tries again.
-std::optional<OrdinaryUser> ordinaryUser(std::string& whyNot)
-{
-    if (const auto user = findUser())
-        return user;
-    const std::string useradd = systemProgram("useradd");
-    if (useradd.empty()) {
-        whyNot = "useradd is not installed (Debian's passwd package)";
-        return std::nullopt;
-    }
-    std::string said;
-    for (int attempt = 0; attempt < 20 && !findUser(); ++attempt) {
-        ChildProcess::Options make;
-        make.arguments = {useradd, "--no-create-home", "--shell", "/usr/sbin/nologin", "--comment",
-            "Quillhop's end-to-end checks", userName};
-        ChildProcess process(make);
-        process.waitForExit(defaultPatience);
-        said = process.errors();
-        if (!findUser())
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (const auto user = findUser())
-        return user;
-    whyNot = std::string("useradd could not make the user ") + userName + ": " + said;
-    return std::nullopt;
-}
 
 void setOwner(const std::string& path, const OrdinaryUser& user)
 {
@@ -146,18 +88,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(prepareFolder());
-        if (::geteuid() != 0) {
-            user = OrdinaryUser{::getuid(), ::getgid()};
-            return;
-        }
-        std::string whyNot;
-        user = ordinaryUser(whyNot);
-        if (!user)
+        if (const std::string whyNot = asTheUser.prepare(gameBinary()); !whyNot.empty())
             GTEST_SKIP() << whyNot;
-        runuser = systemProgram("runuser");
-        if (runuser.empty())
-            GTEST_SKIP() << "runuser is not installed (Debian's util-linux package)";
-        ASSERT_NO_FATAL_FAILURE(copyTheGame());
+        user = asTheUser.user();
     }
 
     void TearDown() override
@@ -176,47 +109,12 @@ protected:
     void startAsTheUser()
     {
         GameSession::Options options;
-        if (!runuser.empty()) {
-            // The sound library's client keeps its files there, as the user.
-            ASSERT_NO_FATAL_FAILURE(setOwner(runtime.path(), *user));
-            options.program = runuser;
-            options.arguments = {"-u", userName, "--", programs.file("quillhop")};
-            options.environment = environment;
-            options.environment.emplace_back("XDG_RUNTIME_DIR", runtime.path());
-        }
+        asTheUser.startAs(options);
         ASSERT_NO_FATAL_FAILURE(startGame(options));
     }
 
-    // The build may lie where the user may not look (under /root, say), so
-    // the game and any library preloaded into it (the sanitized run's) are
-    // copied to a folder everyone may read.
-    void copyTheGame()
-    {
-        setMode(programs.path(), 0755);
-        fs::copy_file(gameBinary(), programs.file("quillhop"));
-        setMode(programs.file("quillhop"), 0755);
-        const char* preload = std::getenv("LD_PRELOAD");
-        if (!preload || !*preload)
-            return;
-        std::istringstream libraries(preload);
-        std::string library;
-        std::string copies;
-        for (int index = 0; std::getline(libraries, library, ':'); ++index) {
-            if (library.empty())
-                continue;
-            const std::string copy = programs.file("preload" + std::to_string(index) + ".so");
-            fs::copy_file(library, copy);
-            setMode(copy, 0755);
-            copies += (copies.empty() ? "" : ":") + copy;
-        }
-        environment.emplace_back("LD_PRELOAD", copies);
-    }
-
+    OrdinaryUserGame asTheUser;
     std::optional<OrdinaryUser> user;
-    std::string runuser; // empty: the game runs as the checks' own user
-    TempDir programs;
-    TempDir runtime; // the game's XDG_RUNTIME_DIR, the user's
-    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // A level kept in a project folder and linked into the game's: the save goes
