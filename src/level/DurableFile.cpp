@@ -13,7 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include <cctype>
+#include <csignal>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 int DurableFile::Calls::makeTemporary(std::string& pattern)
@@ -105,6 +110,46 @@ int DurableFile::Calls::truncate(int descriptor, off_t length)
 int DurableFile::Calls::changeOwner(int descriptor, uid_t owner, gid_t group)
 {
     return ::fchown(descriptor, owner, group);
+}
+
+int DurableFile::Calls::lock(int descriptor)
+{
+    return ::flock(descriptor, LOCK_EX);
+}
+
+int DurableFile::Calls::tryLock(int descriptor)
+{
+    return ::flock(descriptor, LOCK_EX | LOCK_NB);
+}
+
+std::vector<std::string> DurableFile::Calls::namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* const listing = ::opendir(folder.c_str());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+bool DurableFile::Calls::processGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+int DurableFile::Calls::openToRead(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+int DurableFile::Calls::descriptorStatus(int descriptor, struct stat& result)
+{
+    return ::fstat(descriptor, &result);
 }
 
 DurableFile::Calls& DurableFile::systemCalls()
@@ -293,11 +338,21 @@ class TemporaryFile {
 public:
     // `privateWhenNew`: a file that was not there is made for its user alone.
     TemporaryFile(DurableFile::Calls& calls, const std::string& target, bool privateWhenNew)
-        : calls(calls), target(target), temporary(target + ".XXXXXX"), privateWhenNew(privateWhenNew)
+        : calls(calls), target(target), temporary(patternFor(target)), privateWhenNew(privateWhenNew)
     {
         descriptor = calls.makeTemporary(temporary);
         error = errno;
         pending = descriptor >= 0;
+        // Held until it is closed: a save of another process never takes
+        // this one for a killed save's. Nothing else holds a file this new.
+        if (pending)
+            calls.lock(descriptor);
+    }
+
+    // The target's name, this process's id and the unique part.
+    static std::string patternFor(const std::string& target)
+    {
+        return target + "." + std::to_string(::getpid()) + ".XXXXXX";
     }
 
     ~TemporaryFile()
@@ -387,6 +442,30 @@ std::string reasonOf(int error)
 {
     return std::strerror(error);
 }
+
+// The process id in the name of a temporary file of `target`'s as
+// TemporaryFile names them ("Test.txt.4242.a1B2c3"), or 0 for any other name.
+pid_t processOfTemporary(const std::string& name, const std::string& target)
+{
+    constexpr std::size_t uniquePart = 6;
+    if (name.size() < target.size() + 3 + uniquePart || name.compare(0, target.size(), target) != 0
+        || name[target.size()] != '.')
+        return 0;
+    const std::size_t digits = target.size() + 1;
+    const std::size_t dot = name.size() - uniquePart - 1;
+    if (name[dot] != '.' || dot == digits || dot - digits > 9 || name[digits] == '0')
+        return 0;
+    pid_t pid = 0;
+    for (std::size_t at = digits; at < dot; ++at) {
+        if (name[at] < '0' || name[at] > '9')
+            return 0;
+        pid = pid * 10 + (name[at] - '0');
+    }
+    for (std::size_t at = dot + 1; at < name.size(); ++at)
+        if (!std::isalnum(static_cast<unsigned char>(name[at])))
+            return 0;
+    return pid;
+}
 }
 
 DurableFile::DurableFile(std::string target, Calls& calls) : targetPath(std::move(target)), calls(calls)
@@ -448,8 +527,33 @@ bool DurableFile::replaceKept(const Writer& writer) const
     return replaceBeside(targetPath, writer, false);
 }
 
+void DurableFile::removeStaleTemporaries(const std::string& path) const
+{
+    const std::filesystem::path target(path);
+    std::string folder = target.parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    const std::string name = target.filename().string();
+    for (const std::string& entry : calls.namesIn(folder)) {
+        const pid_t pid = processOfTemporary(entry, name);
+        if (pid <= 0 || pid == ::getpid() || !calls.processGone(pid))
+            continue;
+        const std::string stale = (target.parent_path() / entry).string();
+        OpenFile file(calls, calls.openToRead(stale));
+        struct stat status {};
+        // Only a file of this user's that no one holds: a save of a process
+        // that took another's id, or one of another machine, holds its own.
+        if (!file.isOpen() || calls.descriptorStatus(file.fileDescriptor(), status) != 0 || !S_ISREG(status.st_mode)
+            || status.st_uid != ::geteuid() || calls.tryLock(file.fileDescriptor()) != 0)
+            continue;
+        calls.unlink(stale);
+    }
+}
+
 bool DurableFile::replaceBeside(const std::string& path, const Writer& writer, bool mayWriteInPlace) const
 {
+    // What killed saves left comes away first: on a full disk it may be the room this one needs.
+    removeStaleTemporaries(path);
     TemporaryFile file(calls, path, keptFile);
     if (!file.isOpen()) {
         const int error = file.failure();

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -19,6 +20,12 @@
 // replaced only where it is a regular file of this user's or missing: a
 // link in its place is refused, never followed. It knows nothing of what
 // the bytes mean.
+//
+// The temporary file is named after the target and the process making it
+// ("Test.txt.4242.a1B2c3") and locked while it is written, so that a save
+// can tell what an earlier save left when it was killed: each replacement
+// first removes the temporary files of its target whose process is gone
+// and which no one holds, never one of a save still going on.
 class DurableFile {
 public:
     // The few system calls a replacement makes, in one place so that a test
@@ -49,6 +56,17 @@ public:
         virtual int openForWriting(const std::string& path);
         virtual int truncate(int descriptor, off_t length);
         virtual int changeOwner(int descriptor, uid_t owner, gid_t group);
+        // flock, LOCK_EX: held by a temporary file while it is being written.
+        virtual int lock(int descriptor);
+        // flock, LOCK_EX | LOCK_NB: taken only when no one holds it.
+        virtual int tryLock(int descriptor);
+        // The names in a folder (readdir), but "." and "..".
+        virtual std::vector<std::string> namesIn(const std::string& folder);
+        // kill(pid, 0) failing with ESRCH: no process has that id.
+        virtual bool processGone(pid_t pid);
+        // open for reading, not through a link, never waiting.
+        virtual int openToRead(const std::string& path);
+        virtual int descriptorStatus(int descriptor, struct stat& result);
     };
 
     // What a writer is given: a stream whose failure (a full disk, say)
@@ -94,6 +112,8 @@ private:
     // where the folder refuses the temporary file, writes `path` in place if allowed.
     bool replaceBeside(const std::string& path, const Writer& writer, bool mayWriteInPlace) const;
     bool fail(std::string reason) const;
+    // Removes what killed saves of `path` left beside it.
+    void removeStaleTemporaries(const std::string& path) const;
 
     std::string targetPath;
     Calls& calls;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -554,6 +555,67 @@ TEST(DurableFile, AKeptFileIsReplacedOnlyWhereItIsTheUsersOwnRegularFile)
         EXPECT_EQ(readFile(dir.file("kept")), newBytes);
         EXPECT_EQ(statusOf(dir.file("kept")).st_mode & 07777, c.mode);
         EXPECT_EQ(filesIn(dir.path()).size(), 1u) << "a temporary file was left";
+    }
+}
+
+// What a killed save left beside its file is removed by the next save of
+// that file: only a temporary file of the game's own naming whose process is
+// gone and which no one holds (a save going on holds its own), of this user's.
+TEST(DurableFile, ASaveRemovesTheTemporaryFilesOfKilledSavesOfItsFileOnly)
+{
+    // Pretends that some ids belong to no process, and others to a live one.
+    class Processes : public WatchingCalls {
+    public:
+        bool processGone(pid_t pid) override { return pid != 88888; }
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        bool removed;
+        bool held = false;     // locked by a save going on
+        bool link = false;     // a link of that name, to a file elsewhere
+        bool another = false;  // another user's
+    };
+    const Case cases[] = {
+        {"a killed save's", "Test.txt.77777.a1B2c3", true},
+        {"a save going on under an id of a gone process", "Test.txt.77778.Zz9Zz9", false, true},
+        {"a live process's", "Test.txt.88888.a1B2c3", false},
+        {"one of another file", "Other.txt.77777.a1B2c3", false},
+        {"a name without a process", "Test.txt.a1B2c3", false},
+        {"a name of no save's", "Test.txt.0777.a1B2c3", false},
+        {"a unique part too short", "Test.txt.77777.a1B2c", false},
+        {"a link", "Test.txt.77779.a1B2c3", false, false, true},
+        {"another user's", "Test.txt.77780.a1B2c3", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.another && ::geteuid() != 0) {
+            std::cout << "Skipped \"" << c.what << "\": only root may give a file to another user" << std::endl;
+            continue;
+        }
+        TempDir dir;
+        writeFile(dir.file("Test.txt"), "old");
+        const std::string left = dir.file(c.name);
+        if (c.link) {
+            writeFile(dir.file("elsewhere"), "x");
+            fs::create_symlink(dir.file("elsewhere"), left);
+        } else {
+            writeFile(left, "part of a level");
+        }
+        if (c.another) {
+            ASSERT_EQ(::chown(left.c_str(), 65534, 65534), 0);
+        }
+        const int holder = ::open(left.c_str(), O_RDONLY | O_CLOEXEC);
+        if (c.held) {
+            ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        }
+        Processes calls;
+
+        EXPECT_TRUE(DurableFile(dir.file("Test.txt"), calls).replace(newBytes));
+
+        ::close(holder);
+        EXPECT_EQ(!fs::exists(fs::symlink_status(left)), c.removed);
+        EXPECT_EQ(readFile(dir.file("Test.txt")), newBytes);
     }
 }
 
