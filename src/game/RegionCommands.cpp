@@ -100,6 +100,13 @@ void RegionCommands::paste(LevelDocument& document, EditorTools& tools, PendingP
     case ClipboardReader::Found::NoAnswer:
         document.say("Cannot paste: the program that holds the clipboard did not answer");
         return;
+    case ClipboardReader::Found::NoText:
+        document.say("Cannot paste: the program that holds the clipboard offers no text");
+        return;
+    case ClipboardReader::Found::TooSlow:
+        document.say("Cannot paste: the clipboard's text came too slowly, and was given up after "
+            + std::to_string(ClipboardReader::longestTransfer.count() / 1000) + " s");
+        return;
     case ClipboardReader::Found::TooLarge:
         document.say("Cannot paste: the clipboard's text is longer than any level");
         return;
