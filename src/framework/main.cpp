@@ -9,11 +9,17 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include <iostream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // A few malloc arenas for all the threads: by default each of Mesa's
+    // thirty renderer threads and each of the level reader's gets one, which
+    // reserves 64 MB of address space apiece (2 GB at idle on 15 cores) and
+    // ends the game at its start under a limit of the address space.
+    mallopt(M_ARENA_MAX, 4);
     const CommandLine command = CommandLine::parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (command.action) {
     case CommandLine::Action::Help:

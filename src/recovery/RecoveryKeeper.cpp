@@ -88,14 +88,28 @@ RecoveryKeeper::RecoveryKeeper(
             asRead = FileIdentity();
         }
     }
+    document.addListener(*this);
+}
+
+bool RecoveryKeeper::startWorker()
+{
+    if (worker.joinable())
+        return true;
+    if (noWorker)
+        return false;
     try {
         worker = std::thread([this] { work(); });
+        return true;
     } catch (const std::system_error& error) {
         // No thread to write with (a process out of threads or of address
-        // space): nothing can be kept, which the first edit says.
+        // space): nothing can be kept, which is said at once.
+        noWorker = true;
+        const std::lock_guard<std::mutex> guard(lock);
         lastFailure = std::string("no thread could be started to write them (") + error.what() + ")";
+        failing = true;
+        untold = true;
+        return false;
     }
-    document.addListener(*this);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
@@ -174,7 +188,7 @@ std::optional<std::string> RecoveryKeeper::takeFailure()
 std::string RecoveryKeeper::failure() const
 {
     const std::lock_guard<std::mutex> guard(lock);
-    return failing || !worker.joinable() ? lastFailure : "";
+    return failing ? lastFailure : "";
 }
 
 RecoveryPlace RecoveryKeeper::keptIn() const
@@ -289,13 +303,12 @@ std::optional<std::string> RecoveryKeeper::takeNotice()
 
 void RecoveryKeeper::record(std::string words)
 {
+    // Started with the first change: a game without edits has no thread for them.
+    const bool working = startWorker();
     if (!started) {
         started = true;
-        if (!worker.joinable()) {
-            const std::lock_guard<std::mutex> guard(lock);
-            untold = true;
+        if (!working)
             return;
-        }
         // The base is the level file as it was read or last written, copied
         // by the thread; if that file is gone or another, the level as it
         // is now, which already holds this change.
@@ -306,7 +319,7 @@ void RecoveryKeeper::record(std::string words)
             return;
         }
     }
-    if (!words.empty() && worker.joinable())
+    if (!words.empty() && working)
         push(Task{Task::Kind::Append, std::move(words), {}, 0});
 }
 

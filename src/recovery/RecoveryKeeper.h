@@ -20,9 +20,9 @@
 // Keeps the unsaved edits of a level in its recovery place as they are made,
 // so a closed window, a signal, a crash or a power cut loses at most the last
 // `interval` of them. The game's thread only puts each change into words
-// (as much work as the change itself); a thread of its own copies the base,
-// appends the words to the journal and syncs it, every `interval` while
-// there is anything new. A save removes the recovery; so does a run that
+// (as much work as the change itself); a thread of its own, made at the
+// first change, copies the base, appends the words to the journal and syncs
+// it, every `interval` while there is anything new. A save removes the recovery; so does a run that
 // ends with the level as it was read.
 //
 // The place is this game's alone: the first edit takes its lock (or that of
@@ -98,6 +98,8 @@ private:
 
     // The words of a change, after starting the journal if it is the first.
     void record(std::string words);
+    // The thread, made at the first change; false when none could be made.
+    bool startWorker();
     // Takes this game's place, unless it holds one: on the thread, as each
     // recovery of this run starts (again, after a failure).
     void claimPlace();
@@ -140,4 +142,5 @@ private:
     std::uint64_t headerBytes = 0;
     std::uint64_t compactAt = smallestCompaction;
     std::thread worker;
+    bool noWorker = false; // the thread could not be made: nothing is kept
 };

@@ -359,4 +359,23 @@ TEST_F(RecoveryKeeperTest, AJournalThatOutgrowsItsLevelIsCompactedIntoANewBase)
     EXPECT_NE(readFile(place.base()), readFile(levelFile)) << "the base is the level as compacted";
 }
 
+// A process with no room for another thread's stack: the edits cannot be
+// kept, which is said at the first of them, and the end says so again.
+TEST_F(RecoveryKeeperTest, WhenItsThreadCannotStartTheEditsAreSaidNotToBeKept)
+{
+    if (!addressSpaceCanBeLimited)
+        GTEST_SKIP() << "AddressSanitizer cannot run under a limit of the address space";
+    EXPECT_EXIT(
+        {
+            startKeeping();
+            limitAddressSpaceTo(std::size_t{1} << 20);
+            document.paint(brush, {1, 1});
+            const std::optional<std::string> told = keeper->takeFailure();
+            const bool said = told && told->rfind("no thread could be started to write them", 0) == 0;
+            const bool notKept = !keeper->finish() && keeper->failure() == told.value_or("");
+            std::_Exit(said && notKept && !fs::exists(folder.file("state")) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 } // namespace

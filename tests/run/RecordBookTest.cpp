@@ -8,15 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -163,39 +160,13 @@ TEST(RecordBook, ABestRunThatCannotBeWrittenSaysSoAndAFolderlessBookKeepsNothing
     EXPECT_EQ(none.read(best.level, best.digest), std::nullopt);
 }
 
-// The address space a child process may still add, for a read that must
-// not allocate what a hostile file asks for. AddressSanitizer reserves
-// terabytes for itself and cannot run under such a limit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool memoryCanBeLimited = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool memoryCanBeLimited = false;
-#else
-constexpr bool memoryCanBeLimited = true;
-#endif
-#else
-constexpr bool memoryCanBeLimited = true;
-#endif
-
-void limitAddressSpaceTo(std::size_t moreBytes)
-{
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    const rlim_t limit = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + moreBytes;
-    const rlimit limits{limit, limit};
-    if (::setrlimit(RLIMIT_AS, &limits) != 0)
-        std::_Exit(3);
-}
-
 // A few words may ask for more inputs than any memory holds ("0a*1000000"
 // a hundred times is a hundred million): the count is checked as the
 // inputs are made, against a time that is no longer than a run kept, so
 // such a file is refused having made a few megabytes at most.
 TEST(RecordBook, ARecordAskingForMoreInputsThanItsTimeIsRefusedBeforeTheyAreMade)
 {
-    if (!memoryCanBeLimited)
+    if (!addressSpaceCanBeLimited)
         GTEST_SKIP() << "AddressSanitizer cannot run under a limit of the address space";
     const BestRun best = oddRun("/levels/Test.txt", 42);
     std::string words;
