@@ -139,7 +139,6 @@ void MyGame::startKeepingEdits()
     const auto whenKept = [](const RecoveryPlace& at) { return RecoveryPlace::timeText(*at.keptAt()); };
     const std::string when = state == RecoveryPlace::State::None ? "" : whenKept(place);
     const std::string none = "No unsaved edits of " + levelName() + " are kept";
-    bool continuing = false;
     switch (keptAtStart) {
     case CommandLine::Kept::Offer:
         if (state == RecoveryPlace::State::Fresh) {
@@ -187,14 +186,8 @@ void MyGame::startKeepingEdits()
                 + EscapedText::of(kept[other].journal()) + "'";
         // A journal read to its end goes on as it is; one cut short starts
         // again, with all that could be read as its first change.
-        continuing = replayed->complete;
-        if (continuing) {
-            keeper.emplace(place, document, true);
-            document.replaceCells(std::move(replayed->level), line);
-        } else {
-            keeper.emplace(place, document, false);
-            document.replaceCells(std::move(replayed->level), line);
-        }
+        keeper.emplace(place, document, replayed->complete);
+        document.replaceCells(std::move(replayed->level), line);
         return;
     }
     }

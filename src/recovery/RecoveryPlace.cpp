@@ -1,5 +1,6 @@
 #include "recovery/RecoveryPlace.h"
 
+#include "framework/EscapedText.h"
 #include "framework/GuardedFile.h"
 #include "framework/PathDigest.h"
 
@@ -148,13 +149,13 @@ RecoveryPlace::Lock RecoveryPlace::take(std::string& refusal) const
     for (int round = 0; round < 8; ++round) {
         GuardedFile::Opened file = GuardedFile::openKept(lockPath, O_RDWR | O_CREAT, 0);
         if (!file.isOpen()) {
-            refusal = "its lock '" + lockPath + "': " + file.refusal();
+            refusal = "its lock '" + EscapedText::of(lockPath) + "': " + file.refusal();
             return {};
         }
         struct flock lock = wholeFile(F_WRLCK);
         if (::fcntl(file.fileDescriptor(), F_OFD_SETLK, &lock) != 0) {
             if (errno != EAGAIN && errno != EACCES)
-                refusal = "its lock '" + lockPath + "': " + GuardedFile::reasonOf(errno);
+                refusal = "its lock '" + EscapedText::of(lockPath) + "': " + GuardedFile::reasonOf(errno);
             return {};
         }
         struct stat held {};

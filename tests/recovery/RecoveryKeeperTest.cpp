@@ -365,6 +365,9 @@ TEST_F(RecoveryKeeperTest, WhenItsThreadCannotStartTheEditsAreSaidNotToBeKept)
 {
     if (!addressSpaceCanBeLimited)
         GTEST_SKIP() << "AddressSanitizer cannot run under a limit of the address space";
+    // In a process of its own from the start: one that has made threads
+    // before keeps their stacks for the next ones, needing no more room.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             startKeeping();
