@@ -66,6 +66,17 @@ std::string refusalOf(int error, int folder, const char* name, const std::string
     return GuardedFile::reasonOf(error);
 }
 
+// What was opened is asked what it is, never the name before: the name may
+// be given to another file in between. Empty for a regular file.
+std::string refusalOfOpened(int descriptor, struct stat& status)
+{
+    if (::fstat(descriptor, &status) != 0)
+        return GuardedFile::reasonOf(errno);
+    if (!S_ISREG(status.st_mode))
+        return "it is no regular file";
+    return "";
+}
+
 }
 
 GuardedFile::Opened::~Opened()
@@ -107,17 +118,10 @@ GuardedFile::Opened GuardedFile::openNamed(const std::string& path)
         opened.why = reasonOf(errno);
         return opened;
     }
-    // Asked of what was opened, never of the name before: the name may be
-    // given to another file in between.
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        opened.why = reasonOf(errno);
+    opened.why = refusalOfOpened(file.get(), status);
+    if (!opened.why.empty())
         return opened;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        opened.why = "it is no regular file";
-        return opened;
-    }
     opened.bytes = status.st_size;
     opened.descriptor = file.release();
     return opened;
@@ -148,14 +152,9 @@ GuardedFile::Opened GuardedFile::openKept(const std::string& path, int flags, st
         opened.why = refusalOf(errno, folder.get(), name.filename().c_str(), "it is");
         return opened;
     }
-    if (::fstat(file.get(), &status) != 0) {
-        opened.why = reasonOf(errno);
+    opened.why = refusalOfOpened(file.get(), status);
+    if (!opened.why.empty())
         return opened;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        opened.why = "it is no regular file";
-        return opened;
-    }
     if (status.st_uid != ::geteuid()) {
         opened.why = "it belongs to another user";
         return opened;

@@ -37,36 +37,14 @@ struct flock wholeFile(short type)
 const char* const journalEnd = ".recovery";
 }
 
-RecoveryPlace::Lock::~Lock()
-{
-    if (descriptor >= 0)
-        ::close(descriptor);
-}
-
-RecoveryPlace::Lock::Lock(Lock&& other) noexcept
-    : descriptor(std::exchange(other.descriptor, -1)), path(std::move(other.path))
-{
-}
-
-RecoveryPlace::Lock& RecoveryPlace::Lock::operator=(Lock&& other) noexcept
-{
-    if (this != &other) {
-        if (descriptor >= 0)
-            ::close(descriptor);
-        descriptor = std::exchange(other.descriptor, -1);
-        path = std::move(other.path);
-    }
-    return *this;
-}
-
 void RecoveryPlace::Lock::release()
 {
-    if (descriptor < 0)
+    if (!held())
         return;
     // Removed while held: a game that opens it meanwhile finds, once it
     // holds it, that the name is another file's, and tries again.
     ::unlink(path.c_str());
-    ::close(std::exchange(descriptor, -1));
+    file = GuardedFile::Opened();
 }
 
 RecoveryPlace RecoveryPlace::of(const std::string& levelFile, const std::string& stateFolder, int number)
@@ -164,11 +142,7 @@ RecoveryPlace::Lock RecoveryPlace::take(std::string& refusal) const
             || held.st_dev != named.st_dev || held.st_ino != named.st_ino)
             continue;
         Lock taken;
-        taken.descriptor = ::dup(file.fileDescriptor());
-        if (taken.descriptor < 0) {
-            refusal = GuardedFile::reasonOf(errno);
-            return {};
-        }
+        taken.file = std::move(file);
         taken.path = lockPath;
         return taken;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/GuardedFile.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -29,20 +31,13 @@ public:
     // Holds a place for this game: no other takes it while this lives.
     class Lock {
     public:
-        Lock() = default;
-        ~Lock();
-        Lock(Lock&& other) noexcept;
-        Lock& operator=(Lock&& other) noexcept;
-        Lock(const Lock&) = delete;
-        Lock& operator=(const Lock&) = delete;
-
-        bool held() const { return descriptor >= 0; }
+        bool held() const { return file.isOpen(); }
         // Removes the lock's own file and lets the place go.
         void release();
 
     private:
         friend class RecoveryPlace;
-        int descriptor = -1;
+        GuardedFile::Opened file; // its open file holds the lock
         std::string path;
     };
 
