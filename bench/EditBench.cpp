@@ -2,8 +2,9 @@
 // the game makes them: a fill of a whole level and its undo, and a stroke
 // whose updates lie far apart, so that each paints a long line of cells.
 // Each is timed per cell against a fill of 100 x 100: an edit must cost the
-// same for each cell whatever its size. Then the level's digest a run's
-// start reads on the largest level, whose best time is kept by it.
+// same for each cell whatever its size, and the fill's undo step keep only
+// the cells it changed. Then the level's digest a run's start reads on the
+// largest level, whose best time is kept by it.
 
 #include "BenchSupport.h"
 #include "editor/EditorTools.h"
@@ -61,6 +62,10 @@ void BM_Fill(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * side * side);
+    // The memory an edit costs: what the history keeps of the last fill, for
+    // each cell it changed.
+    state.counters["kept_blocks_per_cell"] = static_cast<double>(editor.document.history().storedBlocks())
+        / (static_cast<double>(side) * side);
 }
 BENCHMARK(BM_Fill)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

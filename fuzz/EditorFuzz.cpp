@@ -883,7 +883,7 @@ void Editor::expectFill(sf::Vector2i start, std::string& said)
     if (!covers(BrushKind::of(brush.kind), clicked) || sameBlock(block, clicked))
         return;
     std::vector<bool> reached(model.blocks.size());
-    const auto index = [this](sf::Vector2i cell) { return static_cast<std::size_t>(cell.y) * model.width + cell.x; };
+    const auto index = [this](sf::Vector2i cell) { return model.indexOf(cell.x, cell.y); };
     const sf::Vector2i sides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     std::vector<sf::Vector2i> next{start};
     std::vector<sf::Vector2i> region;

@@ -213,13 +213,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             player.stepMode = !player.stepMode;
 
         for (int i = 0; i < groupLengths[command >> 6] && update < updatesPerInput; ++i, ++update) {
-            // The same gate SolidObject::update applies, read before it updates the flag.
-            const bool moves = !player.stepMode || (keys.isKeyPressed(sf::Keyboard::U) && !SolidObject::stepKeyWasDown);
             const sf::FloatRect before = player.getBounds();
             player.update(level);
             if (!finite(player.getPosition()) || !finite(player.getVelocity()))
                 fail("position or velocity not finite after update " + std::to_string(update));
-            if (moves)
+            // Step mode may have held it: only a move can go into a block.
+            if (player.movedInLastUpdate())
                 count(level, before, player.getBounds());
         }
     }

@@ -68,9 +68,7 @@ Brush::Painted Brush::paintCell(
 {
     const bool inside = x >= 0 && y >= 0 && x < level.width && y < level.height;
     // Read in place inside the grid: a stroke paints thousands of cells an update.
-    const LevelBlock& current = inside
-        ? level.blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) + static_cast<std::size_t>(x)]
-        : Level::outside();
+    const LevelBlock& current = inside ? level.cellAt(x, y) : Level::outside();
     if (!kindRow().paintsOver(current))
         return {};
     // Painting what is already there changes nothing; only some kinds say so anyway.

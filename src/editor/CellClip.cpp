@@ -18,9 +18,7 @@ CellClip CellClip::of(const Level& level, const CellRect& rect)
     std::vector<LevelBlock> cells;
     cells.reserve(static_cast<std::size_t>(inside.size.x) * static_cast<std::size_t>(inside.size.y));
     for (int y = inside.origin.y; y < inside.end().y; ++y) {
-        const auto row = level.blocks.begin()
-            + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width)
-                + static_cast<std::size_t>(inside.origin.x));
+        const auto row = level.blocks.begin() + static_cast<std::ptrdiff_t>(level.indexOf(inside.origin.x, y));
         cells.insert(cells.end(), row, row + inside.size.x);
     }
     return CellClip(inside.size.x, inside.size.y, std::move(cells));
@@ -36,9 +34,7 @@ void CellClip::putDown(const Level& level, sf::Vector2i at, ChangeSet& changes, 
             const LevelBlock& cell = this->at(x - at.x, y - at.y);
             if (leavesWhatIsBelow(cell))
                 continue;
-            if (!cleared.contains({x, y})
-                && !pictured.paintsOver(level.blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width)
-                    + static_cast<std::size_t>(x)]))
+            if (!cleared.contains({x, y}) && !pictured.paintsOver(level.cellAt(x, y)))
                 continue;
             changes.set(x, y, cell);
         }

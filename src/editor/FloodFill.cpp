@@ -15,9 +15,7 @@ CellRegion FloodFill::regionAt(const Level& level, sf::Vector2i start, const Cel
     CellRegion region(area);
     if (!area.contains(start))
         return region;
-    const auto blockAt = [&level](int x, int y) -> const LevelBlock& {
-        return level.blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) + static_cast<std::size_t>(x)];
-    };
+    const auto blockAt = [&level](int x, int y) -> const LevelBlock& { return level.cellAt(x, y); };
     const LevelBlock clicked = blockAt(start.x, start.y);
     const auto joins = [&](int x, int y) { return !region.contains({x, y}) && sameBlock(blockAt(x, y), clicked); };
     const int left = area.origin.x;

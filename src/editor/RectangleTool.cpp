@@ -51,10 +51,7 @@ std::pair<ChangeSet, std::string> RectangleTool::paintRect(const Level& level, c
     for (int y = rect.origin.y; y < rect.end().y; ++y)
         for (int x = rect.origin.x; x < rect.end().x; ++x) {
             const bool inside = x >= 0 && y >= 0 && x < level.width && y < level.height;
-            const LevelBlock& current = inside ? level.blocks[static_cast<std::size_t>(y)
-                                                     * static_cast<std::size_t>(level.width)
-                                                     + static_cast<std::size_t>(x)]
-                                               : Level::outside();
+            const LevelBlock& current = inside ? level.cellAt(x, y) : Level::outside();
             if (kind.paintsOver(current)) {
                 changes.set(x, y, block);
                 painted = true;

@@ -29,8 +29,6 @@ public:
 
     // nullptr goes back to SFML's real-time state. The source must outlive its use.
     static void setSource(const Source* source);
-    // The source in use (nullptr: SFML's), so that one put in for a while can give the place back.
-    static const Source* current() { return source; }
 
 private:
     static const Source* source;

@@ -5,7 +5,6 @@
 #include "game/Controls.h"
 #include "game/GameIcon.h"
 #include "game/RunBanner.h"
-#include "run/HeldKeys.h"
 #include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryPlace.h"
 
@@ -21,11 +20,9 @@
 
 namespace {
 constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
-constexpr float windowHeight = 480; // how far below the level a player may fall before it is brought back
 const char* const fontFileName = "font.png";
 // How long a start says in the status line that edits of an earlier run are kept.
 constexpr int noticeSeconds = 5;
-const sf::Vector2f playerStart(100, 100);
 const sf::Color skyColor(101, 156, 239, 255);
 // What the view shows beyond the level once the user has moved it: darker
 // than the sky, so a level maker sees where the level ends.
@@ -55,14 +52,6 @@ sf::Vector2i pixelsOf(sf::Vector2i cells)
     return cells * Level::tileSize;
 }
 
-// A landing after a fall this fast (pixels per update) sounds; a step down does not.
-constexpr float landingSpeed = 2;
-
-bool isJumpPress(const sf::Event& event)
-{
-    return event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Space;
-}
-
 // The level file as one name whatever way it was named (relative, through links).
 std::string fullPath(const std::string& file)
 {
@@ -84,13 +73,14 @@ bool MyGame::PreviewKey::operator==(const PreviewKey& other) const
 MyGame::MyGame()
 {
     document.addListener(*this);
-    document.addListener(trial.listener());
+    document.addListener(play.run().listener());
+    play.whenPutAtStart([this] { camera.resumeFollowing(); });
 }
 
 void MyGame::keepRecordsIn(const std::string& folder)
 {
     // The records' folder is one of the game's own, in another of its own (quillhop).
-    trial.keepRecordsIn(RecordBook(folder, 2));
+    play.run().keepRecordsIn(RecordBook(folder, 2));
 }
 
 void MyGame::startSound(bool muted)
@@ -112,7 +102,7 @@ void MyGame::loadContent()
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
     document.load(files.level());
-    trial.setLevelFile(fullPath(files.level()));
+    play.run().setLevelFile(fullPath(files.level()));
     tileset.loadFromFile(files.tileset(level().tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
     font.load(files.picture(fontFileName));
@@ -224,12 +214,12 @@ std::string MyGame::command(const std::string& option) const
 void MyGame::initialize()
 {
     Game::initialize();
-    player = Player(playerStart);
-    player.setPosition(startPosition());
+    player = Player(PlaySession::fallbackStart);
+    player.setPosition(play.startPosition());
     player.setTextureFileName(files.picture(player.getTextureFileName()));
     // Loaded on the member, after the assignment, so its sprite shows its own texture.
     player.loadTexture();
-    trial.lookLike(player);
+    play.run().lookLike(player);
     scrollX = 0;
 }
 
@@ -239,19 +229,7 @@ void MyGame::handleEvent(sf::Event event)
     // While the palette is open the player stands still and a click picks a
     // picture; that click is no press for the editor to paint with.
     if (!paletteOpen) {
-        const bool jumps = isJumpPress(event);
-        if (jumps)
-            beginRunIfDue();
-        const bool onGround = player.isOnGround();
-        const bool airJumpLeft = !player.doubleJumpUsed;
-        player.handleEvent(event);
-        if (jumps) {
-            trial.jumped();
-            if (onGround)
-                sounds.play(SoundEffect::Jump);
-            else if (airJumpLeft && player.doubleJumpUsed)
-                sounds.play(SoundEffect::AirJump);
-        }
+        play.handleEvent(event);
         stroke.handleEvent(event);
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
         // A picture chosen is another brush: it ends a stamp.
@@ -286,7 +264,7 @@ void MyGame::handleEvent(sf::Event event)
     } else if (key.code == sf::Keyboard::N && key.control) {
         document.newLevel(20, 15);
     } else if (key.code == sf::Keyboard::R) {
-        putPlayerAtStart();
+        play.putPlayerAtStart();
     } else if (key.code == sf::Keyboard::Y) {
         player.stepMode = !player.stepMode;
     } else if (key.code == sf::Keyboard::F) {
@@ -298,7 +276,7 @@ void MyGame::handleEvent(sf::Event event)
     } else if (key.code == sf::Keyboard::M) {
         sounds.setMuted(!sounds.muted());
     } else if (key.code == sf::Keyboard::H) {
-        trial.toggleGhost();
+        play.run().toggleGhost();
     }
 }
 
@@ -306,7 +284,7 @@ void MyGame::update()
 {
     Game::update();
     // The banner going is a change of the picture, in the palette too.
-    if (trial.tick())
+    if (play.run().tick())
         inputSinceDraw = true;
     if (const std::string notice = sounds.takeNotice(); !notice.empty())
         std::cout << notice << std::endl;
@@ -327,12 +305,7 @@ void MyGame::update()
     }
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
-    movePlayer();
-    if (playerFellOut()) {
-        putPlayerAtStart();
-        std::cout << "Fell out of the level: back to the start" << std::endl;
-        sounds.play(SoundEffect::FallOut);
-    }
+    play.update();
     moveCamera();
     scrollX += 1;
     if (scrollX + static_cast<float>(Level::tileSize) >= windowWidth)
@@ -358,8 +331,8 @@ void MyGame::draw()
     if (!zoomedOut.draw(window, camera, level(), tileset, skyColor, outside, drawShrunk))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
     overlay.draw(window, camera, level(), settings.showGrid, preview(), tools.selection(), tileset);
-    if (trial.ghostShown())
-        trial.ghost().draw(window);
+    if (play.run().ghostShown())
+        play.run().ghost().draw(window);
     player.draw(&window);
     if (throughCamera)
         window.setView(window.getDefaultView());
@@ -367,7 +340,7 @@ void MyGame::draw()
     sf::Sprite slidingTile(tileset, slidingTileRect);
     slidingTile.setPosition(scrollX, 0);
     window.draw(slidingTile, sf::RenderStates::Default);
-    RunBanner::draw(window, font, trial.banner());
+    RunBanner::draw(window, font, play.run().banner());
 
     if (paletteOpen) {
         std::vector<std::string> switchedOn;
@@ -400,7 +373,7 @@ StatusLine MyGame::statusLine() const
     StatusLine line{paletteOpen, brush, player.stepMode, camera.zoom(),
         tools.leftTool() == EditorTools::LeftTool::Fill, noticeUpdates > 0 ? "unsaved edits kept: --recover" : ""};
     line.muted = sounds.muted();
-    line.ghostHidden = !trial.ghostShown();
+    line.ghostHidden = !play.run().ghostShown();
     line.selecting = tools.leftTool() == EditorTools::LeftTool::Select;
     if (tools.leftTool() == EditorTools::LeftTool::Stamp)
         line.stamp = tools.stamp()->size();
@@ -578,57 +551,6 @@ const ToolPreview& MyGame::preview()
 bool MyGame::shiftHeld()
 {
     return Input::isKeyPressed(sf::Keyboard::LShift) || Input::isKeyPressed(sf::Keyboard::RShift);
-}
-
-void MyGame::putPlayerAtStart()
-{
-    player.setPosition(startPosition());
-    player.setVelocity(sf::Vector2f(0, 0));
-    camera.resumeFollowing();
-    trial.reset();
-}
-
-sf::Vector2f MyGame::startPosition() const
-{
-    return trial.places().startPosition(player.getSize(), playerStart);
-}
-
-void MyGame::beginRunIfDue()
-{
-    if (trial.state() == LevelRun::State::Finished)
-        putPlayerAtStart();
-    if (trial.state() == LevelRun::State::Waiting)
-        trial.start(player, level());
-}
-
-void MyGame::movePlayer()
-{
-    // Read once and shown to the player as they are: what it moved by is what the run keeps.
-    const HeldKeys keys = HeldKeys::now();
-    if (trial.keysStartRun(keys.left, keys.right, keys.down))
-        beginRunIfDue();
-    // A finished run holds the player at the goal until the next one starts.
-    if (trial.state() == LevelRun::State::Finished)
-        return;
-    // Step mode's own rule, the player's to apply: a fresh press of the step key moves it once.
-    const bool moves = !player.stepMode || (keys.stepKey && !SolidObject::stepKeyWasDown);
-    const bool falling = !player.isOnGround();
-    const float speed = player.getVelocity().y;
-    {
-        const InputInPlace held(keys);
-        player.update(document.levelItself());
-    }
-    if (falling && player.isOnGround() && speed >= landingSpeed)
-        sounds.play(SoundEffect::Land);
-    trial.played(RunInput{keys.left, keys.right, keys.down, 0, moves}, document.levelItself());
-    if (trial.finishIfAtGoal(player, level()))
-        sounds.play(SoundEffect::Goal);
-}
-
-bool MyGame::playerFellOut() const
-{
-    const float levelBottom = static_cast<float>(static_cast<std::int64_t>(level().height) * Level::tileSize);
-    return player.getBounds().top - levelBottom > windowHeight;
 }
 
 void MyGame::moveCamera()

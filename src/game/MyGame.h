@@ -23,6 +23,7 @@
 #include "level/Level.h"
 #include "objects/Player.h"
 #include "run/LevelRun.h"
+#include "run/PlaySession.h"
 #include "recovery/RecoveryKeeper.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -62,7 +63,7 @@ public:
     void keepRecordsIn(const std::string& folder);
     // Opens the audio device (in the background) and plays the effects from then on.
     void startSound(bool muted);
-    const LevelRun& levelRun() const { return trial; }
+    const LevelRun& levelRun() const { return play.run(); }
     const SoundEffects& sound() const { return sounds; }
 
     GameFiles files; // the level file, its tileset and the player's picture
@@ -125,22 +126,12 @@ private:
     std::string levelName() const;
     std::string command(const std::string& option) const;
 
-    // Start, rest and following camera, as R and a fall out of the level give
-    // them; the next movement key starts a run.
-    void putPlayerAtStart();
-    sf::Vector2f startPosition() const;
-    // A movement key: a run starts, from the start when the last one has just ended.
-    void beginRunIfDue();
-    // The player's update, with the run it is in and its sounds.
-    void movePlayer();
     // The sound of an edit made since the level's revision `before`.
     void soundOfEdit(std::uint64_t before);
-    // Below the level's bottom edge by more than a window height: nothing can bring the player back.
-    bool playerFellOut() const;
     void moveCamera();
 
-    LevelRun trial{document.level()}; // against the clock, from the start to a goal
     SoundEffects sounds;
+    PlaySession play{player, document.levelItself(), sounds}; // the player's movement, its run and its sounds
     bool strokeErases = false; // what the edit of the stroke held last does, for its sound
     MouseStroke stroke;     // the buttons the editor acts on
     EditorTools tools;      // what the buttons do

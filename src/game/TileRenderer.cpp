@@ -115,8 +115,7 @@ void TileRenderer::draw(sf::RenderTarget& target, const Level& level, const sf::
     const float tileLength = static_cast<float>(std::abs(tileSize)) * scale;
     for (int y = rows.first; y < rows.end; ++y) {
         // The spans lie inside the grid, so its cells are read in place, not copied.
-        const LevelBlock* const row
-            = level.blocks.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width);
+        const LevelBlock* const row = level.blocks.data() + level.indexOf(0, y);
         for (int x = columns.first; x < columns.end; ++x) {
             const LevelBlock& block = row[x];
             // Tileset cell (0, 0) is the "no picture" marker, whatever the flags.

@@ -5,7 +5,7 @@
 namespace {
 const LevelBlock* rowStart(const Level& level, int y)
 {
-    return level.blocks.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width);
+    return level.blocks.data() + level.indexOf(0, y);
 }
 }
 

@@ -21,14 +21,3 @@ CellRect CellRect::clippedTo(int width, int height) const
         return CellRect{};
     return CellRect{low, high - low};
 }
-
-CellRect CellRect::united(const CellRect& other) const
-{
-    if (other.empty())
-        return *this;
-    if (empty())
-        return other;
-    const sf::Vector2i low(std::min(origin.x, other.origin.x), std::min(origin.y, other.origin.y));
-    const sf::Vector2i high(std::max(end().x, other.end().x), std::max(end().y, other.end().y));
-    return CellRect{low, high - low};
-}

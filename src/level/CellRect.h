@@ -19,8 +19,6 @@ struct CellRect {
     }
     // The part of it inside a grid of width x height cells.
     CellRect clippedTo(int width, int height) const;
-    // The smallest rectangle holding both; an empty one adds nothing.
-    CellRect united(const CellRect& other) const;
     // Grows to hold the cell too. Inline: edits call it for every cell they touch.
     void include(sf::Vector2i cell)
     {

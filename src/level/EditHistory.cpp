@@ -60,8 +60,7 @@ bool EditHistory::setBlock(Level& level, int x, int y, const LevelBlock& block)
 {
     if (x < 0 || y < 0 || x >= level.width || y >= level.height)
         return false;
-    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width)
-        + static_cast<std::size_t>(x);
+    const std::size_t at = level.indexOf(x, y);
     LevelBlock& current = level.blocks[at];
     if (sameBlock(current, block))
         return false;
@@ -140,21 +139,11 @@ std::optional<std::string> EditHistory::resizeFromTopLeft(Level& level, int addC
 
 std::optional<std::string> EditHistory::resizeBy(Level& level, int addColumns, int addRows, sf::Vector2i shift)
 {
-    // A header with a negative size reads as a grid with no cell; there is no edge to move.
-    if (level.width < 0 || level.height < 0)
-        return std::string("the level has no grid (Control+N makes one)");
-    const std::int64_t width = static_cast<std::int64_t>(level.width) + addColumns;
-    const std::int64_t height = static_cast<std::int64_t>(level.height) + addRows;
-    if ((addColumns < 0 && width < 1) || (addRows < 0 && height < 1))
-        return std::string("a level keeps at least 1 x 1 cells");
-    // Rows count even with no column, as they do for a new level or a read
-    // (each is a line of the saved file, which could not be read back), and
-    // so do columns, which would otherwise pass the range of an int.
-    if (width * height > Level::maxCells || width > Level::maxCells || height > Level::maxCells)
-        return "a level holds at most " + std::to_string(Level::maxCells) + " cells (4096 x 4096)";
+    if (std::optional<std::string> refused = level.resizeRefusal(addColumns, addRows))
+        return refused;
     endStroke();
-    Resize change{level.width, level.height, static_cast<int>(width), static_cast<int>(height), shift, {}};
-    change.removed = reshape(level, change.toWidth, change.toHeight, shift, {});
+    Resize change{level.width, level.height, level.width + addColumns, level.height + addRows, shift, {}};
+    change.removed = level.reshape(change.toWidth, change.toHeight, shift);
     // What a grow removed is nothing; what a shrink removed, undo puts back.
     Step step;
     step.whole = std::move(change);
@@ -166,92 +155,9 @@ std::size_t EditHistory::resizeTo(Level& level, Resize& resize, bool after)
 {
     const std::size_t restored = resize.removed.size();
     resize.removed = after
-        ? reshape(level, resize.toWidth, resize.toHeight, resize.shift, std::move(resize.removed))
-        : reshape(level, resize.fromWidth, resize.fromHeight, -resize.shift, std::move(resize.removed));
+        ? level.reshape(resize.toWidth, resize.toHeight, resize.shift, std::move(resize.removed))
+        : level.reshape(resize.fromWidth, resize.fromHeight, -resize.shift, std::move(resize.removed));
     return restored + resize.removed.size();
-}
-
-std::vector<LevelBlock> EditHistory::reshape(
-    Level& level, int width, int height, sf::Vector2i shift, std::vector<LevelBlock> fill)
-{
-    // The grid is rearranged in place, so adding or removing a column or a
-    // row of a large level needs no second grid; only growing past the
-    // vector's room moves it once. Everything that can fail to allocate
-    // happens before the first cell moves, so a failure leaves the level whole.
-    std::vector<LevelBlock>& blocks = level.blocks;
-    using Index = std::int64_t;
-    const Index oldWidth = level.width;
-    const Index oldHeight = level.height;
-    const Index newWidth = width;
-    const Index newHeight = height;
-    const Index total = newWidth * newHeight;
-    // An old cell is kept when it lands inside the new grid.
-    const auto kept = [&](Index x, Index y) {
-        return x + shift.x >= 0 && x + shift.x < newWidth && y + shift.y >= 0 && y + shift.y < newHeight;
-    };
-    const auto source = [&](Index x, Index y) { return y * oldWidth + x; };
-    const auto target = [&](Index x, Index y) { return (y + shift.y) * newWidth + x + shift.x; };
-
-    // Where the kept cells land in the new grid: every new cell inside it
-    // came from an old one, every one outside it is filled.
-    const CellRect landed = CellRect{shift, {level.width, level.height}}.clippedTo(width, height);
-    const Index keptCount = static_cast<Index>(landed.size.x) * landed.size.y;
-
-    std::vector<LevelBlock> lost;
-    lost.reserve(static_cast<std::size_t>(oldWidth * oldHeight - keptCount));
-    if (total > static_cast<Index>(blocks.size())) {
-        blocks.reserve(static_cast<std::size_t>(total));
-        blocks.resize(static_cast<std::size_t>(total));
-    }
-
-    for (Index y = 0; y < oldHeight; ++y)
-        for (Index x = 0; x < oldWidth; ++x)
-            if (!kept(x, y))
-                lost.push_back(std::move(blocks[static_cast<std::size_t>(source(x, y))]));
-    // Kept cells keep their row-major order, and each moves by an amount
-    // that is the same along a row and changes steadily from the first row
-    // to the last. Where every one moves
-    // towards the front they are walked from the front, where every one
-    // moves towards the back from the back: no cell is overwritten before
-    // it moves. A cell that stays at its index is not moved onto itself:
-    // that would empty its name.
-    const auto moveCell = [&](Index x, Index y) {
-        if (kept(x, y) && target(x, y) != source(x, y))
-            blocks[static_cast<std::size_t>(target(x, y))] = std::move(blocks[static_cast<std::size_t>(source(x, y))]);
-    };
-    const Index firstMove = oldHeight == 0 ? 0 : target(0, 0) - source(0, 0);
-    const Index lastMove = oldHeight == 0 ? 0 : target(0, oldHeight - 1) - source(0, oldHeight - 1);
-    if (firstMove <= 0 && lastMove <= 0) {
-        for (Index y = 0; y < oldHeight; ++y)
-            for (Index x = 0; x < oldWidth; ++x)
-                moveCell(x, y);
-    } else if (firstMove >= 0 && lastMove >= 0) {
-        for (Index y = oldHeight; y-- > 0;)
-            for (Index x = oldWidth; x-- > 0;)
-                moveCell(x, y);
-    } else {
-        // Both ways (two edges at once, never one): through a second grid.
-        std::vector<LevelBlock> moved(static_cast<std::size_t>(std::max(total, Index{0})));
-        for (Index y = 0; y < oldHeight; ++y)
-            for (Index x = 0; x < oldWidth; ++x)
-                if (kept(x, y))
-                    moved[static_cast<std::size_t>(target(x, y))] = std::move(blocks[static_cast<std::size_t>(source(x, y))]);
-        blocks.swap(moved);
-    }
-    blocks.resize(static_cast<std::size_t>(total));
-
-    // The new grid's cells that no old cell reached, in row-major order.
-    std::size_t nextFill = 0;
-    for (Index y = 0; y < newHeight; ++y)
-        for (Index x = 0; x < newWidth; ++x) {
-            if (landed.contains({static_cast<int>(x), static_cast<int>(y)}))
-                continue;
-            blocks[static_cast<std::size_t>(y * newWidth + x)]
-                = nextFill < fill.size() ? std::move(fill[nextFill++]) : LevelBlock();
-        }
-    level.width = width;
-    level.height = height;
-    return lost;
 }
 
 std::size_t EditHistory::putCells(Level& level, const Step& step, bool after)
@@ -312,11 +218,6 @@ EditHistory::LastChange EditHistory::changeOf(const Step& step, bool after)
 std::size_t EditHistory::undoableSteps() const
 {
     return steps.size() - undoneSteps;
-}
-
-std::size_t EditHistory::redoableSteps() const
-{
-    return undoneSteps;
 }
 
 std::size_t EditHistory::storedBlocks() const

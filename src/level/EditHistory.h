@@ -19,10 +19,11 @@
 
 // Undo and redo for the editor. One step is one mouse stroke (every cell it
 // changed, from a button press until all buttons are up), one change set (a
-// rectangle, a fill), one replacement of the whole grid, or one resize by a
-// column or a row at any edge. A paint step keeps only the cells it changed,
-// a resize only the cells it removed; only a grid replacement keeps the old
-// grid. Recording a cell costs the same whatever the step's or the level's size.
+// rectangle, a fill, a paste), one replacement of the whole grid, or one
+// resize at any edge, which the level makes (Level::reshape) and the history
+// records. A paint step keeps only the cells it changed, a resize only the
+// cells it removed; only a grid replacement keeps the old grid. Recording a
+// cell costs the same whatever the step's or the level's size.
 class EditHistory {
 public:
     // At least this many of the newest steps can be undone.
@@ -48,10 +49,9 @@ public:
 
     // Adds (a positive count) or removes (a negative one) columns at the right
     // and rows at the bottom, as one step. New cells are "Empty"; every other
-    // cell keeps its place. A size below 1 x 1 or above Level::maxCells cells
-    // (or columns, or rows) is refused, as is any resize of a grid of negative size (read from a
-    // header): the level stays as it was and the reason is returned.
-    // Nothing is returned when the resize was made.
+    // cell keeps its place. A resize Level::resizeRefusal refuses leaves the
+    // level as it was and returns the reason; nothing is returned when the
+    // resize was made.
     std::optional<std::string> resize(Level& level, int addColumns, int addRows);
     // The same at the left and the top: every other cell moves with the
     // edge, so the level keeps its shape.
@@ -63,7 +63,6 @@ public:
     std::optional<std::size_t> redo(Level& level);
 
     std::size_t undoableSteps() const;
-    std::size_t redoableSteps() const;
     // Blocks the history keeps, over all its steps: what its memory grows with.
     std::size_t storedBlocks() const;
 
@@ -87,7 +86,7 @@ public:
 
 private:
     struct CellChange {
-        std::uint32_t cell; // y * width + x at the step's size
+        std::uint32_t cell; // its index in the grid (Level::indexOf) at the step's width
         BlockTable::Id before;
         BlockTable::Id after;
     };
@@ -159,11 +158,6 @@ private:
     // Takes the level to the resize's size before (undo) or after it (redo),
     // returning the cells added and removed.
     static std::size_t resizeTo(Level& level, Resize& resize, bool after);
-    // Gives the level the new size, the old cell (0, 0) landing at `shift`;
-    // cells it gains come from `fill` in row-major order ("Empty" once it
-    // runs out). Returns the cells it lost, in row-major order.
-    static std::vector<LevelBlock> reshape(
-        Level& level, int width, int height, sf::Vector2i shift, std::vector<LevelBlock> fill);
     static std::size_t putCells(Level& level, const Step& step, bool after);
     // Takes the step back (undo) or makes it again, noting what it changed.
     std::size_t replay(Level& level, Step& step, bool after);

@@ -5,6 +5,7 @@
 #include "level/ReaderOptions.h"
 
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +19,8 @@
 class LevelSource;
 
 // The tile grid of the world, with the tileset it is pictured from, and the
-// reader and writer of its text file (the grid in Level.cpp, the text in
-// LevelFile.cpp).
+// reader and writer of its text file (the grid and its reshaping in
+// Level.cpp, the text in LevelFile.cpp).
 
 // The fuzzers build the core with a far smaller cap, so that a header asking
 // for millions of cells fails in microseconds instead of filling a grid of
@@ -45,11 +46,35 @@ public:
 
     // A copy of the cell, or a solid "Boundery" block for any cell outside.
     LevelBlock getBlock(int x, int y) const;
+    // Where cell (x, y) of the grid lies in `blocks`, the rows one after
+    // another; (0, y) is the start of row y.
+    std::size_t indexOf(int x, int y) const
+    {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    }
+    // The cell itself, for readers that know it lies inside the grid and read
+    // many cells at a time (drawing, tools, the journal): no copy is made.
+    const LevelBlock& cellAt(int x, int y) const { return blocks[indexOf(x, y)]; }
     // The "Boundery" block every cell outside the grid reads as.
     static const LevelBlock& outside();
     // Writes outside the grid print one line and change nothing.
     void setBlock(int x, int y, LevelBlock block);
     sf::IntRect getTileRect(int x, int y) const;
+
+    // Why adding `addColumns` and `addRows` (removing, for negative counts)
+    // is refused: a removal down to below 1 x 1 cells, a size above maxCells
+    // cells (or columns, or rows), or any resize of a grid of negative size
+    // (read from a header), which has no edge to move. Nothing when the
+    // resize can be made.
+    std::optional<std::string> resizeRefusal(int addColumns, int addRows) const;
+    // Gives the grid a new size, the cell that was at (0, 0) landing at
+    // `shift` and every other one moving with it: (0, 0) for columns and rows
+    // at the right and bottom, the counts added for those at the left and
+    // top. Cells it gains come from `fill` in row-major order ("Empty" once it
+    // runs out). Returns the cells it lost, in row-major order. A failure to
+    // allocate leaves the level as it was.
+    std::vector<LevelBlock> reshape(
+        int newWidth, int newHeight, sf::Vector2i shift, std::vector<LevelBlock> fill = {});
 
     bool load(std::string fileName);
     // The same, spread over threads as `options` says (the other loads and
@@ -80,7 +105,7 @@ public:
     static std::string blockText(const LevelBlock& block);
     static std::optional<LevelBlock> blockFromText(std::string_view text);
 
-    std::vector<LevelBlock> blocks; // row-major: cell (x, y) is y * width + x
+    std::vector<LevelBlock> blocks; // row-major: cell (x, y) is blocks[indexOf(x, y)]
     int width = 0;
     int height = 0;
     std::string tilesetFileName;

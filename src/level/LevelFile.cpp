@@ -3,7 +3,7 @@
 #include "framework/EscapedText.h"
 #include "level/DurableFile.h"
 #include "level/FileSource.h"
-#include "level/GridFill.h"
+#include "level/GridReader.h"
 #include "level/LineReader.h"
 #include "level/RowParser.h"
 #include "level/StreamSource.h"
@@ -20,7 +20,7 @@
 
 // The level's text: reading it (load, read) and writing it (save, write).
 // The grid itself lives in Level.cpp, the safe replacement of the file in
-// DurableFile; the rows are read into the grid by GridFill, on several
+// DurableFile; the rows are read into the grid by GridReader, on several
 // threads, each row by RowParser.
 
 namespace {
@@ -176,7 +176,7 @@ bool Level::readFrom(LevelSource& source, const std::string& name, ReaderOptions
             infoLine.clear();
         if (!lines.next(tilesetFileName))
             tilesetFileName.clear();
-        GridFill(blocks, count, width, height, fileName, options).read(lines);
+        GridReader(*this, count, options).read(lines);
         // The end of the input is a finished read; a failing device is not.
         return !lines.failed();
     } catch (const std::exception&) {

@@ -1,7 +1,5 @@
 #include "objects/Player.h"
 
-#include "framework/Input.h"
-
 #include <SFML/Graphics/RenderStates.hpp>
 
 #include <algorithm>
@@ -60,8 +58,8 @@ void Player::update(Level& level)
 
 void Player::handleInput()
 {
-    const bool left = Input::isKeyPressed(sf::Keyboard::Left);
-    const bool right = Input::isKeyPressed(sf::Keyboard::Right);
+    const bool left = controller().left();
+    const bool right = controller().right();
 
     // The picture turns even against a wall, so the player can look where it can't go.
     if (left) {
@@ -74,7 +72,7 @@ void Player::handleInput()
         if (!blockedRight)
             velocity.x = std::min(velocity.x + runAcceleration, topRunSpeed);
     }
-    if (Input::isKeyPressed(sf::Keyboard::Down))
+    if (controller().down())
         dropThrough();
 
     // On the ground, coasting or steering against the motion brakes; the air keeps its speed.

@@ -1,15 +1,13 @@
 #include "objects/SolidObject.h"
 
-#include "framework/Input.h"
 #include "level/Level.h"
+#include "objects/RectOutline.h"
 #include "objects/SweepRect.h"
-
-#include <SFML/Graphics/RectangleShape.hpp>
-#include <SFML/Graphics/RenderStates.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 bool SolidObject::stepKeyWasDown = false;
@@ -78,14 +76,17 @@ SolidObject::SolidObject(std::string name, sf::Vector2f size, sf::Vector2f accel
 
 void SolidObject::update(Level& level)
 {
-    const bool moves = !stepMode || (Input::isKeyPressed(sf::Keyboard::U) && !stepKeyWasDown);
-    if (moves) {
+    const std::optional<bool> recorded = keys->recordedMove();
+    moved = recorded ? *recorded : !stepMode || (keys->stepKey() && !stepKeyWasDown);
+    if (moved) {
         lastPosition = position;
         if (!isOnGround())
             velocity += acceleration;
         moveAndCollide(level, velocity);
     }
-    stepKeyWasDown = Input::isKeyPressed(sf::Keyboard::U);
+    // A recorded update was gated when it was played; the step key's state is the game's own player's.
+    if (!recorded)
+        stepKeyWasDown = keys->stepKey();
 }
 
 void SolidObject::moveAndCollide(Level& level, sf::Vector2f delta)
@@ -279,16 +280,4 @@ void SolidObject::draw(sf::RenderTarget* target)
     position -= velocity;
 
     GameObject::draw(target);
-}
-
-void drawRectOutline(sf::RenderTarget* target, float left, float top, float width, float height,
-    sf::Color fillColor, float outlineThickness, sf::Color outlineColor)
-{
-    sf::RectangleShape shape;
-    shape.setSize(sf::Vector2f(width, height));
-    shape.setPosition(left, top);
-    shape.setFillColor(fillColor);
-    shape.setOutlineThickness(outlineThickness);
-    shape.setOutlineColor(outlineColor);
-    target->draw(shape, sf::RenderStates::Default);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "objects/ContactRecord.h"
+#include "objects/Controller.h"
 #include "objects/GameObject.h"
+#include "objects/KeyboardController.h"
 #include "objects/Side.h"
-
-#include <SFML/Graphics/Color.hpp>
 
 #include <array>
 
@@ -35,8 +35,17 @@ public:
     bool isBlockedUp() const;
     sf::FloatRect getLastBounds() const;
 
-    // The U key as the previous update of any SolidObject saw it: step mode
-    // advances once per fresh press, not once per update the key is held.
+    // The keys this object's updates read: the keyboard's unless handed
+    // others, which must outlive their use.
+    void useController(const Controller& controller) { keys = &controller; }
+    const Controller& controller() const { return *keys; }
+    // Whether the last update moved the object: in step mode only one that
+    // saw a fresh press of the step key does.
+    bool movedInLastUpdate() const { return moved; }
+
+    // The step key as the last update of any SolidObject that read it saw it
+    // (a replayed update reads none): step mode advances once per fresh
+    // press, not once per update the key is held.
     static bool stepKeyWasDown;
 
     bool stepMode = false;
@@ -47,7 +56,8 @@ public:
     bool blockedDown = false;
     bool blockedUp = false;
     std::array<ContactRecord, maxContacts> contacts;
-};
 
-void drawRectOutline(sf::RenderTarget* target, float left, float top, float width, float height,
-    sf::Color fillColor, float outlineThickness, sf::Color outlineColor);
+private:
+    const Controller* keys = &KeyboardController::keyboard();
+    bool moved = false;
+};

@@ -2,7 +2,6 @@
 
 #include "framework/EscapedText.h"
 #include "framework/GuardedFile.h"
-#include "level/EditHistory.h"
 #include "level/FileSource.h"
 
 #include <charconv>
@@ -46,13 +45,15 @@ bool applyLine(Level& level, const std::string& line)
         if (!block || y < 0 || y >= level.height || x < 0 || count < 1 || count > level.width - x)
             return false;
         for (int i = 0; i < count; ++i)
-            level.blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) + static_cast<std::size_t>(x + i)]
-                = *block;
+            level.blocks[level.indexOf(x + i, y)] = *block;
         return true;
     }
     if (word == "size") {
         int at[4];
-        if (!numbers(words, at, 4))
+        // The editor neither resizes to a negative size nor resizes a grid
+        // of negative size; refused first, so that the differences below
+        // stay within an int.
+        if (!numbers(words, at, 4) || at[0] < 0 || at[1] < 0 || level.width < 0 || level.height < 0)
             return false;
         const int addColumns = at[0] - level.width;
         const int addRows = at[1] - level.height;
@@ -60,12 +61,12 @@ bool applyLine(Level& level, const std::string& line)
         // A resize at one of the edges, as the editor makes them: at the
         // right and bottom nothing moves, at the left and top everything
         // moves with the edge.
-        EditHistory resizing;
-        if (shift == sf::Vector2i(0, 0))
-            return !resizing.resize(level, addColumns, addRows);
-        if (shift == sf::Vector2i(addColumns, addRows))
-            return !resizing.resizeFromTopLeft(level, addColumns, addRows);
-        return false;
+        if (shift != sf::Vector2i(0, 0) && shift != sf::Vector2i(addColumns, addRows))
+            return false;
+        if (level.resizeRefusal(addColumns, addRows))
+            return false;
+        level.reshape(at[0], at[1], shift);
+        return true;
     }
     if (word == "level") {
         int size[2];
@@ -125,12 +126,11 @@ void RecoveryJournal::appendNonEmpty(std::string& journal, const Level& level, c
     const CellRect inside = area.clippedTo(level.width, level.height);
     const LevelBlock empty;
     for (int y = inside.origin.y; y < inside.end().y; ++y) {
-        const LevelBlock* const row = level.blocks.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width);
         int x = inside.origin.x;
         while (x < inside.end().x) {
-            const LevelBlock& block = row[x];
+            const LevelBlock& block = level.cellAt(x, y);
             int end = x + 1;
-            while (end < inside.end().x && sameBlock(row[end], block))
+            while (end < inside.end().x && sameBlock(level.cellAt(end, y), block))
                 ++end;
             if (!sameBlock(block, empty))
                 appendCells(journal, y, x, end - x, block);

@@ -212,8 +212,7 @@ void RecoveryKeeper::cellsChanged(const CellRect& bounds, const ChangedCells& ce
         runLength = 0;
     };
     cells([&](sf::Vector2i cell) {
-        const LevelBlock& block = level.blocks[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(level.width)
-            + static_cast<std::size_t>(cell.x)];
+        const LevelBlock& block = level.cellAt(cell.x, cell.y);
         if (runLength > 0 && cell.y == runStart.y && cell.x == runStart.x + runLength && sameBlock(block, *runBlock)) {
             ++runLength;
             return;

@@ -12,8 +12,6 @@ void Ghost::replay(const RunRecording& run)
 {
     recording = run;
     recording.start.applyTo(player);
-    // A ghost the user had stepping would otherwise stay so: step mode comes from the recording.
-    player.stepMode = false;
     next = recording.inputs.empty() ? -1 : 0;
 }
 
@@ -35,16 +33,12 @@ void Ghost::play(Player& player, Level& level, const RunInput& input)
 {
     for (int jump = 0; jump < input.jumps; ++jump)
         player.jump();
-    // Step mode is one flag shared by every moving object (the step key's
-    // last state): this update must neither read nor change the player's.
-    const bool stepKeyWasDown = SolidObject::stepKeyWasDown;
-    player.stepMode = !input.moves;
-    const HeldKeys keys(input.left, input.right, input.down, false);
-    {
-        const InputInPlace replayed(keys);
-        player.update(level);
-    }
-    SolidObject::stepKeyWasDown = stepKeyWasDown;
+    // The recorded keys for this update only: whatever the player read before, it reads after.
+    const HeldKeys recorded = HeldKeys::recorded(input);
+    const Controller& own = player.controller();
+    player.useController(recorded);
+    player.update(level);
+    player.useController(own);
 }
 
 void Ghost::draw(sf::RenderTarget& target)

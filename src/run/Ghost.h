@@ -28,7 +28,7 @@ public:
 
     // Moves a player one update by what a run took in it: the jumps its
     // Space presses made, then its update with those keys and step mode's
-    // verdict. The step key seen by the game's own player is left as it was.
+    // verdict. The step key's state that the game's own player goes by is not touched.
     static void play(Player& player, Level& level, const RunInput& input);
 
     void draw(sf::RenderTarget& target);

@@ -1,7 +1,9 @@
 #include "run/HeldKeys.h"
 
+#include "framework/Input.h"
+
 HeldKeys::HeldKeys(bool left, bool right, bool down, bool stepKey)
-    : left(left), right(right), down(down), stepKey(stepKey)
+    : leftHeld(left), rightHeld(right), downHeld(down), stepKeyHeld(stepKey)
 {
 }
 
@@ -11,13 +13,9 @@ HeldKeys HeldKeys::now()
         Input::isKeyPressed(sf::Keyboard::Down), Input::isKeyPressed(sf::Keyboard::U));
 }
 
-bool HeldKeys::isKeyPressed(sf::Keyboard::Key key) const
+HeldKeys HeldKeys::recorded(const RunInput& input)
 {
-    switch (key) {
-    case sf::Keyboard::Left: return left;
-    case sf::Keyboard::Right: return right;
-    case sf::Keyboard::Down: return down;
-    case sf::Keyboard::U: return stepKey;
-    default: return false;
-    }
+    HeldKeys keys(input.left, input.right, input.down, false);
+    keys.moved = input.moves;
+    return keys;
 }

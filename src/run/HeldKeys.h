@@ -1,37 +1,33 @@
 #pragma once
 
-#include "framework/Input.h"
+#include "objects/Controller.h"
+#include "run/RunInput.h"
 
-// The keys the player's movement reads (Left, Right, Down and the step key
-// U), fixed for one update: read once from the game's input, or played back
-// from a run. Put in as the input while a player updates, it is all that
-// player sees, so what is recorded is exactly what moved it.
-class HeldKeys final : public Input::Source {
+#include <optional>
+
+// The keys the player's movement reads, fixed for one update: read once from
+// the game's input, so that what its run keeps is exactly what moved the
+// player, or played back from a run with what step mode let its player do.
+class HeldKeys final : public Controller {
 public:
     HeldKeys() = default;
-    HeldKeys(bool left, bool right, bool down, bool stepKey);
     // The keys as the game's input has them now.
     static HeldKeys now();
+    // One update of a run as it was played.
+    static HeldKeys recorded(const RunInput& input);
 
-    bool isKeyPressed(sf::Keyboard::Key key) const override;
-    // A player's update reads no mouse.
-    bool isButtonPressed(sf::Mouse::Button) const override { return false; }
-    sf::Vector2i getMousePosition(const sf::Window&) const override { return {0, 0}; }
-
-    bool left = false;
-    bool right = false;
-    bool down = false;
-    bool stepKey = false;
-};
-
-// Puts a source in as the input for its lifetime, then gives back the one before.
-class InputInPlace {
-public:
-    explicit InputInPlace(const Input::Source& source) : previous(Input::current()) { Input::setSource(&source); }
-    ~InputInPlace() { Input::setSource(previous); }
-    InputInPlace(const InputInPlace&) = delete;
-    InputInPlace& operator=(const InputInPlace&) = delete;
+    bool left() const override { return leftHeld; }
+    bool right() const override { return rightHeld; }
+    bool down() const override { return downHeld; }
+    bool stepKey() const override { return stepKeyHeld; }
+    std::optional<bool> recordedMove() const override { return moved; }
 
 private:
-    const Input::Source* previous;
+    HeldKeys(bool left, bool right, bool down, bool stepKey);
+
+    bool leftHeld = false;
+    bool rightHeld = false;
+    bool downHeld = false;
+    bool stepKeyHeld = false;
+    std::optional<bool> moved;
 };

@@ -41,7 +41,7 @@ private:
 std::uint64_t LevelDigest::row(const Level& level, int y)
 {
     WordHash hash;
-    const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width);
+    const std::size_t first = level.indexOf(0, y);
     for (std::size_t i = first; i < first + static_cast<std::size_t>(level.width); ++i) {
         const LevelBlock& block = level.blocks[i];
         // The name's length first, so that no two cells' bytes run into each other alike.

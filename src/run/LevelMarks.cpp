@@ -8,7 +8,7 @@
 namespace {
 const LevelBlock& cellOf(const Level& level, int x, int y)
 {
-    return level.blocks[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) + static_cast<std::size_t>(x)];
+    return level.cellAt(x, y);
 }
 
 // The cells a span of pixels covers with more than its edge: [low, high) in cells.

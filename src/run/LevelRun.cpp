@@ -33,13 +33,13 @@ bool LevelRun::keysStartRun(bool left, bool right, bool down)
     return false;
 }
 
-void LevelRun::start(const Player& player, const Level& level)
+void LevelRun::start(const Player& player)
 {
     current = State::Running;
     recording = RunRecording{PlayerState::of(player), {}};
     jumps = 0;
     editsAtStart = marks.edits();
-    if (const BestRun* fastest = best(level)) {
+    if (const BestRun* fastest = best()) {
         runGhost.replay(fastest->run);
         editsAtGhost = marks.edits();
     } else {
@@ -69,7 +69,7 @@ bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
     if (!recording.inputs.empty())
         heldAtFinish = recording.inputs.back();
     const int time = recording.updates();
-    const BestRun* fastest = best(level);
+    const BestRun* fastest = best();
     const std::optional<int> bestTime = fastest ? std::optional<int>(fastest->run.updates()) : std::nullopt;
     const RecordBook::Verdict verdict = RecordBook::judge(bestTime, time, marks.edits() != editsAtStart);
     bannerText = line(time, bestTime, verdict);
@@ -84,7 +84,7 @@ bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
     return true;
 }
 
-const BestRun* LevelRun::best(const Level&)
+const BestRun* LevelRun::best()
 {
     const std::uint64_t digest = marks.digest();
     auto known = bests.find(digest);

@@ -47,7 +47,7 @@ public:
     // R, a fall out of the level: no run until the next movement key.
     void reset();
     // A movement key while there is no run: one starts with the player as it is.
-    void start(const Player& player, const Level& level);
+    void start(const Player& player);
     // A Space press handed to the player during the run.
     void jumped() { ++jumps; }
     // One update of the run: what the player's movement took (the jumps
@@ -59,8 +59,6 @@ public:
 
     int updates() const { return recording.updates(); }
     const RunRecording& lastRun() const { return recording; }
-    // The best run of the level as it is, if there is one.
-    const BestRun* best(const Level& level);
 
     Ghost& ghost() { return runGhost; }
     const Ghost& ghost() const { return runGhost; }
@@ -77,6 +75,9 @@ public:
     static std::string line(int updates, std::optional<int> bestUpdates, RecordBook::Verdict verdict);
 
 private:
+    // The best run of the level as it is, if there is one.
+    const BestRun* best();
+
     std::ostream& out;
     LevelMarks marks;
     RecordBook records;

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, LevelPictureChange,
         Change{"a row added", [](Level& l, EditHistory& h) { h.resize(l, 0, 1); }, true},
         Change{"a new empty level", [](Level& l, EditHistory& h) { h.newLevel(l, 20, 15); }, true},
         Change{"a cell set straight in the grid",
-            [](Level& l, EditHistory&) { l.blocks[static_cast<std::size_t>(61 * l.width + 101)] = painted; }, true}),
+            [](Level& l, EditHistory&) { l.blocks[l.indexOf(101, 61)] = painted; }, true}),
     [](const ::testing::TestParamInfo<Change>& info) { return "case" + std::to_string(info.index); });
 
 // A change the picture holds but the view does not show yet appears when the

@@ -53,14 +53,9 @@ TEST(CellRect, ClippedToTheGridKeepsOnlyTheCellsInside)
     EXPECT_TRUE(CellRect::spanning({0, 0}, {3, 3}).clippedTo(0, 0).empty());
 }
 
-TEST(CellRect, UnitedHoldsBothAndAnEmptyOneAddsNothing)
+TEST(CellRect, ContainsTheCellsInsideOnly)
 {
     const CellRect a{{2, 2}, {2, 1}};
-    const CellRect b{{-1, 5}, {1, 1}};
-    EXPECT_TRUE(isRect(a.united(b), {-1, 2}, {5, 4}));
-    EXPECT_TRUE(isRect(b.united(a), {-1, 2}, {5, 4}));
-    EXPECT_TRUE(isRect(a.united(CellRect{}), {2, 2}, {2, 1}));
-    EXPECT_TRUE(isRect(CellRect{}.united(b), {-1, 5}, {1, 1}));
     EXPECT_TRUE(a.contains({3, 2}));
     EXPECT_FALSE(a.contains({4, 2}));
     EXPECT_FALSE(a.contains({2, 3}));

@@ -41,6 +41,15 @@ std::string cells(const Level& level)
     return text;
 }
 
+// The steps the history could redo, counted on copies of both.
+std::size_t redoableSteps(EditHistory history, Level level)
+{
+    std::size_t steps = 0;
+    while (history.redo(level))
+        ++steps;
+    return steps;
+}
+
 class EditHistoryTest : public ::testing::Test {
 protected:
     // One stroke over the given cells, as the mouse editor makes it.
@@ -153,9 +162,9 @@ TEST_F(EditHistoryTest, ANewEditAfterAnUndoDiscardsWhatCouldHaveBeenRedone)
     stroke({{0, 0}}, block);
     stroke({{1, 0}}, block);
     history.undo(level);
-    EXPECT_EQ(history.redoableSteps(), 1u);
+    EXPECT_EQ(redoableSteps(history, level), 1u);
     stroke({{5, 3}}, block);
-    EXPECT_EQ(history.redoableSteps(), 0u);
+    EXPECT_EQ(redoableSteps(history, level), 0u);
     EXPECT_EQ(history.redo(level), std::nullopt);
     EXPECT_EQ(cells(level), "BEEEEE/EPEEEE/EEEEEE/EESEEB/");
 }

@@ -2,7 +2,10 @@
 
 #include "level/Level.h"
 #include "objects/ContactRecord.h"
+#include "objects/Controller.h"
 #include "objects/SolidObject.h"
+
+#include <optional>
 
 #include <string>
 #include <tuple>
@@ -58,3 +61,18 @@ inline Level levelWith(const std::vector<std::tuple<int, int, LevelBlock>>& bloc
         level.setBlock(x, y, block);
     return level;
 }
+
+// Keys handed to an object in place of the keyboard's, set by the test.
+struct HandedKeys final : Controller {
+    bool left() const override { return leftHeld; }
+    bool right() const override { return rightHeld; }
+    bool down() const override { return downHeld; }
+    bool stepKey() const override { return stepKeyHeld; }
+    std::optional<bool> recordedMove() const override { return recorded; }
+
+    bool leftHeld = false;
+    bool rightHeld = false;
+    bool downHeld = false;
+    bool stepKeyHeld = false;
+    std::optional<bool> recorded;
+};

@@ -442,6 +442,39 @@ TEST_F(PlayerTest, StepModeFreezesMovementButNotTheKeysOrTheSpin)
     EXPECT_EQ(flyer.position, sf::Vector2f(100, 100));
 }
 
+// --- Handed-in keys -----------------------------------------------------------------------
+
+TEST_F(PlayerTest, APlayerHandedKeysSteersByThemAndNotByTheKeyboard)
+{
+    Level level = floorOf(platformBlock());
+    Player player = standingPlayer(level);
+    hold({sf::Keyboard::Left});
+    HandedKeys keys;
+    player.useController(keys);
+
+    keys.rightHeld = true;
+    player.update(level);
+    EXPECT_EQ(player.velocity.x, 0.5f);
+    EXPECT_FALSE(player.facingLeft);
+
+    keys.rightHeld = false;
+    keys.leftHeld = true;
+    player.update(level);
+    player.update(level);
+    EXPECT_EQ(player.velocity.x, -0.5f) << "two steps of 0.5 back";
+    EXPECT_TRUE(player.facingLeft);
+
+    keys.leftHeld = false;
+    hold({sf::Keyboard::Down, sf::Keyboard::Right});
+    player.update(level);
+    EXPECT_TRUE(player.isOnGround()) << "the keyboard's Down drops nothing";
+    keys.downHeld = true;
+    const float y = player.position.y;
+    player.update(level);
+    EXPECT_FALSE(player.isOnGround());
+    EXPECT_GT(player.position.y, y) << "through the platform";
+}
+
 TEST_F(PlayerTest, CopyAssignmentTakesThePlayerState)
 {
     Player source(sf::Vector2f(30, 40));

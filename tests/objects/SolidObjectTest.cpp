@@ -542,6 +542,67 @@ TEST_F(SolidObjectTest, WithoutStepModeUIsIgnored)
     EXPECT_TRUE(SolidObject::stepKeyWasDown);
 }
 
+TEST_F(SolidObjectTest, StepModeGoesByTheHandedKeysAndSaysWhetherEachUpdateMoved)
+{
+    Level level = levelWith({});
+    RecordingObject box({100, 100}, {16, 16}, {0, 0.5f});
+    HandedKeys keys;
+    box.useController(keys);
+    input.press(sf::Keyboard::U); // the keyboard's step key, held throughout, is not the one read
+
+    struct Step {
+        bool stepMode;
+        bool stepKey;
+        bool moves;
+    };
+    const Step steps[] = {{false, false, true}, {true, false, false}, {true, true, true}, {true, true, false},
+        {true, false, false}, {true, true, true}, {false, true, true}, {true, true, false}};
+    int moves = 0;
+    int update = 0;
+    for (const Step& step : steps) {
+        box.stepMode = step.stepMode;
+        keys.stepKeyHeld = step.stepKey;
+        box.update(level);
+        ++update;
+        moves += step.moves ? 1 : 0;
+        EXPECT_EQ(box.movedInLastUpdate(), step.moves) << "update " << update;
+        EXPECT_EQ(box.velocity.y, 0.5f * static_cast<float>(moves)) << "update " << update;
+        EXPECT_EQ(SolidObject::stepKeyWasDown, step.stepKey) << "update " << update;
+    }
+}
+
+TEST_F(SolidObjectTest, ARecordedVerdictMovesOrHoldsAndLeavesTheStepKeysStateAlone)
+{
+    Level level = levelWith({});
+    struct Case {
+        const char* what;
+        bool stepMode;
+        bool stepKeyWasDown;
+        bool recordedMove;
+    };
+    const Case cases[] = {{"held while not in step mode", false, false, false},
+        {"moved in step mode with no fresh press", true, true, true},
+        {"moved in step mode, the step key up", true, false, true},
+        {"held in step mode", true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingObject box({100, 100}, {16, 16}, {0, 0.5f});
+        box.stepMode = c.stepMode;
+        HandedKeys keys;
+        keys.stepKeyHeld = !c.stepKeyWasDown;
+        keys.recorded = c.recordedMove;
+        box.useController(keys);
+        SolidObject::stepKeyWasDown = c.stepKeyWasDown;
+
+        box.update(level);
+
+        EXPECT_EQ(box.movedInLastUpdate(), c.recordedMove);
+        EXPECT_EQ(box.velocity.y, c.recordedMove ? 0.5f : 0.f);
+        EXPECT_EQ(box.lastPosition, c.recordedMove ? sf::Vector2f(100, 100) : sf::Vector2f(0, 0));
+        EXPECT_EQ(SolidObject::stepKeyWasDown, c.stepKeyWasDown);
+    }
+}
+
 // --- Construction and copying ------------------------------------------------------------
 
 TEST_F(SolidObjectTest, ConstructorStoresItsValuesAndStartsEmpty)

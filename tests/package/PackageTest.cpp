@@ -297,7 +297,7 @@ TEST_F(PackagedGame, RunsFromWhereItWasUnpackedAndShowsTheBundledLevel)
     const auto showsTheLevel = [&](const sf::Image& shot) {
         for (int y = 1; y < level.height; ++y)
             for (int x = 0; x < level.width; ++x) {
-                const LevelBlock& block = level.blocks[static_cast<size_t>(y * level.width + x)];
+                const LevelBlock& block = level.cellAt(x, y);
                 const bool hasPicture = block.tileX != 0 || block.tileY != 0;
                 if (hasPicture && x != 3 && tileMismatches(shot, tileset, x, y, block.tileX, block.tileY) != 0)
                     return false;

@@ -227,6 +227,9 @@ TEST_F(RecoveryKeeperTest, AJournalCutShortReadsToItsLastWholeLine)
         {"a cell outside the grid", whole + "cells 9 0 1 Block,4,4,t,f\n", true, false, 2},
         {"a run past the row's end", whole + "cells 0 6 3 Block,4,4,t,f\n", true, false, 2},
         {"a block that is no block", whole + "cells 0 0 1 Block,x,4,t,f\n", true, false, 2},
+        {"a resize at no edge", whole + "size 9 6 0 1\n", true, false, 2},
+        {"a resize to no cell", whole + "size 0 6 0 0\n", true, false, 2},
+        {"a resize to a size no level has", whole + "size -2147483648 6 0 0\n", true, false, 2},
         {"no journal's first line", "quillhop 2\n", false, false, 0},
     };
     for (const Case& c : cases) {
