@@ -13,7 +13,7 @@ std::string DataFolder::installed()
 std::string DataFolder::forExecutable(const std::string& executable)
 {
     const std::filesystem::path folder
-        = std::filesystem::path(executable).parent_path().parent_path() / "share" / "quillhop";
+        = std::filesystem::path(executable).parent_path().parent_path() / "share" / "games" / "quillhop";
     std::error_code error;
     return std::filesystem::is_directory(folder, error) ? folder.string() : std::string();
 }

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
             std::cerr << "quillhop: set HOME or XDG_DATA_HOME for a folder to keep your level in" << std::endl;
             return 1;
         }
-        game.files = GameFiles::forLevel(UserLevel::prepare(folder, installed + "/Test.txt"), installed);
+        game.files = GameFiles::forUserLevel(UserLevel::prepare(folder, installed + "/Test.txt"), installed);
         game.files.levelNamedAs(" --user-level");
     } else if (!command.levelFile.empty()) {
         game.files = GameFiles::forLevel(command.levelFile, installed);

@@ -13,14 +13,15 @@ bool isThere(const std::filesystem::path& path)
     return std::filesystem::exists(path, error);
 }
 
-// The first of the two that exists; the first when neither does, so that a
-// message about a missing file names the place it was looked for first.
-std::string firstThere(const std::filesystem::path& first, const std::string& folder, const std::string& name)
+// `name` as the game finds it: at `own`, else in the installed folder (if
+// any); `own` when neither has it, so that a message about a missing file
+// names the place it was looked for first.
+std::string ownElseInstalled(const std::filesystem::path& own, const std::string& installedData, const std::string& name)
 {
-    if (folder.empty() || isThere(first))
-        return first.string();
-    const std::filesystem::path second = std::filesystem::path(folder) / name;
-    return isThere(second) ? second.string() : first.string();
+    if (installedData.empty() || isThere(own))
+        return own.string();
+    const std::filesystem::path installed = std::filesystem::path(installedData) / name;
+    return isThere(installed) ? installed.string() : own.string();
 }
 }
 
@@ -36,20 +37,40 @@ GameFiles GameFiles::forLevel(const std::string& levelFile, std::string installe
     return files;
 }
 
+GameFiles GameFiles::forUserLevel(const std::string& levelFile, std::string installedData)
+{
+    GameFiles files = forLevel(levelFile, std::move(installedData));
+    files.installedTilesetFirst = true;
+    return files;
+}
+
 std::string GameFiles::savedMessage() const
 {
     // The default's message names the file as it always has, typo included.
     return chosenLevel ? "Saved level to " + EscapedText::of(levelFile) : "Saved level to Text.txt";
 }
 
+std::string GameFiles::howToPlayWithoutALevel() const
+{
+    if (chosenLevel || installedData.empty() || isThere(levelFile))
+        return std::string();
+    return "To play, start quillhop --user-level (your own copy of the bundled level, as the menu's Quillhop opens it)"
+           " or quillhop LEVEL_FILE";
+}
+
 std::string GameFiles::tileset(const std::string& name) const
 {
     if (!chosenLevel || name.empty())
         return name;
-    return firstThere(std::filesystem::path(levelFile).parent_path() / name, installedData, name);
+    const std::filesystem::path besideTheLevel = std::filesystem::path(levelFile).parent_path() / name;
+    if (installedTilesetFirst && !installedData.empty()) {
+        const std::filesystem::path installed = std::filesystem::path(installedData) / name;
+        return isThere(installed) ? installed.string() : besideTheLevel.string();
+    }
+    return ownElseInstalled(besideTheLevel, installedData, name);
 }
 
 std::string GameFiles::picture(const std::string& name) const
 {
-    return firstThere(name, installedData, name);
+    return ownElseInstalled(name, installedData, name);
 }

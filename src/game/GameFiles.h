@@ -13,11 +13,21 @@ public:
     explicit GameFiles(std::string installedData = "");
     // A level file of the user's choice; its tileset is looked up beside it.
     static GameFiles forLevel(const std::string& levelFile, std::string installedData);
+    // The user's own level (UserLevel): a tileset the installed game has is
+    // the installed one, else the one beside the level. An older install put
+    // its pictures into the folder that is now the user's, and a stale copy
+    // there must not stand in for the tileset installed since.
+    static GameFiles forUserLevel(const std::string& levelFile, std::string installedData);
 
     const std::string& level() const { return levelFile; }
     // What Control+S prints once the level is saved.
     std::string savedMessage() const;
-    // The tileset a level names: beside the level file, else the installed one.
+    // For an installed game started on the default level where there is no
+    // Test.txt (plain `quillhop` from a terminal): the line that says how to
+    // play. Empty otherwise.
+    std::string howToPlayWithoutALevel() const;
+    // The tileset a level names: beside the level file, else the installed one
+    // (the other way round for the user's own level).
     std::string tileset(const std::string& name) const;
     // One of the game's own pictures (the player, the font): in the current
     // folder, else the installed one.
@@ -36,7 +46,8 @@ public:
 private:
     std::string levelFile = "Test.txt";
     bool chosenLevel = false;
-    std::string installedData; // share/quillhop of an install, or empty
+    bool installedTilesetFirst = false;
+    std::string installedData; // share/games/quillhop of an install, or empty
     std::string settingsFile;
     std::string recoveryFolder;
     std::string namedAs;

@@ -101,7 +101,9 @@ void MyGame::loadContent()
     window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
-    document.load(files.level());
+    if (!document.load(files.level()))
+        if (const std::string hint = files.howToPlayWithoutALevel(); !hint.empty())
+            std::cout << hint << std::endl;
     play.run().setLevelFile(fullPath(files.level()));
     tileset.loadFromFile(files.tileset(level().tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);

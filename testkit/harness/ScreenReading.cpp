@@ -98,6 +98,18 @@ int tileMismatches(const sf::Image& shot, const sf::Image& tileset, int cellX, i
     return pictureMismatches(shot, sf::Vector2i(cell.left, cell.top), tilePicture(tileset, tileX, tileY));
 }
 
+bool showsTheLevel(const sf::Image& shot, const Level& level, const sf::Image& tileset, int playerColumn)
+{
+    for (int y = 1; y < level.height; ++y)
+        for (int x = 0; x < level.width; ++x) {
+            const LevelBlock block = level.getBlock(x, y);
+            const bool hasPicture = block.tileX != 0 || block.tileY != 0;
+            if (hasPicture && x != playerColumn && tileMismatches(shot, tileset, x, y, block.tileX, block.tileY) != 0)
+                return false;
+        }
+    return true;
+}
+
 std::optional<int> slidingTileLeft(const sf::Image& shot, const sf::Image& picture, int allowedMismatches)
 {
     std::optional<int> best;

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class Level;
+
 // Reading the game's picture from a capture of its window: where a colour
 // is (the player's box), whether an area is one colour (the sky), whether a
 // cell shows a tileset picture, and where the tile that slides along the top
@@ -40,6 +42,10 @@ sf::Image tilePicture(const sf::Image& tileset, int tileX, int tileY);
 int pictureMismatches(const sf::Image& shot, sf::Vector2i topLeft, const sf::Image& picture);
 // The same for the tileset picture (tileX, tileY) in the cell (cellX, cellY).
 int tileMismatches(const sf::Image& shot, const sf::Image& tileset, int cellX, int cellY, int tileX, int tileY);
+// Every picture of a level that fits the window drawn in its cell from
+// `tileset`, but for the top row (the sliding tile crosses it) and the
+// column `playerColumn`, where the player falls at the start.
+bool showsTheLevel(const sf::Image& shot, const Level& level, const sf::Image& tileset, int playerColumn);
 
 // The left edge of the sliding tile in a capture whose top rows are the
 // window's: the place along its cycle where `picture` shows with the fewest

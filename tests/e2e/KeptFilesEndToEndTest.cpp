@@ -4,10 +4,10 @@
 // pipe in the place of any of them holds nothing up and SIGTERM still ends
 // the game, and a state folder that may not be written is said, at once and
 // at the close, never "kept". The read-only folder is about what an ordinary
-// user may do, so the game runs as one (see OrdinaryUser.h).
+// user may do, so the game runs as one (see OrdinaryUserGame.h).
 
 #include "e2e/GameFixture.h"
-#include "e2e/OrdinaryUser.h"
+#include "e2e/OrdinaryUserGame.h"
 
 #include "recovery/RecoveryPlace.h"
 #include "run/LevelDigest.h"
@@ -133,18 +133,19 @@ TEST_F(KeptFilesEndToEndTest, AReadOnlyStateFolderIsSaidAtOnceAndAtTheCloseNever
     if (const std::string whyNot = asTheUser.prepare(gameBinary()); !whyNot.empty())
         GTEST_SKIP() << whyNot;
     const OrdinaryUser& user = asTheUser.user();
-    ASSERT_NO_FATAL_FAILURE(makeFolder(".state"));
-    for (const std::string& path : {folder.path(), folder.file(".state"), folder.file("Test.txt")})
+    const std::string state = asTheUser.home().file(".local/state");
+    fs::create_directories(state);
+    for (const std::string& path : {folder.path(), folder.file("Test.txt"), asTheUser.home().file(".local"), state})
         ASSERT_EQ(::chown(path.c_str(), user.uid, user.gid), 0) << path;
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-    ASSERT_EQ(::chmod(folder.file(".state").c_str(), 0500), 0);
+    ASSERT_EQ(::chmod(state.c_str(), 0500), 0);
     GameSession::Options options;
     asTheUser.startAs(options);
     ASSERT_NO_FATAL_FAILURE(startGame(options));
 
     const size_t painting = mark();
     ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
-    const std::string why = "the folder '" + folder.file(".state/quillhop") + "' cannot be made: Permission denied";
+    const std::string why = "the folder '" + state + "/quillhop' cannot be made: Permission denied";
     expectNotKeptAtOnce(why, painting);
     const size_t closing = mark();
     // Closed as a user closes it: runuser, stopped by a signal, would wait
@@ -153,8 +154,8 @@ TEST_F(KeptFilesEndToEndTest, AReadOnlyStateFolderIsSaidAtOnceAndAtTheCloseNever
 
     EXPECT_NE(session->output().find(notKept(why), closing), std::string::npos) << session->output();
     EXPECT_EQ(session->output().find(" kept in ", closing), std::string::npos) << session->output();
-    EXPECT_FALSE(fs::exists(folder.file(".state/quillhop")));
-    ::chmod(folder.file(".state").c_str(), 0700);
+    EXPECT_FALSE(fs::exists(state + "/quillhop"));
+    ::chmod(state.c_str(), 0700);
 }
 
 } // namespace

@@ -7,9 +7,7 @@
 // Otherwise the checks' own user is one.
 
 #include "e2e/GameFixture.h"
-#include "e2e/OrdinaryUser.h"
-
-#include "scratch/TempDir.h"
+#include "e2e/OrdinaryUserGame.h"
 
 #include <X11/keysym.h>
 

@@ -2,17 +2,26 @@
 // stands in for the audio device and records what the real game plays, and
 // the recording is read back: a jump gives the jump's sound, at its length
 // and loudness; M gives silence, and so does --mute; without a device the
-// game runs and says so once.
+// game runs and says so once. And as desktops play it: through a PulseAudio
+// server of the check's own, its output a null sink whose monitor parec
+// records.
 
 #include "e2e/GameFixture.h"
 
 #include "audio/SoundEffect.h"
 #include "support/WavFile.h"
 
+#include "harness/ChildProcess.h"
+#include "harness/FinishedRun.h"
+
 #include <X11/keysym.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <dlfcn.h>
 
 namespace e2e {
 namespace {
@@ -65,8 +74,53 @@ protected:
 
     WavFile recording()
     {
+        if (!rawRecording.empty())
+            return rawSamples(readFile(rawRecording));
         const auto wav = WavFile::read(readFile(folder.file("heard.wav")));
         return wav ? *wav : WavFile();
+    }
+
+    // What parec writes: 16-bit little-endian mono samples at the effects' rate.
+    static WavFile rawSamples(const std::string& bytes)
+    {
+        WavFile wav;
+        wav.rate = rate;
+        wav.channels = 1;
+        for (std::size_t at = 0; at + 1 < bytes.size(); at += 2)
+            wav.samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8));
+        return wav;
+    }
+
+    // Where parec's recording is, when the sound goes through PulseAudio.
+    std::string rawRecording;
+
+    // A jump, and its sound checked against the jump's own effect: its
+    // length, loudness and shape; what was heard over the jump.
+    std::vector<SoundBurst> jumpHeardAsItsEffect(const std::string& heardWhere)
+    {
+        const WavFile jumpSound = effect(SoundEffect::Jump);
+        const std::vector<SoundBurst> own = burstsOf(jumpSound.samples, loud, gap);
+        EXPECT_EQ(own.size(), 1u);
+        const std::vector<SoundBurst> heard = heardOverAJump();
+        if (own.size() != 1 || heard.empty()) {
+            ADD_FAILURE() << "the jump made no sound " << heardWhere;
+            return heard;
+        }
+        const SoundBurst& burst = heard.front();
+        const WavFile recorded = recording();
+        const double seconds = static_cast<double>(burst.length()) / rate;
+        const double shape = likeness(recorded.samples, burst.first - own[0].first, jumpSound.samples, 64);
+        const double airJump = likeness(recorded.samples, burst.first, effect(SoundEffect::AirJump).samples, 64);
+        std::cout << "the jump " << heardWhere << ": " << seconds * 1000 << " ms (its file "
+                  << own[0].length() * 1000.0 / rate << " ms), peak " << burst.peak << " (" << own[0].peak << "), rms "
+                  << burst.rms << " (" << own[0].rms << "), likeness to the jump " << shape << ", to the air jump "
+                  << airJump << std::endl;
+        EXPECT_NEAR(seconds, static_cast<double>(own[0].length()) / rate, 0.005);
+        EXPECT_NEAR(burst.rms / own[0].rms, 1.0, 0.05);
+        EXPECT_NEAR(static_cast<double>(burst.peak) / own[0].peak, 1.0, 0.05);
+        EXPECT_GT(shape, 0.97);
+        EXPECT_LT(airJump, 0.7);
+        return heard;
     }
 
     // Where the recording is now, in samples.
@@ -94,25 +148,9 @@ protected:
 TEST_F(SoundEndToEndTest, AJumpSoundsAsTheJumpsEffectAtItsLengthAndLoudnessAndMSilencesIt)
 {
     ASSERT_NO_FATAL_FAILURE(startRecorded());
-    const WavFile jumpSound = effect(SoundEffect::Jump);
-    const std::vector<SoundBurst> own = burstsOf(jumpSound.samples, loud, gap);
-    ASSERT_EQ(own.size(), 1u);
-
-    const std::vector<SoundBurst> heard = heardOverAJump();
-    ASSERT_GE(heard.size(), 1u) << "the jump made no sound";
-    const SoundBurst& burst = heard.front();
+    std::vector<SoundBurst> heard;
+    ASSERT_NO_FATAL_FAILURE(heard = jumpHeardAsItsEffect("in the recording"));
     const WavFile recorded = recording();
-    const double seconds = static_cast<double>(burst.length()) / rate;
-    std::cout << "the jump in the recording: " << seconds * 1000 << " ms (its file " << own[0].length() * 1000.0 / rate
-              << " ms), peak " << burst.peak << " (" << own[0].peak << "), rms " << burst.rms << " (" << own[0].rms
-              << "), likeness to the jump "
-              << likeness(recorded.samples, burst.first - own[0].first, jumpSound.samples, 64) << ", to the air jump "
-              << likeness(recorded.samples, burst.first, effect(SoundEffect::AirJump).samples, 64) << std::endl;
-    EXPECT_NEAR(seconds, static_cast<double>(own[0].length()) / rate, 0.005);
-    EXPECT_NEAR(burst.rms / own[0].rms, 1.0, 0.05);
-    EXPECT_NEAR(static_cast<double>(burst.peak) / own[0].peak, 1.0, 0.05);
-    EXPECT_GT(likeness(recorded.samples, burst.first - own[0].first, jumpSound.samples, 64), 0.97);
-    EXPECT_LT(likeness(recorded.samples, burst.first, effect(SoundEffect::AirJump).samples, 64), 0.7);
     // Its landing follows, apart from it.
     ASSERT_GE(heard.size(), 2u);
     EXPECT_GT(likeness(recorded.samples, heard[1].first, effect(SoundEffect::Land).samples, 64), 0.9);
@@ -154,6 +192,86 @@ TEST_F(SoundEndToEndTest, WithoutADeviceTheGameRunsSilentlyAndSaysSoOnce)
     ASSERT_TRUE(runPlayer(XK_Right, 40)) << "the player does not run";
     syncWithGame();
     EXPECT_EQ(countOf(session->output(), line), 1) << session->output();
+}
+
+// PulseAudio's own server, run by the check: a null sink at the effects'
+// format as its only output, recorded from its monitor by parec; the game
+// reaches it as a desktop's game does, through OpenAL Soft's PulseAudio
+// backend (libpulse0, which apt installs with OpenAL), told where by PULSE_SERVER.
+class PulseAudioSoundTest : public SoundEndToEndTest {
+protected:
+    void SetUp() override
+    {
+        SoundEndToEndTest::SetUp();
+        void* client = ::dlopen("libpulse.so.0", RTLD_NOW);
+        if (!client)
+            GTEST_SKIP() << "libpulse0 is not installed: OpenAL Soft has no PulseAudio backend to play through";
+        ::dlclose(client);
+        for (const char* program : {"pulseaudio", "parec"})
+            if (!onPath(program))
+                GTEST_SKIP() << program << " is not installed (Debian's pulseaudio and pulseaudio-utils)";
+        for (const char* made : {"home", "run"})
+            std::filesystem::create_directories(server.file(made));
+        const std::string socket = server.file("native");
+        ChildProcess::Options options;
+        options.arguments = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+            "--disable-shm=yes", "--log-target=stderr", "-L",
+            "module-null-sink sink_name=quillhop rate=44100 channels=1 format=s16le", "-L",
+            "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
+        options.environment = {{"HOME", server.file("home")}, {"XDG_RUNTIME_DIR", server.file("run")},
+            {"XDG_CONFIG_HOME", server.file("home/.config")}};
+        pulse = std::make_unique<ChildProcess>(options);
+        ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(socket) || !pulse->isRunning(); })
+            && pulse->isRunning())
+            << "the PulseAudio server did not start:\n" << pulse->errors();
+        serverAddress = "unix:" + socket;
+        ChildProcess::Options record;
+        rawRecording = server.file("heard.raw");
+        record.arguments = {"sh", "-c",
+            "exec parec -d quillhop.monitor --format=s16le --rate=44100 --channels=1 --raw > '" + rawRecording + "'"};
+        record.environment = {{"PULSE_SERVER", serverAddress}};
+        recorder = std::make_unique<ChildProcess>(record);
+    }
+
+    void TearDown() override
+    {
+        SoundEndToEndTest::TearDown();
+        session.reset();
+        if (recorder)
+            recorder->stop(std::chrono::seconds(2));
+        if (pulse)
+            pulse->stop(std::chrono::seconds(2));
+    }
+
+    static bool onPath(const std::string& program)
+    {
+        return FinishedRun::of(ChildProcess::Options{{"sh", "-c", "command -v " + program}, "", {}, -1},
+                   std::chrono::seconds(10))
+                   .status
+            == 0;
+    }
+
+    TempDir server;
+    std::string serverAddress;
+    std::unique_ptr<ChildProcess> pulse;
+    std::unique_ptr<ChildProcess> recorder;
+};
+
+TEST_F(PulseAudioSoundTest, AJumpSoundsThroughTheServerAsTheJumpsEffectAndMSilencesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(prepareFolder());
+    GameSession::Options options;
+    options.environment = {{"PULSE_SERVER", serverAddress}};
+    ASSERT_NO_FATAL_FAILURE(startGame(options));
+    ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
+    EXPECT_EQ(session->output().find("No audio device"), std::string::npos) << session->output();
+    ASSERT_TRUE(waitUntil([&] { return recording().seconds() > 1; }))
+        << "parec recorded nothing (" << recording().seconds() << " s)";
+
+    ASSERT_NO_FATAL_FAILURE(jumpHeardAsItsEffect("through PulseAudio"));
+
+    session->tapKey(XK_m);
+    EXPECT_EQ(heardOverAJump().size(), 0u) << "M did not mute";
 }
 
 } // namespace

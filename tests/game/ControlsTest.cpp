@@ -52,7 +52,7 @@ TEST(Controls, TheReadmeListsEveryControlOfTheTableAndNoOther)
 // The terms of the manual page's CONTROLS: the ".B" line after each ".TP".
 std::set<std::string> manualControls()
 {
-    std::istringstream page(readFile(sourceDir() + "/docs/quillhop.6"));
+    std::istringstream page(readFile(sourceDir() + "/docs/quillhop.6.in"));
     std::set<std::string> terms;
     bool inControls = false;
     bool term = false;

@@ -11,7 +11,7 @@
 
 namespace {
 
-// A folder holding a level's own folder and an install's share/quillhop.
+// A folder holding a level's own folder and an install's data folder.
 class GameFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,6 +56,57 @@ TEST_F(GameFilesTest, AChosenLevelsTilesetIsBesideItElseTheInstalledOne)
     // A level in the current folder, named without one.
     EXPECT_EQ(GameFiles::forLevel("mine.txt", "").tileset("tiles.png"), "tiles.png");
     EXPECT_EQ(GameFiles::forLevel("mine.txt", "").savedMessage(), "Saved level to mine.txt");
+}
+
+// An older install into ~/.local put its tileset into ~/.local/share/quillhop,
+// beside what is now the user's level: the installed tileset wins over it.
+TEST_F(GameFilesTest, TheUsersLevelTakesTheInstalledTilesetElseTheOneBesideIt)
+{
+    struct Case {
+        bool installedHasIt;
+        bool besideHasIt;
+        std::string found;
+    };
+    const std::string installed = dir.file("share") + "/tiles.png";
+    const Case cases[] = {
+        {true, true, installed},
+        {true, false, installed},
+        {false, true, "levels/tiles.png"},
+        {false, false, "levels/tiles.png"}, // where a user would put one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.installedHasIt ? "installed" : "not installed") + ", "
+            + (c.besideHasIt ? "beside" : "not beside"));
+        std::filesystem::remove(installed);
+        std::filesystem::remove("levels/tiles.png");
+        if (c.installedHasIt)
+            writeFile(installed, "x");
+        if (c.besideHasIt)
+            writeFile("levels/tiles.png", "x");
+        const GameFiles files = GameFiles::forUserLevel("levels/Test.txt", dir.file("share"));
+        EXPECT_EQ(files.tileset("tiles.png"), c.found);
+        EXPECT_EQ(files.level(), "levels/Test.txt");
+        EXPECT_EQ(files.savedMessage(), "Saved level to levels/Test.txt");
+    }
+    // A tileset of the user's own name, beside the level; none installed: the one beside it.
+    writeFile("levels/mine.png", "x");
+    EXPECT_EQ(GameFiles::forUserLevel("levels/Test.txt", dir.file("share")).tileset("mine.png"), "levels/mine.png");
+    EXPECT_EQ(GameFiles::forUserLevel("levels/Test.txt", "").tileset("tiles.png"), "levels/tiles.png");
+    EXPECT_EQ(GameFiles::forUserLevel("levels/Test.txt", dir.file("share")).tileset(""), "");
+}
+
+// Plain `quillhop` in a folder without Test.txt is what a packaged game's
+// user types first: an installed game says how to play.
+TEST_F(GameFilesTest, OnlyAnInstalledGameOnTheDefaultLevelWithNoTestTxtSaysHowToPlay)
+{
+    const std::string hint = "To play, start quillhop --user-level (your own copy of the bundled level, as the menu's"
+                             " Quillhop opens it) or quillhop LEVEL_FILE";
+    EXPECT_EQ(GameFiles(dir.file("share")).howToPlayWithoutALevel(), hint);
+    EXPECT_EQ(GameFiles().howToPlayWithoutALevel(), ""); // not installed: --user-level has nothing to copy
+    EXPECT_EQ(GameFiles::forLevel("levels/new.txt", dir.file("share")).howToPlayWithoutALevel(), "");
+    EXPECT_EQ(GameFiles::forUserLevel("levels/Test.txt", dir.file("share")).howToPlayWithoutALevel(), "");
+    writeFile("Test.txt", "not a level");
+    EXPECT_EQ(GameFiles(dir.file("share")).howToPlayWithoutALevel(), ""); // there, if unreadable
 }
 
 TEST_F(GameFilesTest, ThePlayersPictureIsTheCurrentFoldersElseTheInstalledOne)

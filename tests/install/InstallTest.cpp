@@ -1,15 +1,19 @@
 // What `cmake --install` gives a user: the files under a fresh prefix, the
 // desktop entry, the command line's exit codes, and the installed game
 // started from an empty folder, on its bundled level, and on the user's own
-// level as the desktop entry starts it (on an X server of its own).
+// level as the desktop entry starts it (on an X server of its own); and an
+// install into a home's ~/.local, where the user's own level lives too.
 //
 // QUILLHOP_BUILD_DIR (defined by the build) names the build to install;
 // QUILLHOP_SOURCE_DIR (set by CTest) the project.
 
 #include "harness/ChildProcess.h"
 #include "harness/FinishedRun.h"
+#include "harness/Polling.h"
+#include "harness/ScreenReading.h"
 #include "harness/XClient.h"
 #include "harness/XServer.h"
+#include "level/Level.h"
 #include "support/TestHelpers.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -33,6 +37,7 @@ using namespace std::chrono_literals;
 constexpr auto patience = 20s;
 
 using Finished = FinishedRun;
+const std::string appId = "org.quillhop.Quillhop";
 
 Finished runToEnd(const std::vector<std::string>& arguments, const std::string& folder = "",
     std::vector<std::pair<std::string, std::string>> environment = {})
@@ -49,12 +54,18 @@ class Installed : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string build = QUILLHOP_BUILD_DIR;
         prefix = dir.file("pre fix");
-        const Finished install = runToEnd({"cmake", "--install", build, "--prefix", prefix});
-        ASSERT_EQ(install.status, 0) << install.output << install.errors;
+        ASSERT_NO_FATAL_FAILURE(install(prefix));
         game = prefix + "/bin/quillhop";
         std::filesystem::create_directory(dir.file("empty"));
+    }
+
+    // `cmake --install` of the build; its list of what it wrote is the
+    // build's install_manifest.txt (the checks that install take turns).
+    static void install(const std::string& into)
+    {
+        const Finished install = runToEnd({"cmake", "--install", QUILLHOP_BUILD_DIR, "--prefix", into});
+        ASSERT_EQ(install.status, 0) << install.output << install.errors;
     }
 
     TempDir dir;
@@ -64,27 +75,33 @@ protected:
 
 class InstallFiles : public Installed {};
 
+// The data in share/games/quillhop, as a Debian game's: share/quillhop is,
+// under ~/.local, the user's own level's folder, and the desktop entry and
+// the icon go by the game's one id.
 TEST_F(InstallFiles, AreInTheConventionalFolders)
 {
-    for (const char* file : {"bin/quillhop", "share/quillhop/tiles.png", "share/quillhop/player.png",
-             "share/quillhop/Test.txt", "share/applications/quillhop.desktop",
-             "share/icons/hicolor/32x32/apps/quillhop.png"})
+    for (const std::string& file : std::vector<std::string>{"bin/quillhop", "share/games/quillhop/tiles.png",
+             "share/games/quillhop/player.png", "share/games/quillhop/Test.txt",
+             "share/applications/" + appId + ".desktop", "share/icons/hicolor/32x32/apps/" + appId + ".png",
+             "share/metainfo/" + appId + ".metainfo.xml"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/" + file)) << file;
     for (const char* asset : {"tiles.png", "player.png", "Test.txt"})
-        EXPECT_EQ(readFile(prefix + "/share/quillhop/" + asset), readFile(sourceDir() + "/assets/" + asset)) << asset;
-    EXPECT_EQ(readFile(prefix + "/share/icons/hicolor/32x32/apps/quillhop.png"),
+        EXPECT_EQ(readFile(prefix + "/share/games/quillhop/" + asset), readFile(sourceDir() + "/assets/" + asset))
+            << asset;
+    EXPECT_EQ(readFile(prefix + "/share/icons/hicolor/32x32/apps/" + appId + ".png"),
         readFile(sourceDir() + "/assets/icon.png"));
+    EXPECT_FALSE(std::filesystem::exists(prefix + "/share/quillhop"));
 }
 
 TEST_F(InstallFiles, TheDesktopEntryIsValidAndOpensTheUsersLevel)
 {
-    const std::string entry = prefix + "/share/applications/quillhop.desktop";
+    const std::string entry = prefix + "/share/applications/" + appId + ".desktop";
     const Finished validate = runToEnd({"desktop-file-validate", entry});
     EXPECT_EQ(validate.status, 0) << validate.output << validate.errors;
     EXPECT_EQ(validate.output + validate.errors, "");
     const std::string text = readFile(entry);
     EXPECT_NE(text.find("\nExec=\"" + game + "\" --user-level\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nIcon=quillhop\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=" + appId + "\n"), std::string::npos) << text;
 }
 
 TEST_F(InstallFiles, TheCommandLineAnswersWithItsExitCodes)
@@ -110,7 +127,9 @@ TEST_F(InstallFiles, TheCommandLineAnswersWithItsExitCodes)
 // The installed game on an X server of its own.
 class InstalledGame : public Installed {
 protected:
-    void start(std::vector<std::string> arguments, std::vector<std::pair<std::string, std::string>> environment = {})
+    // `unset` names variables of ours the game starts without.
+    void start(std::vector<std::string> arguments, std::vector<std::pair<std::string, std::string>> environment = {},
+        const std::vector<std::string>& unset = {})
     {
         // A second start ends the first game, then its server.
         process.reset();
@@ -119,8 +138,11 @@ protected:
         server = std::make_unique<XServer>(patience);
         client = std::make_unique<XClient>(server->displayName());
         ChildProcess::Options options;
-        options.arguments = std::move(arguments);
-        options.arguments.insert(options.arguments.begin(), game);
+        options.arguments = {"env"};
+        for (const std::string& variable : unset)
+            options.arguments.insert(options.arguments.end(), {"-u", variable});
+        options.arguments.push_back(game);
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
         options.workingDirectory = dir.file("empty");
         options.environment = std::move(environment);
         options.environment.emplace_back("DISPLAY", server->displayName());
@@ -203,7 +225,9 @@ bool showsThePlayer(const sf::Image& shot)
 TEST_F(InstalledGame, FromAnEmptyFolderItStartsWithoutALevelAndShowsTheInstalledPlayer)
 {
     ASSERT_NO_FATAL_FAILURE(start({}));
-    EXPECT_TRUE(process->waitForOutput("Could not open file 'Test.txt'\n", patience)) << process->output();
+    // An installed game then says how to play.
+    EXPECT_TRUE(process->waitForOutput("Could not open file 'Test.txt'\nTo play, start quillhop --user-level", patience))
+        << process->output();
     // No level: the player falls through the window, so R brings it back to be seen.
     bool seen = false;
     for (int tries = 0; tries < 50 && !seen; ++tries) {
@@ -218,7 +242,7 @@ TEST_F(InstalledGame, FromAnEmptyFolderItStartsWithoutALevelAndShowsTheInstalled
 
 TEST_F(InstalledGame, OnTheBundledLevelItReadsTheLevelAndItsTileset)
 {
-    const std::string level = prefix + "/share/quillhop/Test.txt";
+    const std::string level = prefix + "/share/games/quillhop/Test.txt";
     ASSERT_NO_FATAL_FAILURE(start({level}));
     expectSaveTo(level);
     EXPECT_EQ(readFile(level), readFile(sourceDir() + "/assets/Test.txt")); // read whole, written back unchanged
@@ -244,7 +268,7 @@ TEST_F(InstalledGame, TheDesktopEntrysCommandOpensTheUsersOwnCopyOfTheLevel)
 
 TEST_F(InstalledGame, TheDesktopEntrysExecLineRunAsWrittenStartsTheGameOnTheUsersCopy)
 {
-    const std::vector<std::string> command = execArguments(readFile(prefix + "/share/applications/quillhop.desktop"));
+    const std::vector<std::string> command = execArguments(readFile(prefix + "/share/applications/" + appId + ".desktop"));
     ASSERT_FALSE(command.empty()) << "no Exec line";
     ASSERT_EQ(command.front(), game) << "the Exec line does not start the installed game";
     const std::string data = dir.file("data");
@@ -255,6 +279,82 @@ TEST_F(InstalledGame, TheDesktopEntrysExecLineRunAsWrittenStartsTheGameOnTheUser
     expectSaveTo(copy);
     EXPECT_EQ(readFile(copy), readFile(sourceDir() + "/assets/Test.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("empty"))) << "the game wrote into the folder it runs in";
+}
+
+// A home as most desktops leave it, XDG_DATA_HOME unset: the install into
+// ~/.local and the user's own level, ~/.local/share/quillhop/Test.txt, share
+// a folder, and nothing the install writes is that level.
+class InstalledIntoAHome : public InstalledGame {
+protected:
+    void SetUp() override
+    {
+        InstalledGame::SetUp();
+        local = home + "/.local";
+        level = local + "/share/quillhop/Test.txt";
+        std::filesystem::create_directories(home);
+    }
+
+    void startOnTheUsersLevel()
+    {
+        game = local + "/bin/quillhop";
+        start({"--user-level"}, {{"HOME", home}}, {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"});
+    }
+
+    const std::string home = dir.file("home");
+    std::string local;
+    std::string level;
+};
+
+TEST_F(InstalledIntoAHome, InstallingAgainLeavesTheLevelSavedThereAndItsManifestDoesNotListIt)
+{
+    ASSERT_NO_FATAL_FAILURE(install(local));
+    ASSERT_NO_FATAL_FAILURE(startOnTheUsersLevel());
+    // A block painted and saved: the level is no longer the bundled one.
+    const size_t from = process->output().size();
+    client->movePointer(window, 2 * 32 + 16, 2 * 32 + 16);
+    // Held until the game has painted: a press may meet the cursor's old place.
+    client->pressButton(1);
+    EXPECT_TRUE(process->waitForOutput("Platform added at: ", patience, from)) << process->output();
+    client->releaseButton(1);
+    expectSaveTo(level);
+    const std::string saved = readFile(level);
+    ASSERT_NE(saved, readFile(sourceDir() + "/assets/Test.txt"));
+    process->stop(5s);
+
+    ASSERT_NO_FATAL_FAILURE(install(local));
+    EXPECT_TRUE(readFile(level) == saved) << "the install replaced the user's level";
+    const std::string manifest = readFile(std::string(QUILLHOP_BUILD_DIR) + "/install_manifest.txt");
+    ASSERT_NE(manifest.find(local + "/bin/quillhop\n"), std::string::npos) << "not this install's manifest:\n"
+                                                                             << manifest;
+    for (const std::string& line : linesOf(manifest))
+        EXPECT_NE(line.rfind(local + "/share/quillhop/", 0), 0u) << "the manifest lists " << line;
+
+    // The game finds the level as saved, and keeps it.
+    ASSERT_NO_FATAL_FAILURE(startOnTheUsersLevel());
+    expectSaveTo(level);
+    EXPECT_TRUE(readFile(level) == saved) << "the game did not open the user's own level";
+}
+
+// An older install into ~/.local put its tileset beside what is now the
+// user's level: the installed one is drawn, not that stale copy.
+TEST_F(InstalledIntoAHome, ATilesetAnOlderInstallLeftBesideTheLevelDoesNotStandInForTheInstalledOne)
+{
+    std::filesystem::create_directories(local + "/share/quillhop");
+    writeFile(level, readFile(sourceDir() + "/assets/Test.txt"));
+    sf::Image stale;
+    stale.create(256, 256, sf::Color::Magenta);
+    ASSERT_TRUE(stale.saveToFile(local + "/share/quillhop/tiles.png"));
+    ASSERT_NO_FATAL_FAILURE(install(local));
+
+    Level bundled;
+    ASSERT_TRUE(bundled.load(sourceDir() + "/assets/Test.txt"));
+    sf::Image tileset;
+    ASSERT_TRUE(tileset.loadFromFile(sourceDir() + "/assets/tiles.png"));
+    ASSERT_NO_FATAL_FAILURE(startOnTheUsersLevel());
+    sf::Image shot;
+    EXPECT_TRUE(waitUntil([&] { return ScreenReading::showsTheLevel(shot = client->capture(window), bundled, tileset, 3); },
+        patience))
+        << "the installed tileset is not drawn:\n" << process->output() << process->errors();
 }
 
 }

@@ -2,10 +2,14 @@
 
 // The game run as an ordinary user, for the checks of what such a user may
 // and may not do (a read-only file, a folder that may not be written): the
-// checks' own user when they do not run as root, else one made for them
-// with useradd, the game started through runuser.
+// checks' own user when they do not run as root, else the one OrdinaryUser
+// makes, the game started through runuser. What the game and the libraries
+// it loads keep for their user (the settings, the recovery, PulseAudio's
+// client folder) goes to folders of the user's own, not into the game's
+// folder, whose names the checks look at.
 
 #include "harness/GameSession.h"
+#include "harness/OrdinaryUser.h"
 #include "scratch/TempDir.h"
 
 #include <optional>
@@ -13,27 +17,17 @@
 #include <utility>
 #include <vector>
 
-#include <sys/types.h>
-
 namespace e2e {
-
-struct OrdinaryUser {
-    uid_t uid;
-    gid_t gid;
-};
-
-// The user made for the checks, kept for later runs.
-extern const char* const ordinaryUserName;
-
-// A system program by name: root's PATH may lack the sbin folders.
-std::string systemProgram(const std::string& name);
 
 class OrdinaryUserGame {
 public:
-    // Finds or makes the user and readies the game for it; empty when
-    // ready, else why the checks that need it are to be skipped.
+    // Finds or makes the user and readies the game and the folders for it;
+    // empty when ready, else why the checks that need it are to be skipped.
     std::string prepare(const std::string& game);
     const OrdinaryUser& user() const { return *found; }
+    // The user's home for the game: its XDG_CONFIG_HOME is ".config" in it,
+    // its XDG_STATE_HOME ".local/state".
+    const TempDir& home() const { return homeFolder; }
     // Starts the game as that user: through runuser when the checks run as root.
     void startAs(GameSession::Options& options);
 
@@ -46,6 +40,7 @@ private:
     std::optional<OrdinaryUser> found;
     std::string runuser; // empty: the game runs as the checks' own user
     TempDir programs;
+    TempDir homeFolder;
     TempDir runtime; // the game's XDG_RUNTIME_DIR, the user's
     std::vector<std::pair<std::string, std::string>> environment;
 };
