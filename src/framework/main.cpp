@@ -1,5 +1,6 @@
 #include "framework/CommandLine.h"
 #include "framework/DataFolder.h"
+#include "framework/EscapedText.h"
 #include "framework/StopSignals.h"
 #include "framework/XdgFolder.h"
 #include "game/MyGame.h"
@@ -8,11 +9,17 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include <iostream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // A few malloc arenas for all the threads: by default each of Mesa's
+    // thirty renderer threads and each of the level reader's gets one, which
+    // reserves 64 MB of address space apiece (2 GB at idle on 15 cores) and
+    // ends the game at its start under a limit of the address space.
+    mallopt(M_ARENA_MAX, 4);
     const CommandLine command = CommandLine::parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (command.action) {
     case CommandLine::Action::Help:
@@ -22,7 +29,7 @@ int main(int argc, char** argv)
         std::cout << CommandLine::version();
         return 0;
     case CommandLine::Action::Misuse:
-        std::cerr << "quillhop: " << command.problem << "\n\n" << CommandLine::usage();
+        std::cerr << "quillhop: " << EscapedText::of(command.problem) << "\n\n" << CommandLine::usage();
         return 2;
     case CommandLine::Action::Play:
         break;

@@ -1,5 +1,6 @@
 #include "game/MyGame.h"
 
+#include "framework/EscapedText.h"
 #include "framework/Input.h"
 #include "game/Controls.h"
 #include "game/GameIcon.h"
@@ -78,7 +79,8 @@ MyGame::MyGame()
 
 void MyGame::keepRecordsIn(const std::string& folder)
 {
-    play.run().keepRecordsIn(RecordBook(folder));
+    // The records' folder is one of the game's own, in another of its own (quillhop).
+    play.run().keepRecordsIn(RecordBook(folder, 2));
 }
 
 void MyGame::startSound(bool muted)
@@ -115,11 +117,20 @@ void MyGame::startKeepingEdits()
 {
     if (files.recoveries().empty())
         return;
-    const RecoveryPlace place = RecoveryPlace::of(files.level(), files.recoveries());
-    const RecoveryPlace::State state = place.state();
-    const std::string when = state == RecoveryPlace::State::None ? "" : RecoveryPlace::timeText(*place.keptAt());
+    const RecoveryPlace first = RecoveryPlace::of(files.level(), files.recoveries());
+    // A place another game holds is that game's: not offered, opened or dropped here.
+    std::vector<RecoveryPlace> kept;
+    for (const RecoveryPlace& place : first.keptPlaces())
+        if (!place.heldByAnotherGame())
+            kept.push_back(place);
+    if (first.heldByAnotherGame())
+        std::cout << "Another game keeps the unsaved edits of " << levelName()
+                  << ": this one keeps its own beside them" << std::endl;
+    const RecoveryPlace place = kept.empty() ? first : kept.front();
+    const RecoveryPlace::State state = kept.empty() ? RecoveryPlace::State::None : place.state();
+    const auto whenKept = [](const RecoveryPlace& at) { return RecoveryPlace::timeText(*at.keptAt()); };
+    const std::string when = state == RecoveryPlace::State::None ? "" : whenKept(place);
     const std::string none = "No unsaved edits of " + levelName() + " are kept";
-    bool continuing = false;
     switch (keptAtStart) {
     case CommandLine::Kept::Offer:
         if (state == RecoveryPlace::State::Fresh) {
@@ -130,12 +141,15 @@ void MyGame::startKeepingEdits()
         }
         break;
     case CommandLine::Kept::Discard:
-        if (state == RecoveryPlace::State::None) {
+        if (kept.empty())
             std::cout << none << std::endl;
-        } else if (place.remove()) {
-            std::cout << "Dropped the unsaved edits of " << levelName() << " from " << when << std::endl;
-        } else {
-            std::cout << "Could not drop the unsaved edits kept in '" << place.journal() << "'" << std::endl;
+        for (const RecoveryPlace& dropping : kept) {
+            const std::string from = whenKept(dropping);
+            if (dropping.remove())
+                std::cout << "Dropped the unsaved edits of " << levelName() << " from " << from << std::endl;
+            else
+                std::cout << "Could not drop the unsaved edits kept in '" << EscapedText::of(dropping.journal()) << "'"
+                          << std::endl;
         }
         break;
     case CommandLine::Kept::Recover: {
@@ -143,9 +157,13 @@ void MyGame::startKeepingEdits()
             std::cout << none << std::endl;
             break;
         }
-        std::optional<RecoveryJournal::Replayed> replayed = RecoveryJournal::replay(place.base(), place.journal());
+        std::string refusal;
+        std::optional<RecoveryJournal::Replayed> replayed
+            = RecoveryJournal::replay(place.base(), place.journal(), refusal);
         if (!replayed) {
-            std::cout << "Could not read the unsaved edits kept in '" << place.journal() << "'" << std::endl;
+            std::cout << "Could not read the unsaved edits kept in '" << EscapedText::of(place.journal()) << "'"
+                      << std::endl
+                      << "Reason: " << refusal << std::endl;
             break;
         }
         std::string line = "Recovered the unsaved edits of " + levelName() + " from " + when;
@@ -154,20 +172,18 @@ void MyGame::startKeepingEdits()
         if (!replayed->complete)
             line += " but for the last of them, which could not be read,";
         line += ": Control+Z takes them back, Control+S saves them";
+        // The others wait for a later --recover, the newest first.
+        for (std::size_t other = 1; other < kept.size(); ++other)
+            line += "\nAlso kept: the unsaved edits of " + levelName() + " from " + whenKept(kept[other]) + ", in '"
+                + EscapedText::of(kept[other].journal()) + "'";
         // A journal read to its end goes on as it is; one cut short starts
         // again, with all that could be read as its first change.
-        continuing = replayed->complete;
-        if (continuing) {
-            document.replaceCells(std::move(replayed->level), line);
-        } else {
-            keeper.emplace(place, document, false);
-            document.replaceCells(std::move(replayed->level), line);
-            return;
-        }
-        break;
+        keeper.emplace(place, document, replayed->complete);
+        document.replaceCells(std::move(replayed->level), line);
+        return;
     }
     }
-    keeper.emplace(place, document, continuing);
+    keeper.emplace(first, document, false);
 }
 
 void MyGame::finishRun()
@@ -175,18 +191,26 @@ void MyGame::finishRun()
     if (!keeper)
         return;
     if (const std::optional<std::string> journal = keeper->finish())
-        std::cout << "Unsaved edits of " << levelName() << " kept in " << *journal << std::endl;
+        std::cout << "Unsaved edits of " << levelName() << " kept in " << EscapedText::of(*journal) << std::endl;
+    else if (const std::string why = keeper->failure(); !why.empty() && document.isModified())
+        sayNotKept(why);
     keeper.reset();
+}
+
+void MyGame::sayNotKept(const std::string& why)
+{
+    std::cout << "Unsaved edits of " << levelName() << " could NOT be kept: " << why << "; save them with Control+S"
+              << std::endl;
 }
 
 std::string MyGame::levelName() const
 {
-    return files.level();
+    return EscapedText::of(files.level());
 }
 
 std::string MyGame::command(const std::string& option) const
 {
-    return "quillhop " + option + files.levelArguments();
+    return "quillhop " + option + EscapedText::of(files.levelArguments());
 }
 
 void MyGame::initialize()
@@ -266,6 +290,12 @@ void MyGame::update()
         inputSinceDraw = true;
     if (const std::string notice = sounds.takeNotice(); !notice.empty())
         std::cout << notice << std::endl;
+    if (keeper) {
+        if (const std::optional<std::string> why = keeper->takeFailure())
+            sayNotKept(*why);
+        if (const std::optional<std::string> where = keeper->takeNotice())
+            std::cout << *where << std::endl;
+    }
     // The note going is a change of the picture, in the palette too.
     if (noticeUpdates > 0 && --noticeUpdates == 0)
         inputSinceDraw = true;

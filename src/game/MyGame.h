@@ -120,6 +120,8 @@ private:
 
     // What the start does with kept edits, and the keeping of this run's.
     void startKeepingEdits();
+    // The line of edits that could not be kept, and why.
+    void sayNotKept(const std::string& why);
     // The level's name as the command line gave it, and the command that opens it again.
     std::string levelName() const;
     std::string command(const std::string& option) const;

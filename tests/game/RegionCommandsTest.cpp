@@ -135,6 +135,11 @@ TEST_F(RegionCommandsTest, APasteMakesTheClipboardsLevelTheStampOrRefusesAndChan
             "Cannot paste: the program that holds the clipboard did not answer\n", std::nullopt},
         {"more text than any level", {Found::TooLarge, ""}, false,
             "Cannot paste: the clipboard's text is longer than any level\n", std::nullopt},
+        // Whatever this game copied before, the clipboard is another program's now.
+        {"an owner that offers no text", {Found::NoText, ""}, true,
+            "Cannot paste: the program that holds the clipboard offers no text\n", std::nullopt},
+        {"an owner that sends its text too slowly", {Found::TooSlow, ""}, true,
+            "Cannot paste: the clipboard's text came too slowly, and was given up after 30 s\n", std::nullopt},
         {"nothing", {Found::Nothing, ""}, false, "Nothing to paste: the clipboard is empty\n", std::nullopt},
         {"nothing after a copy of this game", {Found::Nothing, ""}, true,
             "Stamp of 1 x 1 cells: a left click puts them down, Escape ends it\n", CellClip(1, 1, {letters::crate})},
