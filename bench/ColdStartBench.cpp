@@ -206,7 +206,9 @@ std::optional<double> timeFirstFrame(const XServer& server, const std::string& f
     ChildProcess::Options options;
     options.arguments = {std::getenv("QUILLHOP_BINARY")};
     options.workingDirectory = folder;
-    options.environment = {{"DISPLAY", server.displayName()}};
+    // Its sound library's files in a private folder, not left in /tmp.
+    const TempDir runtime;
+    options.environment = {{"DISPLAY", server.displayName()}, {"XDG_RUNTIME_DIR", runtime.path()}};
     const double start = wallSeconds();
     ChildProcess game(options);
     std::optional<WindowId> window;

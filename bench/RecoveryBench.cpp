@@ -56,6 +56,7 @@ struct Painter {
         if (!stateFolder.empty())
             game->files.keepRecoveriesIn(stateFolder);
         game->levelRead = [this] { recovery.levelRead(*game); };
+        game->updated = [this] { recovery.update(); };
         game->open();
         game->handleEvent(buttonPress(sf::Mouse::Left));
     }

@@ -1,17 +1,19 @@
 #include "app/RecoveryPrompt.h"
 
+#include "framework/EscapedText.h"
 #include "game/MyGame.h"
 #include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryPlace.h"
 
 #include <iostream>
 #include <utility>
+#include <vector>
 
 namespace {
 // The command that opens the level again with `option`.
 std::string command(const GameFiles& files, const std::string& option)
 {
-    return "quillhop " + option + files.levelArguments();
+    return "quillhop " + option + EscapedText::of(files.levelArguments());
 }
 }
 
@@ -20,13 +22,22 @@ void RecoveryPrompt::levelRead(MyGame& game)
     const GameFiles& files = game.files;
     if (files.recoveries().empty())
         return;
-    levelName = files.level();
-    LevelDocument& document = game.document;
-    const RecoveryPlace place = RecoveryPlace::of(files.level(), files.recoveries());
-    const RecoveryPlace::State state = place.state();
-    const std::string when = state == RecoveryPlace::State::None ? "" : RecoveryPlace::timeText(*place.keptAt());
+    levelName = EscapedText::of(files.level());
+    document = &game.document;
+    const RecoveryPlace first = RecoveryPlace::of(files.level(), files.recoveries());
+    // A place another game holds is that game's: not offered, opened or dropped here.
+    std::vector<RecoveryPlace> kept;
+    for (const RecoveryPlace& place : first.keptPlaces())
+        if (!place.heldByAnotherGame())
+            kept.push_back(place);
+    if (first.heldByAnotherGame())
+        std::cout << "Another game keeps the unsaved edits of " << levelName << ": this one keeps its own beside them"
+                  << std::endl;
+    const RecoveryPlace place = kept.empty() ? first : kept.front();
+    const RecoveryPlace::State state = kept.empty() ? RecoveryPlace::State::None : place.state();
+    const auto whenKept = [](const RecoveryPlace& at) { return RecoveryPlace::timeText(*at.keptAt()); };
+    const std::string when = state == RecoveryPlace::State::None ? "" : whenKept(place);
     const std::string none = "No unsaved edits of " + levelName + " are kept";
-    bool continuing = false;
     switch (choice) {
     case RecoveryChoice::Offer:
         if (state == RecoveryPlace::State::Fresh) {
@@ -37,12 +48,15 @@ void RecoveryPrompt::levelRead(MyGame& game)
         }
         break;
     case RecoveryChoice::Discard:
-        if (state == RecoveryPlace::State::None) {
+        if (kept.empty())
             std::cout << none << std::endl;
-        } else if (place.remove()) {
-            std::cout << "Dropped the unsaved edits of " << levelName << " from " << when << std::endl;
-        } else {
-            std::cout << "Could not drop the unsaved edits kept in '" << place.journal() << "'" << std::endl;
+        for (const RecoveryPlace& dropping : kept) {
+            const std::string from = whenKept(dropping);
+            if (dropping.remove())
+                std::cout << "Dropped the unsaved edits of " << levelName << " from " << from << std::endl;
+            else
+                std::cout << "Could not drop the unsaved edits kept in '" << EscapedText::of(dropping.journal()) << "'"
+                          << std::endl;
         }
         break;
     case RecoveryChoice::Recover: {
@@ -50,9 +64,13 @@ void RecoveryPrompt::levelRead(MyGame& game)
             std::cout << none << std::endl;
             break;
         }
-        std::optional<RecoveryJournal::Replayed> replayed = RecoveryJournal::replay(place.base(), place.journal());
+        std::string refusal;
+        std::optional<RecoveryJournal::Replayed> replayed
+            = RecoveryJournal::replay(place.base(), place.journal(), refusal);
         if (!replayed) {
-            std::cout << "Could not read the unsaved edits kept in '" << place.journal() << "'" << std::endl;
+            std::cout << "Could not read the unsaved edits kept in '" << EscapedText::of(place.journal()) << "'"
+                      << std::endl
+                      << "Reason: " << refusal << std::endl;
             break;
         }
         std::string line = "Recovered the unsaved edits of " + levelName + " from " + when;
@@ -61,20 +79,28 @@ void RecoveryPrompt::levelRead(MyGame& game)
         if (!replayed->complete)
             line += " but for the last of them, which could not be read,";
         line += ": Control+Z takes them back, Control+S saves them";
+        // The others wait for a later --recover, the newest first.
+        for (std::size_t other = 1; other < kept.size(); ++other)
+            line += "\nAlso kept: the unsaved edits of " + levelName + " from " + whenKept(kept[other]) + ", in '"
+                + EscapedText::of(kept[other].journal()) + "'";
         // A journal read to its end goes on as it is; one cut short starts
         // again, with all that could be read as its first change.
-        continuing = replayed->complete;
-        if (continuing) {
-            document.replaceCells(std::move(replayed->level), line);
-        } else {
-            keeper.emplace(place, document, false);
-            document.replaceCells(std::move(replayed->level), line);
-            return;
-        }
-        break;
+        keeper.emplace(place, game.document, replayed->complete);
+        game.document.replaceCells(std::move(replayed->level), line);
+        return;
     }
     }
-    keeper.emplace(place, document, continuing);
+    keeper.emplace(first, game.document, false);
+}
+
+void RecoveryPrompt::update()
+{
+    if (!keeper)
+        return;
+    if (const std::optional<std::string> why = keeper->takeFailure())
+        sayNotKept(*why);
+    if (const std::optional<std::string> where = keeper->takeNotice())
+        std::cout << *where << std::endl;
 }
 
 void RecoveryPrompt::finish()
@@ -82,6 +108,14 @@ void RecoveryPrompt::finish()
     if (!keeper)
         return;
     if (const std::optional<std::string> journal = keeper->finish())
-        std::cout << "Unsaved edits of " << levelName << " kept in " << *journal << std::endl;
+        std::cout << "Unsaved edits of " << levelName << " kept in " << EscapedText::of(*journal) << std::endl;
+    else if (const std::string why = keeper->failure(); !why.empty() && document->isModified())
+        sayNotKept(why);
     keeper.reset();
+}
+
+void RecoveryPrompt::sayNotKept(const std::string& why) const
+{
+    std::cout << "Unsaved edits of " << levelName << " could NOT be kept: " << why << "; save them with Control+S"
+              << std::endl;
 }

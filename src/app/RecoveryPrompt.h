@@ -20,12 +20,19 @@ public:
     // Once the game has read its level. A game that keeps no recoveries
     // (no folder for them) gets nothing.
     void levelRead(MyGame& game);
+    // At each of the game's updates: what the keeping has come to say (a
+    // failure to keep, where the edits went).
+    void update();
     // Ends the run, after the loop: unsaved edits stay kept (and a line says
     // where), a level as it was read leaves nothing behind.
     void finish();
 
 private:
+    // The line of edits that could not be kept, and why.
+    void sayNotKept(const std::string& why) const;
+
     RecoveryChoice choice;
-    std::string levelName; // as the command line named it
+    std::string levelName; // as the command line named it, escaped for a line
+    const LevelDocument* document = nullptr; // the game's, once its level is read
     std::optional<RecoveryKeeper> keeper;
 };

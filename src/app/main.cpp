@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/RecoveryPrompt.h"
 #include "framework/DataFolder.h"
+#include "framework/EscapedText.h"
 #include "framework/StopSignals.h"
 #include "framework/XdgFolder.h"
 #include "game/MyGame.h"
@@ -10,11 +11,17 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include <iostream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // A few malloc arenas for all the threads: by default each of Mesa's
+    // thirty renderer threads and each of the level reader's gets one, which
+    // reserves 64 MB of address space apiece (2 GB at idle on 15 cores) and
+    // ends the game at its start under a limit of the address space.
+    mallopt(M_ARENA_MAX, 4);
     const CommandLine command = CommandLine::parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (command.action) {
     case CommandLine::Action::Help:
@@ -24,7 +31,7 @@ int main(int argc, char** argv)
         std::cout << CommandLine::version();
         return 0;
     case CommandLine::Action::Misuse:
-        std::cerr << "quillhop: " << command.problem << "\n\n" << CommandLine::usage();
+        std::cerr << "quillhop: " << EscapedText::of(command.problem) << "\n\n" << CommandLine::usage();
         return 2;
     case CommandLine::Action::Play:
         break;
@@ -56,6 +63,7 @@ int main(int argc, char** argv)
     // Made after the game, so that it stops keeping edits before the game goes.
     RecoveryPrompt recovery(command.kept);
     game.levelRead = [&game, &recovery] { recovery.levelRead(game); };
+    game.updated = [&recovery] { recovery.update(); };
     const std::string title = "Quillhop";
     StopSignals::install();
     game.run(sf::VideoMode(WindowSize::width, WindowSize::height, 32), title);

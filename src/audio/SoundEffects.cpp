@@ -8,6 +8,7 @@
 #include <AL/alc.h>
 
 #include <cstdlib>
+#include <system_error>
 
 #include <dlfcn.h>
 
@@ -30,7 +31,13 @@ void SoundEffects::open()
     if (state != State::Closed)
         return;
     state = State::Opening;
-    opening = std::thread([this] { openDevice(); });
+    try {
+        opening = std::thread([this] { openDevice(); });
+    } catch (const std::system_error&) {
+        // No thread to be had (the process is out of them, or of address
+        // space for another stack): the game plays on without sound.
+        state = State::NoDevice;
+    }
 }
 
 namespace {
@@ -61,13 +68,22 @@ void SoundEffects::openDevice()
 {
     quietAlsa();
     // Asked first of OpenAL itself: without a device SFML would open it
-    // anyway and complain at every sound made.
+    // anyway and complain at every sound made. The context too, which
+    // starts the device's mixing thread: SFML goes on without one and
+    // fails later, out of the game's hands.
     ALCdevice* probe = alcOpenDevice(nullptr);
     if (!probe) {
         state = State::NoDevice;
         return;
     }
+    ALCcontext* context = alcCreateContext(probe, nullptr);
+    if (context)
+        alcDestroyContext(context);
     alcCloseDevice(probe);
+    if (!context) {
+        state = State::NoDevice;
+        return;
+    }
     auto made = std::make_unique<Device>();
     for (std::size_t effect = 0; effect < soundEffectCount; ++effect) {
         const SoundData data = SoundData::of(static_cast<SoundEffect>(effect));

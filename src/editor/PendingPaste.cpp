@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <system_error>
 #include <utility>
 
 PendingPaste::PendingPaste(DesktopClipboard& clipboard)
@@ -13,7 +14,22 @@ PendingPaste::PendingPaste(DesktopClipboard& clipboard)
     if (pipe2(cancel, O_CLOEXEC) != 0)
         cancel[0] = cancel[1] = -1;
     const int stop = cancel[0];
-    outcome = std::async(std::launch::async, [&clipboard, stop] {
+    try {
+        outcome = read(clipboard, stop);
+    } catch (const std::system_error&) {
+        // No thread to read with: refused as a text that is no level is.
+        std::promise<Outcome> refused;
+        Outcome none;
+        none.status = ClipboardReader::Found::Text;
+        none.refusal = "no thread could be started to read the clipboard";
+        refused.set_value(std::move(none));
+        outcome = refused.get_future();
+    }
+}
+
+std::future<PendingPaste::Outcome> PendingPaste::read(DesktopClipboard& clipboard, int stop)
+{
+    return std::async(std::launch::async, [&clipboard, stop] {
         ClipboardReader::Result read = clipboard.read(stop);
         Outcome outcome;
         outcome.status = read.status;

@@ -30,6 +30,10 @@ public:
     std::optional<Outcome> take();
 
 private:
+    // The read and the making of cells, on a thread of their own; throws
+    // std::system_error when no thread can be had.
+    static std::future<Outcome> read(DesktopClipboard& clipboard, int stop);
+
     int cancel[2] = {-1, -1};
     std::future<Outcome> outcome;
 };

@@ -3,6 +3,7 @@
 #include "editor/Brush.h"
 #include "editor/CellText.h"
 #include "editor/ClipText.h"
+#include "framework/EscapedText.h"
 
 #include <string>
 #include <utility>
@@ -99,13 +100,20 @@ std::shared_ptr<const CellClip> RegionCommands::pasted(PendingPaste::Outcome out
     switch (outcome.status) {
     case ClipboardReader::Found::Text:
         if (!outcome.clip) {
-            document.say("Cannot paste: " + outcome.refusal);
+            document.say("Cannot paste: " + EscapedText::of(outcome.refusal));
             return nullptr;
         }
         cells = std::make_shared<const CellClip>(std::move(*outcome.clip));
         break;
     case ClipboardReader::Found::NoAnswer:
         document.say("Cannot paste: the program that holds the clipboard did not answer");
+        return nullptr;
+    case ClipboardReader::Found::NoText:
+        document.say("Cannot paste: the program that holds the clipboard offers no text");
+        return nullptr;
+    case ClipboardReader::Found::TooSlow:
+        document.say("Cannot paste: the clipboard's text came too slowly, and was given up after "
+            + std::to_string(ClipboardReader::longestTransfer.count() / 1000) + " s");
         return nullptr;
     case ClipboardReader::Found::TooLarge:
         document.say("Cannot paste: the clipboard's text is longer than any level");

@@ -37,8 +37,9 @@ std::string utf8FromLatin1(const std::string& latin1)
 
 class Request {
 public:
-    Request(Display* display, std::chrono::milliseconds patience, std::size_t sizeLimit, int cancel)
-        : display(display), patience(patience), sizeLimit(sizeLimit), cancel(cancel)
+    Request(Display* display, std::chrono::milliseconds patience, std::size_t sizeLimit, int cancel,
+        std::chrono::milliseconds wholeText)
+        : display(display), patience(patience), wholeText(wholeText), sizeLimit(sizeLimit), cancel(cancel)
     {
         // Never mapped: it only receives the owner's answer in a property.
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
@@ -69,7 +70,8 @@ public:
                 result.text = utf8FromLatin1(result.text);
             return result;
         }
-        return {};
+        // Refused as either kind of text: it holds something else.
+        return {ClipboardReader::Found::NoText, {}};
     }
 
 private:
@@ -84,9 +86,12 @@ private:
         if (type != incremental)
             return {ClipboardReader::Found::Text, std::move(text)};
         text.clear();
+        // A part within `patience` each, but not for ever: an owner that
+        // trickles a part now and then is given up all the same.
+        const Clock::time_point end = Clock::now() + wholeText;
         for (;;) {
             XEvent event;
-            const ClipboardReader::Found waited = waitFor(PropertyNotify, event);
+            const ClipboardReader::Found waited = waitFor(PropertyNotify, event, end);
             if (waited != ClipboardReader::Found::Text)
                 return {waited, {}};
             const std::size_t before = text.size();
@@ -120,10 +125,13 @@ private:
     }
 
     // Waits for an event of `type` for our window (for a property, a new
-    // value of ours); Text when it came.
-    ClipboardReader::Found waitFor(int type, XEvent& event)
+    // value of ours); Text when it came, NoAnswer after `patience`, TooSlow
+    // at `end`, whichever comes first.
+    ClipboardReader::Found waitFor(int type, XEvent& event, Clock::time_point end = Clock::time_point::max())
     {
-        const Clock::time_point deadline = Clock::now() + patience;
+        const Clock::time_point answerBy = Clock::now() + patience;
+        const bool endFirst = end < answerBy;
+        const Clock::time_point deadline = endFirst ? end : answerBy;
         for (;;) {
             while (XPending(display) > 0) {
                 XNextEvent(display, &event);
@@ -137,7 +145,7 @@ private:
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
-                return ClipboardReader::Found::NoAnswer;
+                return endFirst ? ClipboardReader::Found::TooSlow : ClipboardReader::Found::NoAnswer;
             pollfd waits[2] = {{ConnectionNumber(display), POLLIN, 0}, {cancel, POLLIN, 0}};
             if (poll(waits, cancel >= 0 ? 2 : 1, static_cast<int>(left.count()) + 1) > 0 && cancel >= 0
                 && (waits[1].revents & POLLIN))
@@ -147,6 +155,7 @@ private:
 
     Display* display;
     std::chrono::milliseconds patience;
+    std::chrono::milliseconds wholeText;
     std::size_t sizeLimit;
     int cancel;
     Window window = None;
@@ -157,11 +166,12 @@ private:
 
 }
 
-ClipboardReader::Result ClipboardReader::read(std::chrono::milliseconds patience, std::size_t sizeLimit, int cancel)
+ClipboardReader::Result ClipboardReader::read(
+    std::chrono::milliseconds patience, std::size_t sizeLimit, int cancel, std::chrono::milliseconds wholeText)
 {
     const std::unique_ptr<Display, CloseDisplay> display(XOpenDisplay(nullptr));
     if (!display)
         return {};
-    Request request(display.get(), patience, sizeLimit, cancel);
+    Request request(display.get(), patience, sizeLimit, cancel, wholeText);
     return request.read();
 }

@@ -1,5 +1,7 @@
 #include "game/GameFiles.h"
 
+#include "framework/EscapedText.h"
+
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -45,7 +47,7 @@ GameFiles GameFiles::forUserLevel(const std::string& levelFile, std::string inst
 std::string GameFiles::savedMessage() const
 {
     // The default's message names the file "Text.txt", typo included.
-    return chosenLevel ? "Saved level to " + levelFile : "Saved level to Text.txt";
+    return chosenLevel ? "Saved level to " + EscapedText::of(levelFile) : "Saved level to Text.txt";
 }
 
 std::string GameFiles::howToPlayWithoutALevel() const

@@ -74,7 +74,8 @@ MyGame::MyGame()
 
 void MyGame::keepRecordsIn(const std::string& folder)
 {
-    play.run().keepRecordsIn(RecordBook(folder));
+    // The records' folder is one of the game's own, in another of its own (quillhop).
+    play.run().keepRecordsIn(RecordBook(folder, 2));
 }
 
 void MyGame::startSound(bool muted)
@@ -190,6 +191,8 @@ void MyGame::update()
         inputSinceDraw = true;
     if (const std::string notice = sounds.takeNotice(); !notice.empty())
         std::cout << notice << std::endl;
+    if (updated)
+        updated();
     // The note going is a change of the picture, in the palette too.
     if (startNoteUpdates > 0 && --startNoteUpdates == 0)
         inputSinceDraw = true;

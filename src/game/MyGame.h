@@ -74,6 +74,9 @@ public:
     // Runs once loadContent has read the level, before the first frame:
     // whoever started the game has its say on the level there.
     std::function<void()> levelRead;
+    // Runs at every update, before the editor's: whoever started the game
+    // says there what has come up since (edits that could not be kept).
+    std::function<void()> updated;
 
     // A note the status line shows for the first seconds of the run.
     void showStartNote(std::string note);

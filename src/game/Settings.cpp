@@ -1,16 +1,29 @@
 #include "game/Settings.h"
 
+#include "framework/EscapedText.h"
+#include "framework/GuardedFile.h"
 #include "level/DurableFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <system_error>
+#include <sstream>
+
+namespace {
+// Far more than a file of a few `name=value` lines needs.
+constexpr std::size_t largestFile = 64 * 1024;
+}
 
 Settings Settings::read(const std::string& fileName)
 {
     Settings settings;
-    std::ifstream in(fileName);
+    std::string refusal;
+    const std::optional<std::string> text = GuardedFile::readKept(fileName, largestFile, refusal);
+    if (!text) {
+        if (!refusal.empty())
+            std::cout << "The settings in '" << EscapedText::of(fileName) << "' are not read: " << refusal << std::endl;
+        return settings;
+    }
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -30,12 +43,15 @@ std::string Settings::text() const
 
 bool Settings::write(const std::string& fileName) const
 {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder, error);
-    if (!error && DurableFile(fileName).replace(text()))
-        return true;
-    std::cout << "Could not save the settings to '" << fileName << "'" << std::endl;
+    // The settings' folder is the game's own (quillhop in the user's config folder).
+    std::string reason = GuardedFile::prepareFolder(std::filesystem::path(fileName).parent_path().string(), 1);
+    if (reason.empty()) {
+        const DurableFile file = DurableFile::kept(fileName);
+        if (file.replace(text()))
+            return true;
+        reason = file.failure();
+    }
+    std::cout << "Could not save the settings to '" << EscapedText::of(fileName) << "'" << std::endl
+              << "Reason: " << reason << std::endl;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "game/UserLevel.h"
 
+#include "framework/EscapedText.h"
 #include "framework/XdgFolder.h"
 
 #include <filesystem>
@@ -24,7 +25,8 @@ std::string UserLevel::prepare(const std::string& folder, const std::string& bun
     if (!error)
         std::filesystem::copy_file(bundledLevel, level, error);
     if (error)
-        std::cerr << "Could not copy the bundled level '" << bundledLevel << "' to '" << level.string()
+        std::cerr << "Could not copy the bundled level '" << EscapedText::of(bundledLevel) << "' to '"
+                  << EscapedText::of(level.string())
                   << "': " << error.message() << std::endl;
     return level.string();
 }

@@ -13,7 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include <cctype>
+#include <csignal>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 int DurableFile::Calls::makeTemporary(std::string& pattern)
@@ -107,6 +112,46 @@ int DurableFile::Calls::changeOwner(int descriptor, uid_t owner, gid_t group)
     return ::fchown(descriptor, owner, group);
 }
 
+int DurableFile::Calls::lock(int descriptor)
+{
+    return ::flock(descriptor, LOCK_EX);
+}
+
+int DurableFile::Calls::tryLock(int descriptor)
+{
+    return ::flock(descriptor, LOCK_EX | LOCK_NB);
+}
+
+std::vector<std::string> DurableFile::Calls::namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* const listing = ::opendir(folder.c_str());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+bool DurableFile::Calls::processGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+int DurableFile::Calls::openToRead(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+int DurableFile::Calls::descriptorStatus(int descriptor, struct stat& result)
+{
+    return ::fstat(descriptor, &result);
+}
+
 DurableFile::Calls& DurableFile::systemCalls()
 {
     static Calls calls;
@@ -165,23 +210,34 @@ protected:
             return size;
         }
         // Too big for what is left: send it straight on rather than copy it.
-        if (!drain() || !writeAll(calls, descriptor, data, static_cast<std::size_t>(size)))
+        if (!drain())
             return 0;
+        if (!writeAll(calls, descriptor, data, static_cast<std::size_t>(size))) {
+            error = errno;
+            return 0;
+        }
         return size;
     }
 
     int sync() override { return drain() ? 0 : -1; }
 
+public:
+    // errno of the write that failed (a full disk's ENOSPC), or 0.
+    int failure() const { return error; }
+
 private:
     bool drain()
     {
         const bool written = writeAll(calls, descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        if (!written && error == 0)
+            error = errno;
         setp(buffer.get(), buffer.get() + bufferSize);
         return written;
     }
 
     DurableFile::Calls& calls;
     int descriptor;
+    int error = 0;
     // Not zeroed: a settings file of a line touches one page of it, not 256.
     static constexpr std::size_t bufferSize = std::size_t{1} << 20;
     struct Free {
@@ -280,12 +336,23 @@ private:
 // the way of a later one.
 class TemporaryFile {
 public:
-    TemporaryFile(DurableFile::Calls& calls, const std::string& target)
-        : calls(calls), target(target), temporary(target + ".XXXXXX")
+    // `privateWhenNew`: a file that was not there is made for its user alone.
+    TemporaryFile(DurableFile::Calls& calls, const std::string& target, bool privateWhenNew)
+        : calls(calls), target(target), temporary(patternFor(target)), privateWhenNew(privateWhenNew)
     {
         descriptor = calls.makeTemporary(temporary);
         error = errno;
         pending = descriptor >= 0;
+        // Held until it is closed: a save of another process never takes
+        // this one for a killed save's. Nothing else holds a file this new.
+        if (pending)
+            calls.lock(descriptor);
+    }
+
+    // The target's name, this process's id and the unique part.
+    static std::string patternFor(const std::string& target)
+    {
+        return target + "." + std::to_string(::getpid()) + ".XXXXXX";
     }
 
     ~TemporaryFile()
@@ -301,7 +368,7 @@ public:
 
     bool isOpen() const { return descriptor >= 0; }
     int fileDescriptor() const { return descriptor; }
-    // Why it could not be made: errno of the failed attempt.
+    // Why it could not be made, or committed: errno of the failed call.
     int failure() const { return error; }
 
     // Puts the written file on disk, then in the target's place. The fsync
@@ -310,10 +377,17 @@ public:
     bool commit()
     {
         const bool synced = keepAttributes() && calls.sync(descriptor) == 0;
+        error = synced ? 0 : errno;
         const bool closed = calls.close(descriptor) == 0;
+        if (synced && !closed)
+            error = errno;
         descriptor = -1;
-        if (!synced || !closed || calls.rename(temporary, target) != 0)
+        if (!synced || !closed)
             return false;
+        if (calls.rename(temporary, target) != 0) {
+            error = errno;
+            return false;
+        }
         pending = false;
         syncFolder();
         return true;
@@ -330,6 +404,8 @@ private:
     {
         struct stat existing {};
         if (calls.status(target, existing) != 0) {
+            if (privateWhenNew)
+                return calls.changeMode(descriptor, 0600) == 0;
             const mode_t mask = ::umask(0);
             ::umask(mask);
             return calls.changeMode(descriptor, 0666 & ~mask) == 0;
@@ -358,35 +434,143 @@ private:
     std::string temporary;
     int descriptor = -1;
     int error = 0;
+    bool privateWhenNew;
     bool pending = false; // the temporary file exists and is ours to remove
 };
+
+std::string reasonOf(int error)
+{
+    return std::strerror(error);
+}
+
+// The process id in the name of a temporary file of `target`'s as
+// TemporaryFile names them ("Test.txt.4242.a1B2c3"), or 0 for any other name.
+pid_t processOfTemporary(const std::string& name, const std::string& target)
+{
+    constexpr std::size_t uniquePart = 6;
+    if (name.size() < target.size() + 3 + uniquePart || name.compare(0, target.size(), target) != 0
+        || name[target.size()] != '.')
+        return 0;
+    const std::size_t digits = target.size() + 1;
+    const std::size_t dot = name.size() - uniquePart - 1;
+    if (name[dot] != '.' || dot == digits || dot - digits > 9 || name[digits] == '0')
+        return 0;
+    pid_t pid = 0;
+    for (std::size_t at = digits; at < dot; ++at) {
+        if (name[at] < '0' || name[at] > '9')
+            return 0;
+        pid = pid * 10 + (name[at] - '0');
+    }
+    for (std::size_t at = dot + 1; at < name.size(); ++at)
+        if (!std::isalnum(static_cast<unsigned char>(name[at])))
+            return 0;
+    return pid;
+}
 }
 
 DurableFile::DurableFile(std::string target, Calls& calls) : targetPath(std::move(target)), calls(calls)
 {
 }
 
+DurableFile DurableFile::kept(std::string target, Calls& calls)
+{
+    DurableFile file(std::move(target), calls);
+    file.keptFile = true;
+    return file;
+}
+
+bool DurableFile::fail(std::string reason) const
+{
+    whyNot = std::move(reason);
+    return false;
+}
+
 bool DurableFile::replace(const Writer& writer) const
+{
+    whyNot.clear();
+    writing = false;
+    return keptFile ? replaceKept(writer) : replaceFollowingLinks(writer);
+}
+
+bool DurableFile::replaceFollowingLinks(const Writer& writer) const
 {
     const std::optional<LinkEnd> end = followLinks(calls, targetPath);
     if (!end)
-        return false;
+        return fail("it is a symbolic link that leads to no file");
     // Only a regular file is replaced: a folder, a device or a pipe in its
     // place is not a level to write over. Nothing is written unless the file
     // could be opened for writing as it is; a new file's folder is tested
     // by making the temporary file in it.
-    if (end->exists && (!S_ISREG(end->status.st_mode) || calls.probeWriting(end->path) != 0))
-        return false;
-    TemporaryFile file(calls, end->path);
-    if (!file.isOpen()) {
-        const bool folderRefused = file.failure() == EACCES || file.failure() == EPERM;
-        return end->exists && folderRefused && replaceInPlace(end->path, writer);
+    if (end->exists && !S_ISREG(end->status.st_mode))
+        return fail("it is no regular file");
+    if (end->exists && calls.probeWriting(end->path) != 0)
+        return fail(reasonOf(errno));
+    return replaceBeside(end->path, writer, end->exists);
+}
+
+bool DurableFile::replaceKept(const Writer& writer) const
+{
+    // Asked of the name itself, not of where a link would lead: a link is
+    // refused, and the rename replaces whatever name is there, so even a
+    // link put there meanwhile is replaced, never written through.
+    struct stat status {};
+    if (calls.linkStatus(targetPath, status) == 0) {
+        if (S_ISLNK(status.st_mode))
+            return fail("it is a symbolic link");
+        if (!S_ISREG(status.st_mode))
+            return fail("it is no regular file");
+        if (status.st_uid != ::geteuid())
+            return fail("it belongs to another user");
+    } else if (errno != ENOENT) {
+        return fail(reasonOf(errno));
     }
+    return replaceBeside(targetPath, writer, false);
+}
+
+void DurableFile::removeStaleTemporaries(const std::string& path) const
+{
+    const std::filesystem::path target(path);
+    std::string folder = target.parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    const std::string name = target.filename().string();
+    for (const std::string& entry : calls.namesIn(folder)) {
+        const pid_t pid = processOfTemporary(entry, name);
+        if (pid <= 0 || pid == ::getpid() || !calls.processGone(pid))
+            continue;
+        const std::string stale = (target.parent_path() / entry).string();
+        OpenFile file(calls, calls.openToRead(stale));
+        struct stat status {};
+        // Only a file of this user's that no one holds: a save of a process
+        // that took another's id, or one of another machine, holds its own.
+        if (!file.isOpen() || calls.descriptorStatus(file.fileDescriptor(), status) != 0 || !S_ISREG(status.st_mode)
+            || status.st_uid != ::geteuid() || calls.tryLock(file.fileDescriptor()) != 0)
+            continue;
+        calls.unlink(stale);
+    }
+}
+
+bool DurableFile::replaceBeside(const std::string& path, const Writer& writer, bool mayWriteInPlace) const
+{
+    // What killed saves left comes away first: on a full disk it may be the room this one needs.
+    removeStaleTemporaries(path);
+    TemporaryFile file(calls, path, keptFile);
+    if (!file.isOpen()) {
+        const int error = file.failure();
+        if (mayWriteInPlace && (error == EACCES || error == EPERM))
+            return replaceInPlace(path, writer);
+        return fail(reasonOf(error));
+    }
+    writing = true;
     DescriptorOutput buffer(calls, file.fileDescriptor());
     std::ostream out(&buffer);
     writer(out);
     out.flush();
-    return out && file.commit();
+    if (!out)
+        return fail(reasonOf(buffer.failure() != 0 ? buffer.failure() : EIO));
+    if (!file.commit())
+        return fail(reasonOf(file.failure()));
+    return true;
 }
 
 bool DurableFile::replace(std::string_view bytes) const
@@ -403,12 +587,16 @@ bool DurableFile::replaceInPlace(const std::string& path, const Writer& writer) 
     std::ostream out(&buffer);
     writer(out);
     if (!out.flush())
-        return false;
+        return fail("the text could not be made");
     OpenFile file(calls, calls.openForWriting(path));
     if (!file.isOpen())
-        return false;
+        return fail(reasonOf(errno));
+    writing = true;
     const int descriptor = file.fileDescriptor();
     const bool written = calls.truncate(descriptor, 0) == 0 && writeAll(calls, descriptor, text.data(), text.size())
         && calls.sync(descriptor) == 0;
-    return file.close() && written;
+    const int error = written ? 0 : errno;
+    if (!file.close())
+        return fail(reasonOf(written ? errno : error));
+    return written || fail(reasonOf(error));
 }

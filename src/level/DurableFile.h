@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -15,7 +16,16 @@
 // It writes where opening the file for writing would, and only there: a
 // symbolic link is followed and stays a link, a file this process may not
 // open for writing is left alone, and a file in a folder it may not write is
-// written in place. It knows nothing of what the bytes mean.
+// written in place. A file the game keeps for its player (`kept`) is
+// replaced only where it is a regular file of this user's or missing: a
+// link in its place is refused, never followed. It knows nothing of what
+// the bytes mean.
+//
+// The temporary file is named after the target and the process making it
+// ("Test.txt.4242.a1B2c3") and locked while it is written, so that a save
+// can tell what an earlier save left when it was killed: each replacement
+// first removes the temporary files of its target whose process is gone
+// and which no one holds, never one of a save still going on.
 class DurableFile {
 public:
     // The few system calls a replacement makes, in one place so that a test
@@ -46,6 +56,17 @@ public:
         virtual int openForWriting(const std::string& path);
         virtual int truncate(int descriptor, off_t length);
         virtual int changeOwner(int descriptor, uid_t owner, gid_t group);
+        // flock, LOCK_EX: held by a temporary file while it is being written.
+        virtual int lock(int descriptor);
+        // flock, LOCK_EX | LOCK_NB: taken only when no one holds it.
+        virtual int tryLock(int descriptor);
+        // The names in a folder (readdir), but "." and "..".
+        virtual std::vector<std::string> namesIn(const std::string& folder);
+        // kill(pid, 0) failing with ESRCH: no process has that id.
+        virtual bool processGone(pid_t pid);
+        // open for reading, not through a link, never waiting.
+        virtual int openToRead(const std::string& path);
+        virtual int descriptorStatus(int descriptor, struct stat& result);
     };
 
     // What a writer is given: a stream whose failure (a full disk, say)
@@ -56,6 +77,10 @@ public:
     static Calls& systemCalls();
 
     explicit DurableFile(std::string target, Calls& calls = systemCalls());
+    // For a file the game keeps in a folder of its own: made private (0600)
+    // when new, and refused where a link, no regular file or another user's
+    // file stands in its place.
+    static DurableFile kept(std::string target, Calls& calls = systemCalls());
 
     // Writes the new content and puts it in the target's place. False when
     // anything on the way fails, when the target is a link that leads
@@ -72,10 +97,27 @@ public:
     bool replace(std::string_view bytes) const;
 
     const std::string& target() const { return targetPath; }
+    // Why the last replacement failed, in words a line can end with ("No
+    // space left on device", "it is a symbolic link"); empty when it did not.
+    const std::string& failure() const { return whyNot; }
+    // Whether it failed while the new bytes were being written and put in
+    // place (a full disk), rather than being refused before anything was written.
+    bool failedWriting() const { return writing; }
 
 private:
+    bool replaceFollowingLinks(const Writer& writer) const;
+    bool replaceKept(const Writer& writer) const;
     bool replaceInPlace(const std::string& path, const Writer& writer) const;
+    // Writes through a temporary file beside `path` and renames it over it;
+    // where the folder refuses the temporary file, writes `path` in place if allowed.
+    bool replaceBeside(const std::string& path, const Writer& writer, bool mayWriteInPlace) const;
+    bool fail(std::string reason) const;
+    // Removes what killed saves of `path` left beside it.
+    void removeStaleTemporaries(const std::string& path) const;
 
     std::string targetPath;
     Calls& calls;
+    bool keptFile = false;
+    mutable std::string whyNot;
+    mutable bool writing = false;
 };

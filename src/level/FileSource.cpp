@@ -2,33 +2,28 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-FileSource::FileSource(const std::string& path) : descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+FileSource::FileSource(const std::string& path) : FileSource(GuardedFile::openNamed(path))
 {
-    struct stat status {};
-    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && status.st_size > 0)
-        size = static_cast<std::size_t>(status.st_size);
 }
 
-FileSource::~FileSource()
+FileSource::FileSource(GuardedFile::Opened opened) : file(std::move(opened))
 {
-    if (descriptor >= 0)
-        ::close(descriptor);
+    if (file.isOpen() && file.size() > 0)
+        size = static_cast<std::size_t>(file.size());
 }
 
 std::size_t FileSource::read(char* to, std::size_t room)
 {
-    if (descriptor < 0 || broken || room == 0)
+    if (!file.isOpen() || broken || room == 0)
         return 0;
     for (;;) {
-        const ssize_t got = ::read(descriptor, to, room);
+        const ssize_t got = ::read(file.fileDescriptor(), to, room);
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR) {
-            // Such as a folder given as the level, or a disk that stops answering.
+            // Such as a disk that stops answering.
             broken = true;
             return 0;
         }

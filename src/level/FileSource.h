@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/GuardedFile.h"
 #include "level/LevelSource.h"
 
 #include <string>
@@ -9,19 +10,22 @@
 // kilobytes first.
 class FileSource final : public LevelSource {
 public:
+    // Opens a file the user names: through links, only a regular file, never
+    // waiting on a pipe put in its place.
     explicit FileSource(const std::string& path);
-    ~FileSource();
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
+    // Reads a file opened already (one the game keeps, say).
+    explicit FileSource(GuardedFile::Opened file);
 
-    bool isOpen() const { return descriptor >= 0; }
+    bool isOpen() const { return file.isOpen(); }
+    // Why it could not be opened; nothing was refused when it is missing.
+    const GuardedFile::Opened& opened() const { return file; }
 
     std::size_t read(char* to, std::size_t room) override;
     bool failed() const override { return broken; }
     std::size_t sizeHint() const override { return size; }
 
 private:
-    int descriptor = -1;
+    GuardedFile::Opened file;
     std::size_t size = 0;
     bool broken = false;
 };

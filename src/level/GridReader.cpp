@@ -40,7 +40,7 @@ GridReader::GridReader(Level& level, std::size_t count, ReaderOptions options)
       threads(threadsFor(level.width, level.height, rowsPerBlock, options)),
       // The cells are made a block of rows at a time, in order.
       cells(level.blocks, count, level.width > 0 ? level.indexOf(0, rowsPerBlock) : count),
-      pages(reinterpret_cast<char*>(cells.cells()), cells.cellBytes()), blocks(level),
+      pages(reinterpret_cast<char*>(cells.cells()), cells.cellBytes()), blocks(level, options.quiet),
       scheduler(pages, cells, blocks, threads)
 {
 }

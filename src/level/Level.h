@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/GuardedFile.h"
 #include "level/LevelBlock.h"
 #include "level/ReaderOptions.h"
 
@@ -79,6 +80,10 @@ public:
     // The same, spread over threads as `options` says (the other loads and
     // reads spread it as widely as the machine allows).
     bool load(const std::string& fileName, ReaderOptions options);
+    // Reads a file opened already (as the files the game keeps are opened),
+    // `fileName` being the name it records; prints nothing, so that it may
+    // run on any thread.
+    bool load(GuardedFile::Opened file, const std::string& fileName);
     // Replaces the file only once the whole text is safely on disk, so a
     // failed save leaves the previous file exactly as it was.
     bool save(std::string fileName) const;

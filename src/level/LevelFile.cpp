@@ -1,5 +1,6 @@
 #include "level/Level.h"
 
+#include "framework/EscapedText.h"
 #include "level/DurableFile.h"
 #include "level/FileSource.h"
 #include "level/GridReader.h"
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -107,10 +109,25 @@ bool Level::load(const std::string& name, ReaderOptions options)
     try {
         FileSource file(name);
         if (!file.isOpen()) {
-            std::cout << "Could not open file '" << name << "'" << std::endl;
+            std::cout << "Could not open file '" << EscapedText::of(name) << "'" << std::endl;
+            // A file that is there but was refused (a pipe, a folder) says why.
+            if (!file.opened().missing())
+                std::cout << "Reason: " << file.opened().refusal() << std::endl;
             return false;
         }
         return readFrom(file, name, options);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Level::load(GuardedFile::Opened file, const std::string& name)
+{
+    try {
+        FileSource source(std::move(file));
+        ReaderOptions options;
+        options.quiet = true;
+        return source.isOpen() && readFrom(source, name, options);
     } catch (const std::exception&) {
         return false;
     }
@@ -174,15 +191,26 @@ bool Level::readFrom(LevelSource& source, const std::string& name, ReaderOptions
 
 bool Level::save(std::string name) const
 {
+    const DurableFile file(name);
     bool saved = false;
+    // What went wrong on the way, once the level was being written (a full
+    // disk); a file refused before that is said by the first line alone.
+    std::string reason;
     try {
-        saved = DurableFile(name).replace([this](std::ostream& out) { write(out); });
+        saved = file.replace([this](std::ostream& out) { write(out); });
+        if (file.failedWriting())
+            reason = file.failure();
+    } catch (const std::bad_alloc&) {
+        // While building the text; the old file is untouched.
+        reason = "out of memory";
     } catch (const std::exception&) {
-        // Out of memory while building the text; the old file is untouched.
     }
-    if (!saved)
-        std::cout << "Could not save file to '" << name << "'" << std::endl;
-    return saved;
+    if (saved)
+        return true;
+    std::cout << "Could not save file to '" << EscapedText::of(name) << "'" << std::endl;
+    if (!reason.empty())
+        std::cout << "Reason: " << reason << std::endl;
+    return false;
 }
 
 void Level::write(std::ostream& out) const

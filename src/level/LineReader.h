@@ -46,6 +46,8 @@ public:
     // would have left the stream bad. Reading past the last line asked for
     // does not count.
     bool failed() const { return (state & std::ios::badbit) != 0; }
+    // Whether the text has ended: after a last line without a line end, too.
+    bool ended() const { return (state & std::ios::eofbit) != 0; }
 
 private:
     enum class Ending { lineFeed, end, failure };

@@ -213,7 +213,7 @@ bool ReaderScheduler::printMessages(std::unique_lock<std::mutex>& lock)
     if (!blocks.takeMessages(messages))
         return false;
     lock.unlock();
-    RowBlocks::print(messages);
+    blocks.print(messages);
     lock.lock();
     return true;
 }

@@ -61,8 +61,10 @@ bool RowBlocks::takeMessages(std::string& messages)
 }
 
 // Each message line flushed, as the reader prints every message it makes.
-void RowBlocks::print(const std::string& messages)
+void RowBlocks::print(const std::string& messages) const
 {
+    if (quiet)
+        return;
     for (std::size_t start = 0; start < messages.size();) {
         std::size_t end = messages.find('\n', start);
         if (end == std::string::npos)

@@ -25,8 +25,9 @@ public:
         bool parsed = false;
     };
 
-    // The level whose width places the rows and whose file name the messages give.
-    explicit RowBlocks(const Level& level) : level(level) {}
+    // The level whose width places the rows and whose file name the messages
+    // give; `quiet`: the messages are made but never printed.
+    RowBlocks(const Level& level, bool quiet) : level(level), quiet(quiet) {}
 
     // Rows of no cells are read only for their line ends: nothing to keep.
     bool holdCells() const { return level.width > 0; }
@@ -47,8 +48,8 @@ public:
     // Adds the messages of the blocks parsed so far and not yet taken, in row
     // order, and keeps their text for reuse; false when none was ready.
     bool takeMessages(std::string& messages);
-    // Prints what takeMessages gave, a flushed line at a time.
-    static void print(const std::string& messages);
+    // Prints what takeMessages gave, a flushed line at a time, unless quiet.
+    void print(const std::string& messages) const;
 
     // Buffers for the blocks' text, each with room for `bytes`, and one of them.
     void reserveTexts(std::size_t count, std::size_t bytes);
@@ -59,6 +60,7 @@ private:
     bool ready(std::size_t block, std::size_t builtCells) const;
 
     const Level& level;
+    const bool quiet;
     std::vector<std::unique_ptr<Block>> blocks;
     std::size_t nextParse = 0;
     std::size_t parsedBlocks = 0;

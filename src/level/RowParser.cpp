@@ -1,5 +1,6 @@
 #include "level/RowParser.h"
 
+#include "framework/EscapedText.h"
 #include "level/TextNumber.h"
 
 #include <array>
@@ -182,8 +183,8 @@ void RowParser::reportUnparsable(int x, int y, std::string_view piece)
     messages += ',';
     appendNumber(messages, y);
     messages += " in file '";
-    messages += fileName;
+    messages += EscapedText::of(fileName);
     messages += "'\nText: ";
-    messages += piece;
+    messages += EscapedText::of(piece);
     messages += '\n';
 }

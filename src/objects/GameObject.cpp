@@ -1,5 +1,7 @@
 #include "objects/GameObject.h"
 
+#include "framework/EscapedText.h"
+
 #include <SFML/Graphics/RenderStates.hpp>
 
 #include <algorithm>
@@ -47,7 +49,7 @@ void GameObject::loadTexture()
     if (textureFileName.empty())
         return;
     if (!texture.loadFromFile(textureFileName, sf::IntRect())) {
-        std::cout << "Could not load file: '" << textureFileName << "'." << std::flush;
+        std::cout << "Could not load file: '" << EscapedText::of(textureFileName) << "'." << std::flush;
         return;
     }
     sprite.setTexture(texture);

@@ -1,10 +1,15 @@
 #include "recovery/RecoveryJournal.h"
 
+#include "framework/EscapedText.h"
+#include "framework/GuardedFile.h"
+#include "level/FileSource.h"
+
 #include <charconv>
-#include <fstream>
-#include <iostream>
+#include <new>
+#include <ostream>
 #include <sstream>
-#include <streambuf>
+
+#include <fcntl.h>
 
 namespace {
 constexpr const char* firstLine = "quillhop recovery 1";
@@ -23,23 +28,6 @@ bool numbers(std::istringstream& words, int* into, int count)
             return false;
     return true;
 }
-
-// The level's reader prints what it can't parse; a replay reads a base
-// that was read, and said so, before.
-class Silenced {
-public:
-    Silenced() : saved(std::cout.rdbuf(&nothing)) {}
-    ~Silenced() { std::cout.rdbuf(saved); }
-    Silenced(const Silenced&) = delete;
-    Silenced& operator=(const Silenced&) = delete;
-
-private:
-    class Nothing : public std::streambuf {
-    protected:
-        int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    } nothing;
-    std::streambuf* saved;
-};
 
 bool applyLine(Level& level, const std::string& line)
 {
@@ -133,12 +121,42 @@ void RecoveryJournal::appendLevel(std::string& journal, sf::Vector2i size)
     journal += '\n';
 }
 
-bool RecoveryJournal::apply(Level& level, std::istream& lines)
+void RecoveryJournal::appendNonEmpty(std::string& journal, const Level& level, const CellRect& area)
+{
+    const CellRect inside = area.clippedTo(level.width, level.height);
+    const LevelBlock empty;
+    for (int y = inside.origin.y; y < inside.end().y; ++y) {
+        int x = inside.origin.x;
+        while (x < inside.end().x) {
+            const LevelBlock& block = level.cellAt(x, y);
+            int end = x + 1;
+            while (end < inside.end().x && sameBlock(level.cellAt(end, y), block))
+                ++end;
+            if (!sameBlock(block, empty))
+                appendCells(journal, y, x, end - x, block);
+            x = end;
+        }
+    }
+}
+
+void RecoveryJournal::writeWhole(std::ostream& out, const std::string& levelPath, const Level& level)
+{
+    std::string words = header(levelPath);
+    appendLevel(words, {level.width, level.height});
+    for (int y = 0; y < level.height && out; ++y) {
+        appendNonEmpty(words, level, CellRect{{0, y}, {level.width, 1}});
+        out.write(words.data(), static_cast<std::streamsize>(words.size()));
+        words.clear();
+    }
+    out.write(words.data(), static_cast<std::streamsize>(words.size()));
+}
+
+bool RecoveryJournal::apply(Level& level, LineReader& lines)
 {
     std::string line;
-    while (std::getline(lines, line)) {
+    while (lines.next(line)) {
         // A last line with no line end was cut short while it was written.
-        if (lines.eof())
+        if (lines.ended())
             return true;
         if (!applyLine(level, line))
             return false;
@@ -147,19 +165,44 @@ bool RecoveryJournal::apply(Level& level, std::istream& lines)
 }
 
 std::optional<RecoveryJournal::Replayed> RecoveryJournal::replay(
+    const std::string& baseFile, const std::string& journalFile, std::string& refusal)
+{
+    refusal.clear();
+    try {
+        GuardedFile::Opened journal = GuardedFile::openKept(journalFile, O_RDONLY, largestFile);
+        if (!journal.isOpen()) {
+            refusal = journal.refusal();
+            return std::nullopt;
+        }
+        FileSource source(std::move(journal));
+        LineReader lines(source);
+        std::string first;
+        std::string forLine;
+        if (!lines.next(first) || first != firstLine || !lines.next(forLine)) {
+            refusal = "it is no journal of unsaved edits";
+            return std::nullopt;
+        }
+        GuardedFile::Opened base = GuardedFile::openKept(baseFile, O_RDONLY, largestFile);
+        if (!base.isOpen()) {
+            refusal = "its base '" + EscapedText::of(baseFile) + "': " + base.refusal();
+            return std::nullopt;
+        }
+        Replayed replayed;
+        if (!replayed.level.load(std::move(base), baseFile)) {
+            refusal = "its base '" + EscapedText::of(baseFile) + "' is no level";
+            return std::nullopt;
+        }
+        replayed.complete = apply(replayed.level, lines);
+        return replayed;
+    } catch (const std::bad_alloc&) {
+        refusal = "there is not memory enough for it";
+        return std::nullopt;
+    }
+}
+
+std::optional<RecoveryJournal::Replayed> RecoveryJournal::replay(
     const std::string& baseFile, const std::string& journalFile)
 {
-    std::ifstream journal(journalFile, std::ios::binary);
-    std::string first;
-    std::string forLine;
-    if (!std::getline(journal, first) || first != firstLine || !std::getline(journal, forLine))
-        return std::nullopt;
-    Replayed replayed;
-    {
-        const Silenced quiet;
-        if (!replayed.level.load(baseFile))
-            return std::nullopt;
-    }
-    replayed.complete = apply(replayed.level, journal);
-    return replayed;
+    std::string refusal;
+    return replay(baseFile, journalFile, refusal);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "level/CellRect.h"
 #include "level/Level.h"
+#include "level/LineReader.h"
 #include "level/LevelBlock.h"
 
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -24,22 +27,37 @@
 //   level W H                    a new grid of W x H "Empty" cells
 //
 // Only whole lines count: a line cut short by a crash is not read.
+//
+// Both files are opened as the files the game keeps are (GuardedFile): a
+// link, a pipe or a file larger than a level could make is refused unread.
 class RecoveryJournal {
 public:
+    // The most a journal or its base may hold: the largest level's text, twice over.
+    static constexpr std::size_t largestFile = std::size_t{4} << 30;
+
     static std::string header(const std::string& levelPath);
 
     static void appendCells(std::string& journal, int y, int x, int count, const LevelBlock& block);
     static void appendSize(std::string& journal, sf::Vector2i size, sf::Vector2i shift);
     static void appendLevel(std::string& journal, sf::Vector2i size);
+    // The cells of `area` that are not "Empty", as cells lines: runs of one block along each row.
+    static void appendNonEmpty(std::string& journal, const Level& level, const CellRect& area);
+    // The header and the level as a whole ("level", then its cells), a row
+    // at a time: a journal that gives the level whatever its base holds.
+    static void writeWhole(std::ostream& out, const std::string& levelPath, const Level& level);
 
     struct Replayed {
         Level level;
         bool complete = true; // every whole line applied
     };
-    // The base with the journal applied; nothing when the base can't be read
-    // or the journal is not one. The base's own messages are not printed:
-    // they were when it was first read.
+    // The base with the journal applied; nothing, with `refusal` saying why
+    // ("it is a symbolic link"), when the base can't be read or the journal
+    // is not one. The base's own messages are not printed: they were when it
+    // was first read. Prints nothing, so that it may run on any thread.
+    static std::optional<Replayed> replay(
+        const std::string& baseFile, const std::string& journalFile, std::string& refusal);
     static std::optional<Replayed> replay(const std::string& baseFile, const std::string& journalFile);
-    // Applies the changes of a journal's lines (after its two first) to the level.
-    static bool apply(Level& level, std::istream& lines);
+    // Applies the changes of a journal's lines (after its two first) to the
+    // level; false at the first line that is no change the level can take.
+    static bool apply(Level& level, LineReader& lines);
 };

@@ -1,9 +1,18 @@
 #include "recovery/RecoveryPlace.h"
 
+#include "framework/EscapedText.h"
+#include "framework/GuardedFile.h"
 #include "framework/PathDigest.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::optional<std::filesystem::file_time_type> writtenAt(const std::string& path)
@@ -14,9 +23,31 @@ std::optional<std::filesystem::file_time_type> writtenAt(const std::string& path
         return std::nullopt;
     return time;
 }
+
+// A write lock on the whole of a file, as an open file's own (not the
+// process's): two keepers in one process exclude each other too.
+struct flock wholeFile(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
 }
 
-RecoveryPlace RecoveryPlace::of(const std::string& levelFile, const std::string& stateFolder)
+const char* const journalEnd = ".recovery";
+}
+
+void RecoveryPlace::Lock::release()
+{
+    if (!held())
+        return;
+    // Removed while held: a game that opens it meanwhile finds, once it
+    // holds it, that the name is another file's, and tries again.
+    ::unlink(path.c_str());
+    file = GuardedFile::Opened();
+}
+
+RecoveryPlace RecoveryPlace::of(const std::string& levelFile, const std::string& stateFolder, int number)
 {
     // The file itself, through any links: the level saved through a link and
     // the one it names are one level with one recovery.
@@ -26,9 +57,18 @@ RecoveryPlace RecoveryPlace::of(const std::string& levelFile, const std::string&
         full = std::filesystem::absolute(levelFile, error);
     RecoveryPlace place;
     place.levelPath = full.string();
-    const std::string stem = (std::filesystem::path(stateFolder) / full.filename()).string() + "-" + PathDigest::of(place.levelPath);
-    place.journalPath = stem + ".recovery";
-    place.basePath = stem + ".recovery-base.txt";
+    place.stem = (std::filesystem::path(stateFolder) / full.filename()).string() + "-" + PathDigest::of(place.levelPath);
+    return place.numbered(number);
+}
+
+RecoveryPlace RecoveryPlace::numbered(int number) const
+{
+    RecoveryPlace place = *this;
+    place.placeNumber = number;
+    const std::string name = stem + (number == 1 ? "" : "-" + std::to_string(number));
+    place.journalPath = name + journalEnd;
+    place.basePath = name + ".recovery-base.txt";
+    place.lockPath = name + ".recovery-lock";
     return place;
 }
 
@@ -66,4 +106,97 @@ bool RecoveryPlace::remove() const
     const bool journalGone = !error;
     std::filesystem::remove(basePath, error);
     return journalGone && !error;
+}
+
+bool RecoveryPlace::heldByAnotherGame() const
+{
+    const GuardedFile::Opened file = GuardedFile::openKept(lockPath, O_RDONLY, 0);
+    if (!file.isOpen())
+        return false;
+    struct flock lock = wholeFile(F_WRLCK);
+    return ::fcntl(file.fileDescriptor(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+RecoveryPlace::Lock RecoveryPlace::take(std::string& refusal) const
+{
+    refusal = GuardedFile::prepareFolder(std::filesystem::path(stem).parent_path().string(), 1);
+    if (!refusal.empty())
+        return {};
+    // A few rounds: each one lost only to a game that let the place go and
+    // removed its lock's file at that very moment.
+    for (int round = 0; round < 8; ++round) {
+        GuardedFile::Opened file = GuardedFile::openKept(lockPath, O_RDWR | O_CREAT, 0);
+        if (!file.isOpen()) {
+            refusal = "its lock '" + EscapedText::of(lockPath) + "': " + file.refusal();
+            return {};
+        }
+        struct flock lock = wholeFile(F_WRLCK);
+        if (::fcntl(file.fileDescriptor(), F_OFD_SETLK, &lock) != 0) {
+            if (errno != EAGAIN && errno != EACCES)
+                refusal = "its lock '" + EscapedText::of(lockPath) + "': " + GuardedFile::reasonOf(errno);
+            return {};
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(file.fileDescriptor(), &held) != 0 || ::lstat(lockPath.c_str(), &named) != 0
+            || held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+            continue;
+        Lock taken;
+        taken.file = std::move(file);
+        taken.path = lockPath;
+        return taken;
+    }
+    return {};
+}
+
+std::pair<RecoveryPlace, RecoveryPlace::Lock> RecoveryPlace::takeFirstFree(std::string& refusal) const
+{
+    for (int other = placeNumber; other <= mostPlaces; ++other) {
+        const RecoveryPlace place = numbered(other);
+        Lock lock = place.take(refusal);
+        if (lock.held())
+            return {place, std::move(lock)};
+        if (!refusal.empty())
+            break;
+    }
+    if (refusal.empty())
+        refusal = "every one of its " + std::to_string(mostPlaces) + " places is kept by another game";
+    return {*this, Lock()};
+}
+
+std::vector<RecoveryPlace> RecoveryPlace::keptPlaces() const
+{
+    const std::filesystem::path start(stem);
+    const std::string name = start.filename().string();
+    std::vector<std::pair<std::filesystem::file_time_type, RecoveryPlace>> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(start.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string file = entry->path().filename().string();
+        if (file.size() < name.size() + std::char_traits<char>::length(journalEnd) || file.rfind(name, 0) != 0
+            || file.compare(file.size() - std::char_traits<char>::length(journalEnd), std::string::npos, journalEnd) != 0)
+            continue;
+        const std::string middle
+            = file.substr(name.size(), file.size() - name.size() - std::char_traits<char>::length(journalEnd));
+        int number = 1;
+        if (!middle.empty()) {
+            // "-N", N from 2 on, written as numbered() writes it.
+            if (middle.size() < 2 || middle.size() > 3 || middle[0] != '-' || middle[1] == '0'
+                || middle.find_first_not_of("0123456789", 1) != std::string::npos)
+                continue;
+            number = std::stoi(middle.substr(1));
+            if (number < 2)
+                continue;
+        }
+        const RecoveryPlace place = numbered(number);
+        if (const auto kept = place.keptAt())
+            found.emplace_back(*kept, place);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second.placeNumber < b.second.placeNumber;
+    });
+    std::vector<RecoveryPlace> places;
+    for (auto& [time, place] : found)
+        places.push_back(std::move(place));
+    return places;
 }

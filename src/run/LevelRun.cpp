@@ -89,7 +89,7 @@ const BestRun* LevelRun::best()
     const std::uint64_t digest = marks.digest();
     auto known = bests.find(digest);
     if (known == bests.end())
-        known = bests.emplace(digest, records.read(levelFile, digest)).first;
+        known = bests.emplace(digest, records.read(levelFile, digest, out)).first;
     return known->second ? &*known->second : nullptr;
 }
 

@@ -1,11 +1,12 @@
 #include "run/RecordBook.h"
 
+#include "framework/EscapedText.h"
+#include "framework/GuardedFile.h"
 #include "framework/PathDigest.h"
 #include "level/DurableFile.h"
 #include "run/LevelDigest.h"
 
-#include <filesystem>
-#include <fstream>
+#include <charconv>
 #include <iostream>
 #include <sstream>
 #include <system_error>
@@ -35,7 +36,7 @@ RecordBook::Verdict RecordBook::judge(std::optional<int> bestUpdates, int update
     return updates == *bestUpdates ? Verdict::Equal : Verdict::Worse;
 }
 
-RecordBook::RecordBook(std::string folder) : folder(std::move(folder))
+RecordBook::RecordBook(std::string folder, int ownParts) : folder(std::move(folder)), ownParts(ownParts)
 {
 }
 
@@ -46,17 +47,19 @@ std::string RecordBook::fileFor(const std::string& level, std::uint64_t digest) 
     return folder + "/" + PathDigest::of(level) + "-" + LevelDigest::text(digest) + ".run";
 }
 
-std::optional<BestRun> RecordBook::read(const std::string& level, std::uint64_t digest) const
+std::optional<BestRun> RecordBook::read(const std::string& level, std::uint64_t digest, std::ostream& out) const
 {
     const std::string file = fileFor(level, digest);
     if (file.empty())
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::string refusal;
+    const std::optional<std::string> text = GuardedFile::readKept(file, largestFile, refusal);
+    if (!text) {
+        if (!refusal.empty())
+            out << "The best time in '" << EscapedText::of(file) << "' is not read: " << refusal << std::endl;
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::optional<BestRun> best = fromText(text.str());
+    }
+    std::optional<BestRun> best = fromText(*text);
     // Two paths of one digest, or the level edited since: not this level's record.
     if (!best || best->level != level || best->digest != digest)
         return std::nullopt;
@@ -68,11 +71,17 @@ bool RecordBook::write(const BestRun& best, std::ostream& out) const
     const std::string file = fileFor(best.level, best.digest);
     if (file.empty())
         return true;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error && DurableFile(file).replace(text(best)))
-        return true;
-    out << "Could not save the best time to '" << file << "'" << std::endl;
+    std::string reason = best.run.updates() > RunRecording::longestRun
+        ? "a run of more than " + std::to_string(RunRecording::longestRun / RunRecording::updatesPerHour) + " hours is not kept"
+        : GuardedFile::prepareFolder(folder, ownParts);
+    if (reason.empty()) {
+        const DurableFile replacing = DurableFile::kept(file);
+        if (replacing.replace(text(best)))
+            return true;
+        reason = replacing.failure();
+    }
+    out << "Could not save the best time to '" << EscapedText::of(file) << "'" << std::endl
+        << "Reason: " << reason << std::endl;
     return false;
 }
 
@@ -104,9 +113,16 @@ std::optional<BestRun> RecordBook::fromText(const std::string& text)
         || digest->find_first_not_of("0123456789abcdef") != std::string::npos)
         return std::nullopt;
     const auto state = PlayerState::fromText(*start);
-    auto played = RunRecording::inputsFromText(*inputs);
-    // The time is said twice, as a number to read and as the inputs' count: they agree or the file is broken.
-    if (!state || !played || played->empty() || std::to_string(played->size()) != *updates)
+    // The time is said twice, as a number to read and as the inputs' count:
+    // they agree or the file is broken. The number comes first, so that no
+    // more inputs are made than it says, and it is no longer than a run kept.
+    std::size_t count = 0;
+    const auto [end, problem] = std::from_chars(updates->data(), updates->data() + updates->size(), count);
+    if (problem != std::errc() || end != updates->data() + updates->size() || updates->front() == '0' || count == 0
+        || count > static_cast<std::size_t>(RunRecording::longestRun))
+        return std::nullopt;
+    auto played = RunRecording::inputsFromText(*inputs, count);
+    if (!state || !played)
         return std::nullopt;
     best.level = *level;
     best.digest = std::stoull(*digest, nullptr, 16);

@@ -3,6 +3,8 @@
 #include "run/RunRecording.h"
 
 #include <cstdint>
+#include <cstddef>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -18,7 +20,10 @@ struct BestRun {
 // and content in a folder of their own ($XDG_STATE_HOME/quillhop/records/),
 // named by a digest of the level's path and the level's digest and holding
 // both, written crash-safe; an edit undone finds its level's record again.
-// With no folder it keeps nothing. And the rules of what makes a record.
+// The folder is the game's own, kept private, and a record file that is no
+// regular file of the user's (a link, a pipe) is left alone with a line
+// saying why. With no folder it keeps nothing. And the rules of what makes
+// a record.
 class RecordBook {
 public:
     enum class Verdict {
@@ -31,12 +36,18 @@ public:
     static Verdict judge(std::optional<int> bestUpdates, int updates, bool edited);
     static bool isRecord(Verdict verdict) { return verdict == Verdict::First || verdict == Verdict::Better; }
 
+    // The longest file a best run is read from: more than the longest run kept needs.
+    static constexpr std::size_t largestFile = std::size_t{16} << 20;
+
     RecordBook() = default;
-    explicit RecordBook(std::string folder);
+    // `ownParts`: how many of the folder's last names are the game's own
+    // folders, made private (the records folder, and the game's folder it is in).
+    explicit RecordBook(std::string folder, int ownParts = 1);
 
     // The best run of this level file with this content; nothing when there
-    // is none, when the file is not one, or when its level has changed since.
-    std::optional<BestRun> read(const std::string& level, std::uint64_t digest) const;
+    // is none, when the file is not one, or when its level has changed
+    // since. A file refused unread is said on `out`.
+    std::optional<BestRun> read(const std::string& level, std::uint64_t digest, std::ostream& out = std::cout) const;
     // Replaces the level's best run; false, saying so on `out`, when it can't.
     bool write(const BestRun& best, std::ostream& out) const;
     // The file the best run of a level with this content is kept in; empty without a folder.
@@ -47,4 +58,5 @@ public:
 
 private:
     std::string folder;
+    int ownParts = 1;
 };

@@ -28,7 +28,7 @@ std::string RunRecording::inputsText() const
     return text;
 }
 
-std::optional<std::vector<RunInput>> RunRecording::inputsFromText(const std::string& text)
+std::optional<std::vector<RunInput>> RunRecording::inputsFromText(const std::string& text, std::size_t count)
 {
     std::vector<RunInput> inputs;
     std::istringstream in(text);
@@ -37,17 +37,21 @@ std::optional<std::vector<RunInput>> RunRecording::inputsFromText(const std::str
         const std::string byte = word.substr(0, star);
         if (byte.size() != 2 || byte.find_first_not_of("0123456789abcdef") != std::string::npos)
             return std::nullopt;
-        long count = 1;
+        long repeats = 1;
         if (star != std::string::npos) {
             const std::string digits = word.substr(star + 1);
             if (digits.empty() || digits.size() > 7 || digits.find_first_not_of("0123456789") != std::string::npos)
                 return std::nullopt;
-            count = std::stol(digits);
-            if (count < 1 || count > longestRepeat)
+            repeats = std::stol(digits);
+            if (repeats < 1 || repeats > longestRepeat)
                 return std::nullopt;
         }
+        if (static_cast<std::size_t>(repeats) > count - inputs.size())
+            return std::nullopt;
         const RunInput input = RunInput::unpacked(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
-        inputs.insert(inputs.end(), static_cast<std::size_t>(count), input);
+        inputs.insert(inputs.end(), static_cast<std::size_t>(repeats), input);
     }
+    if (inputs.size() != count)
+        return std::nullopt;
     return inputs;
 }

@@ -40,14 +40,22 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
     start.environment = options.environment;
     start.environment.emplace_back("DISPLAY", xServer->displayName());
     // What the game keeps for its user between starts (its settings, its
-    // records) goes into its own folder, not the home of whoever runs the
-    // checks, unless the check names a place itself.
+    // records) goes into its own folder, and what its libraries keep while
+    // it runs into a private folder of the session's (without one, the sound
+    // library's client makes a folder of its own in /tmp for every game and
+    // leaves it there), not the home or the /tmp of whoever runs the checks,
+    // unless the check names a place itself.
+    const auto given = [&](const std::string& variable) {
+        return std::any_of(options.environment.begin(), options.environment.end(),
+            [&](const auto& entry) { return entry.first == variable; });
+    };
     for (const auto& [variable, folderName] : {std::pair<std::string, std::string>{"XDG_CONFIG_HOME", ".config"},
-             {"XDG_STATE_HOME", ".state"}}) {
-        const bool given = std::any_of(options.environment.begin(), options.environment.end(),
-            [&variable = variable](const auto& entry) { return entry.first == variable; });
-        if (!given)
+             {"XDG_STATE_HOME", ".state"}})
+        if (!given(variable))
             start.environment.emplace_back(variable, file(folderName));
+    if (!given("XDG_RUNTIME_DIR")) {
+        runtimeFolder = std::make_unique<TempDir>();
+        start.environment.emplace_back("XDG_RUNTIME_DIR", runtimeFolder->path());
     }
     // On a shared server the windows titled alike already there are another session's.
     const std::vector<WindowId> others = options.sharedServer ? xClient->windowsTitled(options.title) : std::vector<WindowId>{};

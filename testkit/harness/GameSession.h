@@ -4,6 +4,7 @@
 #include "harness/Polling.h"
 #include "harness/XClient.h"
 #include "harness/XServer.h"
+#include "scratch/TempDir.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -114,6 +115,7 @@ private:
     void placeAndFocus(const Options& options);
 
     std::string folder;
+    std::unique_ptr<TempDir> runtimeFolder; // the game's XDG_RUNTIME_DIR, removed once it has ended
     std::shared_ptr<XServer> xServer;
     std::unique_ptr<XClient> xClient;
     std::unique_ptr<ChildProcess> windowManager; // none on a bare server

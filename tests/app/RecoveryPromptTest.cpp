@@ -28,7 +28,11 @@ const char* const levelFile = "3,2\nInfo\ntiles.png\n"
 // A start of the program: the game with the prompt the command line chose,
 // which goes before the game does.
 struct Start : TestGame {
-    explicit Start(CommandLine::Kept kept) : prompt(kept) { levelRead = [this] { prompt.levelRead(*this); }; }
+    explicit Start(CommandLine::Kept kept) : prompt(kept)
+    {
+        levelRead = [this] { prompt.levelRead(*this); };
+        updated = [this] { prompt.update(); };
+    }
 
     RecoveryPrompt prompt;
 };
@@ -174,6 +178,44 @@ TEST_F(RecoveryPromptTest, ALevelNamedOnTheCommandLineIsNamedInTheCommandThatOpe
     EXPECT_NE(started.find("\"quillhop --recover levels/cave.txt\" opens them"), std::string::npos) << started;
     // The default level's recovery is another one.
     EXPECT_EQ(place.state(), RecoveryPlace::State::None);
+}
+
+// A second game on a level whose edits another game keeps keeps its own
+// beside them; --recover opens the newest and names the others, which the
+// next --recover opens once those are saved.
+TEST_F(RecoveryPromptTest, ASecondGameKeepsItsOwnEditsAndRecoverOpensTheNewestNamingTheOthers)
+{
+    auto first = start();
+    paint(*first, {1, 0});
+    finish(first);
+    const std::string firstKept = RecoveryPlace::timeText(*place.keptAt());
+
+    // Another game holds the level's first place all the while this one runs.
+    std::string refusal;
+    RecoveryPlace::Lock otherGame = place.take(refusal);
+    ASSERT_TRUE(otherGame.held()) << refusal;
+    auto second = start();
+    EXPECT_EQ(started, "Another game keeps the unsaved edits of Test.txt: this one keeps its own beside them\n");
+    paint(*second, {2, 0});
+    const RecoveryPlace beside = place.numbered(2);
+    EXPECT_EQ(finish(second), "Unsaved edits of Test.txt kept in " + beside.journal() + "\n");
+    otherGame.release();
+
+    auto third = start(CommandLine::Kept::Recover);
+    EXPECT_EQ(started, "Recovered the unsaved edits of Test.txt from " + RecoveryPlace::timeText(*beside.keptAt())
+            + ": Control+Z takes them back, Control+S saves them\nAlso kept: the unsaved edits of Test.txt from "
+            + firstKept + ", in '" + place.journal() + "'\n");
+    EXPECT_EQ(third->level.getBlock(1, 0).name, "Empty");
+    EXPECT_EQ(third->level.getBlock(2, 0).name, "Block");
+    CaptureStdout();
+    third->handleEvent(keyPress(sf::Keyboard::S, true));
+    GetCapturedStdout();
+    finish(third);
+    EXPECT_EQ(beside.state(), RecoveryPlace::State::None);
+    EXPECT_NE(place.state(), RecoveryPlace::State::None) << "the save took the other game's edits away";
+
+    auto fourth = start(CommandLine::Kept::Recover);
+    EXPECT_EQ(fourth->level.getBlock(1, 0).name, "Block");
 }
 
 } // namespace

@@ -96,4 +96,26 @@ TEST(SoundEffects, NotOpenedItPlaysNothingAndSaysNothingButCountsWhatWasAsked)
     EXPECT_EQ(sounds.takeNotice(), "");
 }
 
+// A process with no room for another thread's stack (under a limit of its
+// address space) plays without sound, says so once, and goes on.
+TEST(SoundEffects, WhenTheirThreadCannotStartTheGameIsSilentAndSaysSoOnce)
+{
+    if (!addressSpaceCanBeLimited)
+        GTEST_SKIP() << "AddressSanitizer cannot run under a limit of the address space";
+    // In a process of its own from the start: one that has made threads
+    // before keeps their stacks for the next ones, needing no more room.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SoundEffects sounds;
+            // Less than a thread's stack of 8 MB.
+            limitAddressSpaceTo(std::size_t{1} << 20);
+            sounds.open();
+            const bool told = sounds.takeNotice() == SoundEffects::noDeviceLine && sounds.takeNotice().empty();
+            sounds.play(SoundEffect::Jump);
+            std::_Exit(told && !sounds.isOpen() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // Copies and pastes through the desktop's clipboard: two games side by side
 // on one X server, an island selected and copied in the first, pasted in the
 // second and taken back by one undo, xclip reading the level text the copy
-// put there, a megabyte of anything refused, and a move leaving "Empty" behind.
+// put there, a megabyte of anything refused, a move leaving "Empty" behind,
+// and a terminal's commands in a refused text printed as harmless words.
 
 #include "e2e/GameFixture.h"
 
@@ -240,6 +241,33 @@ TEST_F(ClipboardEndToEndTest, AMegabyteOfAnythingIsRefusedInOneLineAndChangesNot
     ASSERT_NO_FATAL_FAILURE(pasting->focus());
     pasting->tap(XK_v, "Cannot paste: the clipboard holds no level text", {XK_Control_L});
     EXPECT_EQ(pasting->saved(), levelText(makeTestLevel()));
+}
+
+// One game on its own server, the clipboard written by xclip.
+class HostileClipboardEndToEndTest : public GameEndToEndTest {
+protected:
+    void putOnTheClipboard(const std::string& text)
+    {
+        writeFile(folder.file("clip.txt"), text);
+        ChildProcess::Options options;
+        options.arguments = {"xclip", "-selection", "clipboard", "-i", folder.file("clip.txt")};
+        options.environment = {{"DISPLAY", session->server().displayName()}};
+        ChildProcess xclip(options);
+        ASSERT_EQ(xclip.waitForExit(defaultPatience), 0) << xclip.errors();
+    }
+};
+
+// A text that sets the terminal's title and clears its screen, in the cell
+// a refused paste shows: the line names the bytes, and none of them reaches
+// the terminal as it is.
+TEST_F(HostileClipboardEndToEndTest, ATerminalsCommandsInARefusedPasteArePrintedEscaped)
+{
+    ASSERT_NO_FATAL_FAILURE(putOnTheClipboard("2,1\ni\nt\nEmpty,0,0,f,f:\x1b]0;PWNED\x07\x1b[2J:\n"));
+    const size_t from = mark();
+    session->tapKey(XK_v, {XK_Control_L});
+    expectLine("Cannot paste: cell 1,0 of the clipboard's level is no block: \\x1b]0;PWNED\\x07\\x1b[2J", from);
+    EXPECT_EQ(session->output().find('\x1b'), std::string::npos) << "an escape byte was printed";
+    EXPECT_EQ(session->output().find('\x07'), std::string::npos) << "a bell was printed";
 }
 
 }

@@ -1,14 +1,17 @@
 // Unsaved edits kept through the end of the game: the window closed, a
 // signal, a kill; the next start saying so, --recover opening them and
-// Control+S saving them, and a game without edits leaving nothing behind.
+// Control+S saving them, a game without edits leaving nothing behind, and
+// two games on one level keeping each its own.
 
 #include "e2e/GameFixture.h"
 
+#include "harness/ChildProcess.h"
 #include "recovery/RecoveryPlace.h"
 
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -106,19 +109,26 @@ TEST_F(RecoveryEndToEndTest, EditsOnDiskWithinTenSecondsOutliveAKill)
     EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return showsThePaint(shot); }));
 }
 
+// A logout (SIGHUP), a kill from a terminal (SIGTERM) and Control+C there (SIGINT) alike.
 TEST_F(RecoveryEndToEndTest, ASignalToEndKeepsTheEditsFirstAndTheGameEndsByIt)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
-    const size_t signalled = mark();
-    ::kill(session->game().id(), SIGTERM);
-    const auto status = session->waitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << describeExit(*status);
-    EXPECT_NE(session->output().find(keptLine, signalled), std::string::npos) << session->output();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
+        const size_t signalled = mark();
+        ::kill(session->game().id(), signal);
+        const auto status = session->waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << describeExit(*status);
+        EXPECT_NE(session->output().find(keptLine, signalled), std::string::npos) << session->output();
 
-    ASSERT_NO_FATAL_FAILURE(start({"--recover"}));
-    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return showsThePaint(shot); }));
+        ASSERT_NO_FATAL_FAILURE(start({"--recover"}));
+        EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return showsThePaint(shot); }));
+        // Nothing is kept for the next round to find.
+        ASSERT_NO_FATAL_FAILURE(closeWindow());
+        ASSERT_TRUE(place().remove());
+    }
 }
 
 TEST_F(RecoveryEndToEndTest, AGameWithoutEditsLeavesNoRecovery)
@@ -134,6 +144,73 @@ TEST_F(RecoveryEndToEndTest, AGameWithoutEditsLeavesNoRecovery)
     ASSERT_NO_FATAL_FAILURE(closeWindow());
     EXPECT_EQ(session->output().find(keptLine, closing), std::string::npos);
     EXPECT_FALSE(fs::exists(folder.file(".state/quillhop")));
+}
+
+// Two games on one level side by side, each painting a cell of its own and
+// then killed: the second kept its edits beside the first's, and each set
+// of edits is recovered on its own, the newest first.
+TEST_F(RecoveryEndToEndTest, TwoGamesOnOneLevelEachRecoverTheirOwnEdits)
+{
+    constexpr int windowWidth = columns * cellSize;
+    constexpr int gap = 20;
+    GameSession::Options left;
+    left.screen = ScreenSize{2 * windowWidth + 3 * gap, rows * cellSize + 2 * gap};
+    left.position = sf::Vector2i(gap, gap);
+    ASSERT_NO_FATAL_FAILURE(startGame(left));
+    ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
+    const auto holds = [](const RecoveryPlace& at, const std::string& words) {
+        return waitUntil([&] { return readFile(at.journal()).find(words) != std::string::npos; }, std::chrono::seconds(11));
+    };
+    ASSERT_TRUE(holds(place(), "cells 6 5 1 Block,4,4,t,f")) << "the first game kept nothing";
+
+    GameSession::Options right;
+    right.program = gameBinary();
+    right.folder = folder.path();
+    right.sharedServer = session->sharedServer();
+    right.position = sf::Vector2i(windowWidth + 2 * gap, gap);
+    GameSession other(right);
+    EXPECT_TRUE(other.waitForOutput("Another game keeps the unsaved edits of Test.txt: this one keeps its own beside them\n"))
+        << other.output();
+    ASSERT_TRUE(other.client().focus(other.window()));
+    const sf::Vector2i cell(paintX + 2, paintY);
+    other.movePointer(cell.x * cellSize + cellSize / 2, cell.y * cellSize + cellSize / 2);
+    ASSERT_TRUE(waitUntil([&] {
+        const size_t from = other.mark();
+        other.tapKey(XK_f);
+        return other.waitForOutput("fps\n", from, std::chrono::milliseconds(2000));
+    }));
+    other.pressButton(1);
+    EXPECT_TRUE(other.waitForOutput("Platform added at: 7,6\n")) << other.output();
+    other.releaseButton(1);
+    const RecoveryPlace beside = place().numbered(2);
+    ASSERT_TRUE(holds(beside, "cells 6 7 1 Block,4,4,t,f")) << "the second game kept nothing beside the first";
+    EXPECT_EQ(readFile(place().journal()).find("cells 6 7"), std::string::npos) << "the edits mixed";
+    for (ChildProcess* game : {&session->game(), &other.game()}) {
+        ::kill(game->id(), SIGKILL);
+        ASSERT_TRUE(game->waitForExit(defaultPatience));
+    }
+
+    const auto shows = [&](int x) {
+        return [this, x](const sf::Image& shot) {
+            return tileMismatches(shot, tileset, x, paintY, editorTileX, editorTileY) == 0;
+        };
+    };
+    const auto showsSky = [&](int x) { return [x](const sf::Image& shot) { return isSky(shot, cellArea(x, paintY)); }; };
+    // The newest, the second game's, naming the first game's.
+    ASSERT_NO_FATAL_FAILURE(start({"--recover"}));
+    EXPECT_TRUE(session->waitForOutput("Also kept: the unsaved edits of Test.txt from ")) << session->output();
+    EXPECT_TRUE(waitForPicture(shows(cell.x))) << "the second game's edits are not there";
+    EXPECT_TRUE(waitForPicture(showsSky(paintX))) << "the first game's edits came with the second's";
+    const size_t saving = mark();
+    session->tapKey(XK_s, {XK_Control_L});
+    expectLine("Saved level to Text.txt", saving);
+    ASSERT_NO_FATAL_FAILURE(closeWindow());
+
+    // Then the first game's, kept before that save.
+    ASSERT_NO_FATAL_FAILURE(start({"--recover"}));
+    EXPECT_TRUE(session->waitForOutput(", kept before the level was last saved,")) << session->output();
+    EXPECT_TRUE(waitForPicture(shows(paintX))) << "the first game's edits are not there";
+    EXPECT_TRUE(waitForPicture(showsSky(cell.x)));
 }
 
 } // namespace

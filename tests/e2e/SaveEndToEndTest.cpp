@@ -7,19 +7,14 @@
 // Otherwise the checks' own user is one.
 
 #include "e2e/GameFixture.h"
-
-#include "harness/OrdinaryUser.h"
-#include "scratch/TempDir.h"
+#include "e2e/OrdinaryUserGame.h"
 
 #include <X11/keysym.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -91,18 +86,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(prepareFolder());
-        if (::geteuid() != 0) {
-            user = OrdinaryUser{::getuid(), ::getgid()};
-            return;
-        }
-        std::string whyNot;
-        user = OrdinaryUser::made(whyNot);
-        if (!user)
+        if (const std::string whyNot = asTheUser.prepare(gameBinary()); !whyNot.empty())
             GTEST_SKIP() << whyNot;
-        runuser = OrdinaryUser::systemProgram("runuser");
-        if (runuser.empty())
-            GTEST_SKIP() << "runuser is not installed (Debian's util-linux package)";
-        ASSERT_NO_FATAL_FAILURE(copyTheGame());
+        user = asTheUser.user();
     }
 
     void TearDown() override
@@ -121,51 +107,12 @@ protected:
     void startAsTheUser()
     {
         GameSession::Options options;
-        if (!runuser.empty()) {
-            options.program = runuser;
-            options.arguments = {"-u", OrdinaryUser::name, "--", programs.file("quillhop")};
-            options.environment = environment;
-        }
-        // What the game and the libraries it loads keep for their user (the
-        // settings, PulseAudio's client folder) goes to a home of the user's
-        // own, not into the folder whose names are checked.
-        setMode(home.path(), 0755);
-        setOwner(home.path(), *user);
-        options.environment.emplace_back("XDG_CONFIG_HOME", home.file(".config"));
-        options.environment.emplace_back("XDG_STATE_HOME", home.file(".local/state"));
+        asTheUser.startAs(options);
         ASSERT_NO_FATAL_FAILURE(startGame(options));
     }
 
-    // The build may lie where the user may not look (under /root, say), so
-    // the game and any library preloaded into it (the sanitized run's) are
-    // copied to a folder everyone may read.
-    void copyTheGame()
-    {
-        setMode(programs.path(), 0755);
-        fs::copy_file(gameBinary(), programs.file("quillhop"));
-        setMode(programs.file("quillhop"), 0755);
-        const char* preload = std::getenv("LD_PRELOAD");
-        if (!preload || !*preload)
-            return;
-        std::istringstream libraries(preload);
-        std::string library;
-        std::string copies;
-        for (int index = 0; std::getline(libraries, library, ':'); ++index) {
-            if (library.empty())
-                continue;
-            const std::string copy = programs.file("preload" + std::to_string(index) + ".so");
-            fs::copy_file(library, copy);
-            setMode(copy, 0755);
-            copies += (copies.empty() ? "" : ":") + copy;
-        }
-        environment.emplace_back("LD_PRELOAD", copies);
-    }
-
+    OrdinaryUserGame asTheUser;
     std::optional<OrdinaryUser> user;
-    std::string runuser; // empty: the game runs as the checks' own user
-    TempDir programs;
-    TempDir home;
-    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // A level kept in a project folder and linked into the game's: the save goes

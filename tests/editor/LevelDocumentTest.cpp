@@ -269,4 +269,35 @@ TEST_F(LevelDocumentTest, AListenerThatLeftHearsNothing)
     EXPECT_TRUE(recorder.take().empty());
 }
 
+// A brush's block is made once for the many cells it paints: a brush that
+// differs in any one of its parts (a picture picked one row lower, say)
+// paints its own block at once.
+TEST_F(LevelDocumentTest, ABrushThatDiffersInAnyPartPaintsItsOwnBlockAtOnce)
+{
+    struct Case {
+        const char* what;
+        Brush first;
+        Brush second;
+    };
+    const auto brush = [](Brush::Kind kind, int tileX, int tileY) {
+        Brush made;
+        made.kind = kind;
+        made.tileX = tileX;
+        made.tileY = tileY;
+        return made;
+    };
+    const Case cases[] = {
+        {"the picture's row", brush(Brush::Kind::Block, 4, 4), brush(Brush::Kind::Block, 4, 5)},
+        {"the picture's column", brush(Brush::Kind::Block, 4, 4), brush(Brush::Kind::Block, 5, 4)},
+        {"the kind", brush(Brush::Kind::Block, 4, 4), brush(Brush::Kind::Decoration, 4, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        paintStroke({{0, 0}}, c.first);
+        paintStroke({{2, 0}}, c.second);
+        EXPECT_PRED2(sameBlock, document.level().getBlock(0, 0), c.first.block());
+        EXPECT_PRED2(sameBlock, document.level().getBlock(2, 0), c.second.block());
+    }
+}
+
 } // namespace

@@ -32,8 +32,8 @@ const sf::Event::KeyEvent controlX = key(sf::Keyboard::X, true);
 const sf::Event::KeyEvent controlV = key(sf::Keyboard::V, true);
 const sf::Event::KeyEvent deleteKey = key(sf::Keyboard::Delete);
 
-class RegionCommandsTest : public ::testing::Test, protected SessionDriver {
-protected:
+// The session on a level of its own named Island.txt, with the selection's and the clipboard's keys.
+struct RegionDriver : SessionDriver {
     void start(const Rows& rows)
     {
         SessionDriver::start(rows);
@@ -62,6 +62,8 @@ protected:
         return updateWhilePasting();
     }
 };
+
+class RegionCommandsTest : public ::testing::Test, protected RegionDriver {};
 
 TEST_F(RegionCommandsTest, CopyCutAndDeleteActOnTheSelectionAndTheirEditsAreOneStepEachExactly)
 {
@@ -136,27 +138,32 @@ TEST_F(RegionCommandsTest, APasteMakesTheClipboardsLevelTheStampOrRefusesAndChan
             "Cannot paste: the program that holds the clipboard did not answer\n", std::nullopt},
         {"more text than any level", {Found::TooLarge, ""}, false,
             "Cannot paste: the clipboard's text is longer than any level\n", std::nullopt},
+        // Whatever this game copied before, the clipboard is another program's now.
+        {"an owner that offers no text", {Found::NoText, ""}, true,
+            "Cannot paste: the program that holds the clipboard offers no text\n", std::nullopt},
+        {"an owner that sends its text too slowly", {Found::TooSlow, ""}, true,
+            "Cannot paste: the clipboard's text came too slowly, and was given up after 30 s\n", std::nullopt},
         {"nothing", {Found::Nothing, ""}, false, "Nothing to paste: the clipboard is empty\n", std::nullopt},
         {"nothing after a copy of this game", {Found::Nothing, ""}, true,
             "Stamp of 1 x 1 cells: a left click puts them down, Escape ends it\n", CellClip(1, 1, {letters::crate})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        start({"c.", ".."});
+        // An editor of its own: what an earlier case copied is none of this one's.
+        RegionDriver editor;
+        editor.start({"c.", ".."});
         if (c.copiedFirst) {
-            select({0, 0}, {0, 0});
-            pressTaken(controlC);
+            editor.select({0, 0}, {0, 0});
+            editor.pressTaken(controlC);
         }
-        clipboard.hold(c.held);
-        EXPECT_EQ(paste(), c.line);
-        EXPECT_EQ(rows(), (Rows{"c.", ".."}));
-        EXPECT_EQ(session.leftTool() == EditorTools::LeftTool::Stamp, c.stamp.has_value());
+        editor.clipboard.hold(c.held);
+        EXPECT_EQ(editor.paste(), c.line);
+        EXPECT_EQ(editor.rows(), (Rows{"c.", ".."}));
+        EXPECT_EQ(editor.session.leftTool() == EditorTools::LeftTool::Stamp, c.stamp.has_value());
         if (c.stamp) {
-            ASSERT_TRUE(session.stamp());
-            EXPECT_TRUE(*session.stamp() == *c.stamp);
+            ASSERT_TRUE(editor.session.stamp());
+            EXPECT_TRUE(*editor.session.stamp() == *c.stamp);
         }
-        // The stamp ends before the next case.
-        press(key(sf::Keyboard::Escape));
     }
 }
 

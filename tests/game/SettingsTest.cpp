@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,7 +51,49 @@ TEST(Settings, AreWrittenMakingTheFolderAndSayWhyWhenTheyCannotBe)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(settings.write(folder.file("not-a-folder/settings")));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-        "Could not save the settings to '" + folder.file("not-a-folder/settings") + "'\n");
+        "Could not save the settings to '" + folder.file("not-a-folder/settings") + "'\nReason: the folder '"
+            + folder.file("not-a-folder") + "' is no folder\n");
+}
+
+// A link in the settings' place is not followed, for reading or writing,
+// and a pipe there is not waited on: either is left where it is, with a line
+// saying why, and the settings are the defaults.
+TEST(Settings, ALinkOrAPipeInTheirPlaceIsLeftAsItIsWithALineSayingWhy)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&, const std::string&)> arrange; // the file, one elsewhere
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a link", [](const std::string& file, const std::string& elsewhere) {
+             writeFile(elsewhere, "grid=on\n");
+             std::filesystem::create_symlink(elsewhere, file);
+         }, "it is a symbolic link"},
+        {"a pipe", [](const std::string& file, const std::string&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+            "it is no regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        std::filesystem::create_directory(folder.file("quillhop"));
+        const std::string file = folder.file("quillhop/settings");
+        ASSERT_NO_FATAL_FAILURE(c.arrange(file, folder.file("elsewhere")));
+
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(Settings::read(file).showGrid);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "The settings in '" + file + "' are not read: " + c.why + "\n");
+
+        Settings settings;
+        settings.showGrid = true;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(settings.write(file));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Could not save the settings to '" + file + "'\nReason: " + c.why + "\n");
+        if (std::filesystem::exists(folder.file("elsewhere"))) {
+            EXPECT_EQ(readFile(folder.file("elsewhere")), "grid=on\n") << "written through the link";
+        }
+    }
 }
 
 } // namespace

@@ -146,6 +146,7 @@ protected:
         options.workingDirectory = dir.file("empty");
         options.environment = std::move(environment);
         options.environment.emplace_back("DISPLAY", server->displayName());
+        options.environment.emplace_back("XDG_RUNTIME_DIR", runtime.path());
         process = std::make_unique<ChildProcess>(options);
         const auto found = client->findWindow("Quillhop", patience);
         ASSERT_TRUE(found) << process->output() << process->errors();
@@ -167,6 +168,7 @@ protected:
             process->stop(5s);
     }
 
+    TempDir runtime; // the game's XDG_RUNTIME_DIR: its sound library's files, not left in /tmp
     std::unique_ptr<XServer> server;
     std::unique_ptr<XClient> client;
     std::unique_ptr<ChildProcess> process;

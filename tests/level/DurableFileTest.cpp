@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <new>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -462,6 +466,156 @@ TEST(DurableFile, ALinkThatLeadsNowhereIsRefusedAndNothingIsMade)
         EXPECT_EQ(filesIn(dir.path()), before);
         for (const auto& [name, leadsTo] : c.links)
             EXPECT_EQ(fs::read_symlink(dir.file(name)).string(), leadsTo);
+    }
+}
+
+// A chain as long as the system itself follows (40 links, as opening the
+// name would) leads to its file; one link more is a loop to the system, and
+// the save is refused as one.
+TEST(DurableFile, AsManyLinksAsTheSystemFollowsAreFollowedAndOneMoreIsRefused)
+{
+    struct Case {
+        int links;
+        bool saved;
+    };
+    for (const Case c : {Case{40, true}, Case{41, false}}) {
+        SCOPED_TRACE(std::to_string(c.links) + " links");
+        TempDir dir;
+        const std::string level = dir.file("level.txt");
+        writeFile(level, "old");
+        std::string next = "level.txt";
+        for (int link = c.links; link > 0; --link) {
+            const std::string name = "link-" + std::to_string(link);
+            fs::create_symlink(next, dir.file(name));
+            next = name;
+        }
+        std::ifstream opened(dir.file(next));
+        EXPECT_EQ(opened.is_open(), c.saved) << "the system follows a chain of this length otherwise";
+        WatchingCalls calls;
+
+        EXPECT_EQ(DurableFile(dir.file(next), calls).replace(newBytes), c.saved);
+
+        EXPECT_EQ(readFile(level), c.saved ? newBytes : "old");
+        EXPECT_EQ(filesIn(dir.path()).size(), static_cast<std::size_t>(c.links) + 1) << "a file was left or made";
+    }
+}
+
+// A file the game keeps for its player is its own: one that is missing is
+// made for the user alone, and a link, a pipe or someone else's file in its
+// place is left as it is, never written through.
+TEST(DurableFile, AKeptFileIsReplacedOnlyWhereItIsTheUsersOwnRegularFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> arrange; // the file is "kept"
+        std::string failure;                          // empty: replaced
+        mode_t mode = 0;                              // the replacement's
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"no file yet", [](const TempDir&) {}, "", 0600},
+        {"a file of the user's", [](const TempDir& dir) {
+             writeFile(dir.file("kept"), "old");
+             ::chmod(dir.file("kept").c_str(), 0640);
+         }, "", 0640},
+        {"a link to a file elsewhere", [](const TempDir& dir) {
+             writeFile(dir.file("elsewhere"), "old");
+             fs::create_symlink(dir.file("elsewhere"), dir.file("kept"));
+         }, "it is a symbolic link"},
+        {"a link to nothing", [](const TempDir& dir) { fs::create_symlink(dir.file("elsewhere"), dir.file("kept")); },
+            "it is a symbolic link"},
+        {"a pipe", [](const TempDir& dir) { ASSERT_EQ(::mkfifo(dir.file("kept").c_str(), 0600), 0); },
+            "it is no regular file"},
+        {"another user's file", [](const TempDir& dir) {
+             writeFile(dir.file("kept"), "old");
+             ASSERT_EQ(::chown(dir.file("kept").c_str(), 65534, 65534), 0);
+         }, "it belongs to another user", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "Skipped \"" << c.what << "\": only root may give a file to another user" << std::endl;
+            continue;
+        }
+        TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(c.arrange(dir));
+        const std::vector<std::string> before = filesIn(dir.path());
+        const DurableFile file = DurableFile::kept(dir.file("kept"));
+
+        EXPECT_EQ(file.replace(newBytes), c.failure.empty());
+
+        EXPECT_EQ(file.failure(), c.failure);
+        if (fs::exists(dir.file("elsewhere"))) {
+            EXPECT_EQ(readFile(dir.file("elsewhere")), "old") << "written through the link";
+        }
+        if (!c.failure.empty()) {
+            EXPECT_EQ(filesIn(dir.path()), before);
+            continue;
+        }
+        EXPECT_EQ(readFile(dir.file("kept")), newBytes);
+        EXPECT_EQ(statusOf(dir.file("kept")).st_mode & 07777, c.mode);
+        EXPECT_EQ(filesIn(dir.path()).size(), 1u) << "a temporary file was left";
+    }
+}
+
+// What a killed save left beside its file is removed by the next save of
+// that file: only a temporary file of the game's own naming whose process is
+// gone and which no one holds (a save going on holds its own), of this user's.
+TEST(DurableFile, ASaveRemovesTheTemporaryFilesOfKilledSavesOfItsFileOnly)
+{
+    // Pretends that some ids belong to no process, and others to a live one.
+    class Processes : public WatchingCalls {
+    public:
+        bool processGone(pid_t pid) override { return pid != 88888; }
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        bool removed;
+        bool held = false;     // locked by a save going on
+        bool link = false;     // a link of that name, to a file elsewhere
+        bool another = false;  // another user's
+    };
+    const Case cases[] = {
+        {"a killed save's", "Test.txt.77777.a1B2c3", true},
+        {"a save going on under an id of a gone process", "Test.txt.77778.Zz9Zz9", false, true},
+        {"a live process's", "Test.txt.88888.a1B2c3", false},
+        {"one of another file", "Other.txt.77777.a1B2c3", false},
+        {"a name without a process", "Test.txt.a1B2c3", false},
+        {"a name of no save's", "Test.txt.0777.a1B2c3", false},
+        {"a unique part too short", "Test.txt.77777.a1B2c", false},
+        {"a link", "Test.txt.77779.a1B2c3", false, false, true},
+        {"another user's", "Test.txt.77780.a1B2c3", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.another && ::geteuid() != 0) {
+            std::cout << "Skipped \"" << c.what << "\": only root may give a file to another user" << std::endl;
+            continue;
+        }
+        TempDir dir;
+        writeFile(dir.file("Test.txt"), "old");
+        const std::string left = dir.file(c.name);
+        if (c.link) {
+            writeFile(dir.file("elsewhere"), "x");
+            fs::create_symlink(dir.file("elsewhere"), left);
+        } else {
+            writeFile(left, "part of a level");
+        }
+        if (c.another) {
+            ASSERT_EQ(::chown(left.c_str(), 65534, 65534), 0);
+        }
+        const int holder = ::open(left.c_str(), O_RDONLY | O_CLOEXEC);
+        if (c.held) {
+            ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        }
+        Processes calls;
+
+        EXPECT_TRUE(DurableFile(dir.file("Test.txt"), calls).replace(newBytes));
+
+        ::close(holder);
+        EXPECT_EQ(!fs::exists(fs::symlink_status(left)), c.removed);
+        EXPECT_EQ(readFile(dir.file("Test.txt")), newBytes);
     }
 }
 

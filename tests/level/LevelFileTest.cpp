@@ -295,25 +295,33 @@ TEST(LevelFile, PiecesThatCanBeReadAndHowTheirFieldsConvert)
 
 TEST(LevelFile, PiecesThatCannotBeReadAreReportedAndLeftEmpty)
 {
-    const std::vector<std::string> pieces = {
-        "Block,x,4,t,f",
-        "Block,4,x,t,f",
-        "Block,4,4,t",           // four fields
-        ",4,4,t,f",              // the empty name is dropped, leaving four
-        "Block,,4,4,t",          // likewise an empty tile number
-        "Block",
-        "Block,+,4,t,f",
-        "Block,- 4,4,t,f",
-        "Block,2147483648,4,t,f",
-        "Block,4,-2147483649,t,f",
-        "Block,4,99999999999999999999,t,f",
-        "Block,\0004,4,t,f"s,
+    struct Case {
+        std::string piece;
+        std::string shown; // in the message; the piece itself when empty
     };
-    for (const std::string& piece : pieces) {
+    const std::vector<Case> cases = {
+        {"Block,x,4,t,f", ""},
+        {"Block,4,x,t,f", ""},
+        {"Block,4,4,t", ""},           // four fields
+        {",4,4,t,f", ""},              // the empty name is dropped, leaving four
+        {"Block,,4,4,t", ""},          // likewise an empty tile number
+        {"Block", ""},
+        {"Block,+,4,t,f", ""},
+        {"Block,- 4,4,t,f", ""},
+        {"Block,2147483648,4,t,f", ""},
+        {"Block,4,-2147483649,t,f", ""},
+        {"Block,4,99999999999999999999,t,f", ""},
+        // A terminal reading the message takes no byte of the level for a command.
+        {"Block,\0004,4,t,f"s, "Block,\\x004,4,t,f"},
+        {"\x1b]0;title\x07,4,4,t", "\\x1b]0;title\\x07,4,4,t"},
+    };
+    for (const Case& c : cases) {
+        const std::string& piece = c.piece;
         Level level;
         const ReadResult result = readText(level, "3,2\ni\nt\nA,1,1,t,f:\nA,1,1,t,f:" + piece + ":C,3,3,t,t:\n");
         EXPECT_TRUE(result.loaded) << testing::PrintToString(piece);
-        EXPECT_EQ(result.output, "Could not parse block at 1,1 in file 'Test.txt'\nText: " + piece + "\n");
+        EXPECT_EQ(result.output,
+            "Could not parse block at 1,1 in file 'Test.txt'\nText: " + (c.shown.empty() ? piece : c.shown) + "\n");
         EXPECT_PRED2(sameBlock, level.getBlock(1, 1), LevelBlock()) << testing::PrintToString(piece);
         EXPECT_PRED2(sameBlock, level.getBlock(2, 1), LevelBlock("C", 3, 3, true, true))
             << "the row goes on after " << testing::PrintToString(piece);

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Spread {
@@ -222,15 +224,24 @@ INSTANTIATE_TEST_SUITE_P(Spreads, LevelReaderThreads, testing::ValuesIn(spreads)
 
 // The descriptor of a folder opens, and reading it fails: as it did through
 // a file stream, the load fails at once, silently, the level as it was.
-TEST(LevelReader, AFolderGivenAsTheLevelFailsSilentlyAndChangesNothing)
+// What is no regular file is refused as it opens, with a line saying why,
+// and never read: a pipe in the level's place would hold the game until
+// some other program wrote to it.
+TEST(LevelReader, AFolderOrAPipeGivenAsTheLevelIsRefusedInALineAndChangesNothing)
 {
     TempDir dir;
-    Level level = previousLevel();
+    const std::string pipe = dir.file("Test.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {dir.path(), pipe}) {
+        SCOPED_TRACE(path);
+        Level level = previousLevel();
 
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(level.load(dir.path()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_TRUE(sameLevel(level, previousLevel()));
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(level.load(path));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Could not open file '" + path + "'\nReason: it is no regular file\n");
+        EXPECT_TRUE(sameLevel(level, previousLevel()));
+    }
 }
 
 }

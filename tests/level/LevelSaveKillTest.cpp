@@ -171,7 +171,8 @@ TEST(LevelSaveKillTest, AKilledSaveLeavesTheOldOrTheNewFileWhole)
     // Each kill comes anywhere in the child's next two saves: while it makes
     // the temporary file, writes it, syncs it, renames it or syncs the folder.
     // A kill that leaves a temporary file behind came in the middle of a save;
-    // it goes on until 200 have, since only those show anything.
+    // it goes on until 200 have, since only those show anything. The next
+    // child's first save removes what the kill before left.
     std::mt19937 random(20261222);
     std::uniform_int_distribution<Clock::rep> delay(0, 2 * saveTime.count());
     constexpr int wantedDuringASave = 200;
@@ -190,7 +191,7 @@ TEST(LevelSaveKillTest, AKilledSaveLeavesTheOldOrTheNewFileWhole)
         const std::string now = readFile(target);
         ASSERT_TRUE(now == firstText || now == secondText)
             << "after kill " << kills << " the level file holds " << now.size() << " bytes of neither save";
-        duringASave = temporaryFilesIn(dir.path(), "Test.txt");
+        duringASave += temporaryFilesIn(dir.path(), "Test.txt");
     }
     std::cout << kills << " kills, " << duringASave << " of them during a save (one save takes "
               << std::chrono::duration<double, std::micro>(saveTime).count() << " us)" << std::endl;
@@ -198,10 +199,12 @@ TEST(LevelSaveKillTest, AKilledSaveLeavesTheOldOrTheNewFileWhole)
     RecordProperty("killsDuringASave", duringASave);
     EXPECT_GE(duringASave, wantedDuringASave);
 
-    // Whatever temporary files the kills left behind, the next save still works
-    // and writes exactly its own bytes.
+    // Whatever temporary files the kills left behind, the next save still works,
+    // writes exactly its own bytes and takes them away.
+    ASSERT_GT(temporaryFilesIn(dir.path(), "Test.txt"), 0) << "the last kill left nothing to remove";
     ASSERT_TRUE(second.save(target));
     EXPECT_EQ(readFile(target), secondText);
+    EXPECT_EQ(temporaryFilesIn(dir.path(), "Test.txt"), 0) << "a killed save's temporary file was left";
     Level loaded;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(loaded.load(target));

@@ -242,7 +242,8 @@ TEST(LevelSave, RunningOutOfRoomPartWayLeavesTheOldFileByteForByte)
     const SaveResult result = saveTo(big, path);
 
     EXPECT_FALSE(result.saved);
-    EXPECT_EQ(result.output, "Could not save file to '" + path + "'\n");
+    // The line every failed save prints, and why this one failed.
+    EXPECT_EQ(result.output, "Could not save file to '" + path + "'\nReason: No space left on device\n");
     EXPECT_EQ(readFile(path), oldText);
     EXPECT_EQ(namesIn(disk.path()), std::set<std::string>{"Test.txt"}) << "the temporary file is removed";
 

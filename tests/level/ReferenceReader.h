@@ -7,6 +7,7 @@
 // several threads; it must come out exactly like this. With the random
 // row lines that the checks feed to both.
 
+#include "framework/EscapedText.h"
 #include "level/Level.h"
 
 #include <cstddef>
@@ -44,8 +45,9 @@ inline std::string row(Level& level, const std::string& line, int y = 0, const s
             parsed.platform = *field == "t";
             block = parsed;
         } catch (const std::logic_error&) {
-            messages << "Could not parse block at " << x << "," << y << " in file '" << fileName << "'\nText: " << piece
-                     << "\n";
+            // Shown as the game shows outside text, with any control bytes escaped.
+            messages << "Could not parse block at " << x << "," << y << " in file '" << EscapedText::of(fileName)
+                     << "'\nText: " << EscapedText::of(piece) << "\n";
         }
         level.setBlock(x, y, block);
         ++x;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -246,6 +249,143 @@ TEST_F(RecoveryKeeperTest, AJournalCutShortReadsToItsLastWholeLine)
     fs::remove(place.base());
     writeFile(place.journal(), whole);
     EXPECT_FALSE(RecoveryJournal::replay(place.base(), place.journal()));
+}
+
+// A link in the journal's place (to a file of the system's, say) is never
+// written through: the edits are said not to be kept, once, and the end
+// says so again rather than that they are kept.
+TEST_F(RecoveryKeeperTest, AJournalThatIsALinkIsNotWrittenThroughAndTheFailureIsSaid)
+{
+    fs::create_directories(folder.file("state"));
+    writeFile(folder.file("outside"), "root:x:0:0\n");
+    fs::create_symlink(folder.file("outside"), place.journal());
+    startKeeping();
+    paintCell(document, brush, {1, 1});
+    keeper->flush();
+
+    EXPECT_EQ(keeper->takeFailure(), "'" + place.journal() + "' is a symbolic link");
+    EXPECT_EQ(keeper->takeFailure(), std::nullopt) << "said once";
+    paintCell(document, brush, {2, 1});
+    keeper->flush();
+    EXPECT_EQ(keeper->takeFailure(), std::nullopt) << "the same failure again is not news";
+    EXPECT_EQ(keeper->finish(), std::nullopt);
+    EXPECT_EQ(keeper->failure(), "'" + place.journal() + "' is a symbolic link");
+    EXPECT_EQ(readFile(folder.file("outside")), "root:x:0:0\n");
+    EXPECT_TRUE(fs::is_symlink(place.journal())) << "the link is left where it is";
+}
+
+// A state folder that cannot be made: the edits are said not to be kept,
+// and tried again; once the folder can be made, every edit is there.
+TEST_F(RecoveryKeeperTest, AFailedWriteIsTriedAgainWithNothingLeftOut)
+{
+    writeFile(folder.file("state"), "a file where the folder goes");
+    keeper.emplace(place, document, false, std::chrono::milliseconds(10));
+    paintCell(document, brush, {1, 1});
+    keeper->flush();
+    EXPECT_EQ(keeper->takeFailure(), "the folder '" + folder.file("state") + "' is no folder");
+    paintCell(document, brush, {2, 1});
+    document.endStroke();
+    document.resize(1, 0, true);
+    keeper->flush();
+    EXPECT_NE(keeper->failure(), "");
+
+    fs::remove(folder.file("state"));
+    keeper->flush();
+    EXPECT_EQ(keeper->failure(), "");
+    EXPECT_EQ(keeper->takeFailure(), std::nullopt);
+    const auto kept = recovered();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->complete);
+    EXPECT_TRUE(sameGrid(kept->level, document.level()));
+    EXPECT_EQ(keeper->finish(), place.journal());
+}
+
+// Two games on one level: the second keeps its edits beside the first's and
+// says where; each place gives its own game's level, and a save in one
+// takes away only its own.
+TEST_F(RecoveryKeeperTest, TwoGamesOnOneLevelKeepTheirOwnEditsAndASaveInOneLeavesTheOthers)
+{
+    std::ostringstream otherOut;
+    Level otherLevel;
+    LevelDocument other{otherLevel, otherOut};
+    other.load(levelFile);
+    startKeeping();
+    RecoveryKeeper second(place, other, false);
+
+    paintCell(document, brush, {1, 1});
+    keeper->flush();
+    paintCell(other, brush, {6, 1});
+    second.flush();
+
+    EXPECT_EQ(keeper->takeNotice(), std::nullopt);
+    const RecoveryPlace beside = place.numbered(2);
+    EXPECT_EQ(second.takeNotice(), "Another game keeps the unsaved edits in '" + place.journal()
+            + "': this one keeps its own in '" + beside.journal() + "'");
+    EXPECT_EQ(second.keptIn().journal(), beside.journal());
+    EXPECT_TRUE(place.heldByAnotherGame());
+    EXPECT_TRUE(beside.heldByAnotherGame());
+    const auto first = RecoveryJournal::replay(place.base(), place.journal());
+    const auto kept = RecoveryJournal::replay(beside.base(), beside.journal());
+    ASSERT_TRUE(first && kept);
+    EXPECT_TRUE(sameGrid(first->level, document.level()));
+    EXPECT_TRUE(sameGrid(kept->level, other.level()));
+
+    document.save(levelFile, "saved");
+    keeper->flush();
+    EXPECT_EQ(place.state(), RecoveryPlace::State::None);
+    EXPECT_NE(beside.state(), RecoveryPlace::State::None);
+    EXPECT_EQ(second.finish(), beside.journal());
+    EXPECT_EQ(place.keptPlaces().size(), 1u);
+}
+
+// The journal of a long session is compacted whenever its changes outgrow
+// the level: what the two files give is the level all the same, and they
+// hold about the level twice at most, not every change ever made.
+TEST_F(RecoveryKeeperTest, AJournalThatOutgrowsItsLevelIsCompactedIntoANewBase)
+{
+    startKeeping();
+    Brush other;
+    other.tileX = 2;
+    std::uint64_t mostKept = 0;
+    for (int round = 0; round < 40; ++round) {
+        // Thousands of small changes that end where they began, but for one cell.
+        for (int i = 0; i < 200; ++i) {
+            paintCell(document, (i / 8 + round) % 2 == 0 ? brush : other, {i % 8, (i / 8) % 5});
+            document.endStroke();
+        }
+        keeper->flush();
+        mostKept = std::max<std::uint64_t>(mostKept, fs::file_size(place.base()) + fs::file_size(place.journal()));
+    }
+    const auto kept = recovered();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->complete);
+    EXPECT_TRUE(sameGrid(kept->level, document.level()));
+    const std::uint64_t levelBytes = fs::file_size(levelFile);
+    // 8,000 changes of some 25 bytes each, where the level is a few hundred bytes.
+    EXPECT_LT(mostKept, 2 * levelBytes + RecoveryKeeper::smallestCompaction + 8 * 1024);
+    EXPECT_NE(readFile(place.base()), readFile(levelFile)) << "the base is the level as compacted";
+}
+
+// A process with no room for another thread's stack: the edits cannot be
+// kept, which is said at the first of them, and the end says so again.
+TEST_F(RecoveryKeeperTest, WhenItsThreadCannotStartTheEditsAreSaidNotToBeKept)
+{
+    if (!addressSpaceCanBeLimited)
+        GTEST_SKIP() << "AddressSanitizer cannot run under a limit of the address space";
+    // In a process of its own from the start: one that has made threads
+    // before keeps their stacks for the next ones, needing no more room.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            startKeeping();
+            limitAddressSpaceTo(std::size_t{1} << 20);
+            paintCell(document, brush, {1, 1});
+            const std::optional<std::string> told = keeper->takeFailure();
+            const bool said = told && told->rfind("no thread could be started to write them", 0) == 0;
+            const bool notKept = !keeper->finish() && keeper->failure() == told.value_or("");
+            std::_Exit(said && notKept && !fs::exists(folder.file("state")) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -122,4 +122,42 @@ TEST_F(RecoveryPlaceTest, TheTimeIsPrintedAsLocalMinutes)
     EXPECT_EQ(text[13], ':');
 }
 
+// A level's places, as a second and third game keep them: found by their
+// own names only, the newest first; a place is held by one game at a time.
+TEST_F(RecoveryPlaceTest, AGameTakesTheFirstFreePlaceAndTheKeptOnesAreFoundNewestFirst)
+{
+    const RecoveryPlace first = RecoveryPlace::of("cave.txt", state());
+    std::string refusal;
+    RecoveryPlace::Lock firstLock = first.take(refusal);
+    ASSERT_TRUE(firstLock.held()) << refusal;
+    EXPECT_TRUE(first.heldByAnotherGame());
+    EXPECT_FALSE(first.take(refusal).held()) << "held twice";
+    EXPECT_EQ(refusal, "") << "another game's is no refusal";
+    auto [second, secondLock] = first.takeFirstFree(refusal);
+    EXPECT_EQ(second.number(), 2);
+    EXPECT_EQ(second.journal(), fs::path(first.journal()).replace_extension().string() + "-2.recovery");
+
+    const auto now = fs::file_time_type::clock::now();
+    const std::vector<std::pair<RecoveryPlace, int>> kept
+        = {{first, 30}, {second, 10}, {first.numbered(12), 20}};
+    for (const auto& [place, minutesAgo] : kept) {
+        writeFile(place.journal(), "quillhop recovery 1\n");
+        fs::last_write_time(place.journal(), now - std::chrono::minutes(minutesAgo));
+    }
+    // Names of other places' kind that no game makes, and another level's.
+    const std::string stem = fs::path(first.journal()).replace_extension().string();
+    for (const std::string& other : {stem + "-1.recovery", stem + "-02.recovery", stem + "-x.recovery",
+             stem + ".recovery-base.txt", RecoveryPlace::of("forest/cave.txt", state()).journal()})
+        writeFile(other, "quillhop recovery 1\n");
+
+    std::vector<int> found;
+    for (const RecoveryPlace& place : first.keptPlaces())
+        found.push_back(place.number());
+    EXPECT_EQ(found, (std::vector<int>{2, 12, 1}));
+
+    firstLock.release();
+    EXPECT_FALSE(first.heldByAnotherGame());
+    EXPECT_TRUE(first.take(refusal).held());
+}
+
 } // namespace

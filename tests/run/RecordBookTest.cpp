@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,7 +149,8 @@ TEST(RecordBook, ABestRunThatCannotBeWrittenSaysSoAndAFolderlessBookKeepsNothing
     const BestRun best = oddRun("/levels/Test.txt", 42);
     std::ostringstream said;
     EXPECT_FALSE(blocked.write(best, said));
-    EXPECT_EQ(said.str(), "Could not save the best time to '" + blocked.fileFor(best.level, best.digest) + "'\n");
+    EXPECT_EQ(said.str(), "Could not save the best time to '" + blocked.fileFor(best.level, best.digest)
+            + "'\nReason: the folder '" + folder.file("records") + "' is no folder\n");
 
     const RecordBook none;
     std::ostringstream quiet;
@@ -154,6 +158,80 @@ TEST(RecordBook, ABestRunThatCannotBeWrittenSaysSoAndAFolderlessBookKeepsNothing
     EXPECT_EQ(quiet.str(), "");
     EXPECT_EQ(none.fileFor(best.level, best.digest), "");
     EXPECT_EQ(none.read(best.level, best.digest), std::nullopt);
+}
+
+// A few words may ask for more inputs than any memory holds ("0a*1000000"
+// a hundred times is a hundred million): the count is checked as the
+// inputs are made, against a time that is no longer than a run kept, so
+// such a file is refused having made a few megabytes at most.
+TEST(RecordBook, ARecordAskingForMoreInputsThanItsTimeIsRefusedBeforeTheyAreMade)
+{
+    if (!addressSpaceCanBeLimited)
+        GTEST_SKIP() << "AddressSanitizer cannot run under a limit of the address space";
+    const BestRun best = oddRun("/levels/Test.txt", 42);
+    std::string words;
+    for (int i = 0; i < 100; ++i)
+        words += (words.empty() ? "" : " ") + std::string("0a*1000000");
+    const std::string good = RecordBook::text(best);
+    const auto withInputs = [&](const std::string& updates) {
+        std::string text = good.substr(0, good.find("updates "));
+        text += "updates " + updates + "\nstart " + best.run.start.text() + "\ninputs " + words + "\n";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a time as long as the inputs, longer than a run kept", withInputs("100000000")},
+        {"a time a run may have, and the inputs far longer", withInputs(std::to_string(RunRecording::longestRun))},
+        {"a time of more updates than a number holds", withInputs("99999999999999999999999")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                // Room for the run's longest (six hours of 12-byte inputs), not for what the words ask.
+                limitAddressSpaceTo(std::size_t{64} << 20);
+                std::_Exit(RecordBook::fromText(c.text) ? 1 : 0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
+
+// A link or a pipe where a record would be is left as it is, with a line,
+// and read as no record; a write does not go through the link.
+TEST(RecordBook, ALinkOrAPipeWhereARecordWouldBeIsLeftAsItIsWithALine)
+{
+    const BestRun best = oddRun("/levels/Test.txt", 42);
+    struct Case {
+        const char* what;
+        bool link;
+        std::string why;
+    };
+    for (const Case& c : {Case{"a link", true, "it is a symbolic link"}, Case{"a pipe", false, "it is no regular file"}}) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        const RecordBook book(folder.file("records"));
+        const std::string file = book.fileFor(best.level, best.digest);
+        std::filesystem::create_directory(folder.file("records"));
+        if (c.link) {
+            writeFile(folder.file("elsewhere"), RecordBook::text(best));
+            std::filesystem::create_symlink(folder.file("elsewhere"), file);
+        } else {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
+
+        std::ostringstream said;
+        EXPECT_EQ(book.read(best.level, best.digest, said), std::nullopt);
+        EXPECT_EQ(said.str(), "The best time in '" + file + "' is not read: " + c.why + "\n");
+        said.str("");
+        EXPECT_FALSE(book.write(best, said));
+        EXPECT_EQ(said.str(), "Could not save the best time to '" + file + "'\nReason: " + c.why + "\n");
+        if (c.link) {
+            EXPECT_EQ(readFile(folder.file("elsewhere")), RecordBook::text(best));
+        }
+    }
 }
 
 } // namespace

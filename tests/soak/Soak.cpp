@@ -3,10 +3,13 @@
 // Plays GAME (a sanitized build) in FOLDER, which holds "Test.txt" and the
 // pictures it names, under a private X server, with random real keyboard and
 // mouse input for SOAK_SECONDS (default 60) drawn from SOAK_SEED (default 1),
-// then asks it to close. It fails, with one line saying why, when the game
-// ends early, a sanitizer reports, its memory keeps growing after a warm-up,
-// a level it saved does not load back, or it does not end with status 0 on
-// the close request. PRELOAD_LIBRARY goes into the game's LD_PRELOAD (the
+// then asks it to close. First it kills a few games in the middle of a save
+// (SIGKILL as the save's temporary file shows), each leaving it behind. It
+// fails, with one line saying why, when the game ends early, a sanitizer
+// reports, its memory keeps growing after a warm-up, a level it saved (or
+// one a kill came in the middle of) does not load back, a temporary file of
+// a killed save is still there once the game has saved again, or it does not
+// end with status 0 on the close request. PRELOAD_LIBRARY goes into the game's LD_PRELOAD (the
 // library that keeps the GL driver loaded until LeakSanitizer has looked).
 // scripts/soak prepares the folder and the build.
 
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -43,6 +47,10 @@ constexpr auto startPatience = 60s;
 constexpr auto closePatience = 120s;
 // A save is confirmed within a frame or two; this only bounds a hung game.
 constexpr auto savePatience = 20s;
+// Games killed in the middle of a save before the play, and the saves each
+// may try before one is caught with its temporary file in place.
+constexpr int killedSaves = 3;
+constexpr int triesPerKill = 200;
 
 // Growth of the resident memory from the end of the warm-up to the end that
 // still counts as steady: caches, the edit history and allocator pools settle
@@ -396,6 +404,25 @@ std::string checkSavedLevel(const std::filesystem::path& file)
     return "";
 }
 
+// The temporary files of a save of "Test.txt" in the folder, as the game
+// names them ("Test.txt.4242.a1B2c3").
+std::vector<std::string> temporaryFilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::string start = "Test.txt.";
+        if (name.rfind(start, 0) != 0 || name.size() < start.size() + 8)
+            continue;
+        const std::size_t dot = name.size() - 7;
+        const std::string digits = name.substr(start.size(), dot - start.size());
+        if (name[dot] == '.' && !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos)
+            found.push_back(name);
+    }
+    return found;
+}
+
 class Soak {
 public:
     explicit Soak(Settings settings) : settings(std::move(settings)) {}
@@ -404,6 +431,10 @@ public:
     {
         std::cout << "soak: seed " << settings.seed << " for " << settings.seconds
                   << " s (replay with SOAK_SEED=" << settings.seed << ")" << std::endl;
+        if (const std::string problem = killInTheMiddleOfSaves(); !problem.empty()) {
+            std::cout << "soak: FAILED (seed " << settings.seed << "): " << problem << std::endl;
+            return 1;
+        }
         GameSession session(sessionOptions());
         XClient& client = session.client();
         ChildProcess& game = session.game();
@@ -449,6 +480,11 @@ public:
 
         player.releaseEverything();
         client.focus(window);
+        // One save more, whatever the play did: it takes away what the killed saves left.
+        const std::size_t lastSave = game.output().size();
+        client.tapKey(XK_s, {XK_Control_L});
+        if (const std::string problem = keepSavedLevel(game, lastSave); !problem.empty())
+            return failWhilePlaying(trouble(game, started).value_or(problem));
         client.requestClose(window);
         const auto status = game.waitForExit(closePatience);
         printSummary(duration, player, game, status);
@@ -475,6 +511,8 @@ public:
             return fail(game, problem);
         if (!brokenSave.empty())
             return fail(game, brokenSave);
+        if (const std::vector<std::string> left = temporaryFilesIn(settings.folder); !left.empty())
+            return fail(game, "a killed save's temporary file is still there after the game saved again: " + left.front());
         std::cout << "soak: passed" << std::endl;
         return 0;
     }
@@ -499,6 +537,47 @@ private:
         }
         options.environment.emplace_back("ASAN_OPTIONS", sanitizerOptions);
         return options;
+    }
+
+    // Starts the game a few times and kills it (SIGKILL) in the middle of a
+    // save: as soon as the save's temporary file is there, Control+S after
+    // Control+S until one is caught. Each kill must leave the level whole.
+    // Empty when that went as it should, else what went wrong.
+    std::string killInTheMiddleOfSaves()
+    {
+        const std::filesystem::path level = std::filesystem::path(settings.folder) / "Test.txt";
+        int caught = 0;
+        for (int round = 0; round < killedSaves; ++round) {
+            GameSession session(sessionOptions());
+            ChildProcess& game = session.game();
+            if (!answers(session.client(), session.window(), game))
+                return trouble(game, Clock::now()).value_or("a game to kill never answered F with its frame rate");
+            bool killed = false;
+            for (int attempt = 0; attempt < triesPerKill && !killed; ++attempt) {
+                const std::size_t mark = game.output().size();
+                session.client().tapKey(XK_s, {XK_Control_L});
+                const auto until = Clock::now() + savePatience;
+                while (!killed && Clock::now() < until && game.output().find("Saved level to Text.txt\n", mark) == std::string::npos) {
+                    if (!temporaryFilesIn(settings.folder).empty()) {
+                        ::kill(game.id(), SIGKILL);
+                        killed = true;
+                    }
+                }
+            }
+            if (!killed) {
+                game.stop(5s);
+                continue;
+            }
+            game.waitForExit(closePatience);
+            ++caught;
+            if (const std::string problem = checkSavedLevel(level); !problem.empty())
+                return "after a kill in the middle of a save, the level is broken: " + problem;
+        }
+        std::cout << "soak: games killed in the middle of a save: " << caught << " of " << killedSaves
+                  << ", temporary files left: " << temporaryFilesIn(settings.folder).size() << std::endl;
+        if (caught == 0)
+            return "no kill came in the middle of a save";
+        return "";
     }
 
     static double secondsSince(Clock::time_point start)

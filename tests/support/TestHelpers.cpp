@@ -1,8 +1,12 @@
 #include "support/TestHelpers.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 void PrintTo(const LevelBlock& block, std::ostream* out)
 {
@@ -52,4 +56,15 @@ std::vector<std::string> linesOf(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+void limitAddressSpaceTo(std::size_t moreBytes)
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + moreBytes;
+    const rlimit limits{limit, limit};
+    if (!statm || ::setrlimit(RLIMIT_AS, &limits) != 0)
+        std::_Exit(3);
 }
