@@ -5,11 +5,11 @@
 // parsing run on a thread of their own and are not timed, only the update
 // that takes their result and makes the stamp.
 
+#include "editor/CellPointer.h"
 #include "editor/ClipText.h"
-#include "editor/EditorTools.h"
+#include "editor/EditorSession.h"
 #include "editor/LevelDocument.h"
-#include "game/RegionCommands.h"
-#include "game/SystemClipboard.h"
+#include "framework/SystemClipboard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,13 +39,20 @@ Level megabyteLevel()
     return level;
 }
 
-sf::Event::KeyEvent controlKey(sf::Keyboard::Key code)
+sf::Event::KeyEvent key(sf::Keyboard::Key code, bool control = true)
 {
-    sf::Event::KeyEvent key{};
-    key.code = code;
-    key.control = true;
-    return key;
+    sf::Event::KeyEvent event{};
+    event.code = code;
+    event.control = control;
+    return event;
 }
+
+// The mouse with no button down, over no cell.
+struct NoMouse : CellPointer {
+    bool isDown(sf::Mouse::Button) const override { return false; }
+    std::optional<sf::Vector2i> cell() const override { return std::nullopt; }
+    bool shift() const override { return false; }
+};
 
 // A clipboard whose text is always the one given: the read costs the game's thread nothing.
 class HeldText : public DesktopClipboard {
@@ -59,24 +66,22 @@ private:
 };
 
 struct Editor {
+    explicit Editor(DesktopClipboard& clipboard) : session(document, clipboard) {}
+
     std::ostringstream out;
-    LevelDocument document{out};
-    EditorTools tools;
-    Brush brush;
+    Level level;
+    LevelDocument document{level, out};
+    EditorSession session;
 };
 
 void BM_CopyAMegabyte(benchmark::State& state)
 {
-    Editor editor;
-    editor.document.replace(megabyteLevel());
-    editor.tools.setLeftTool(EditorTools::LeftTool::Select);
-    editor.tools.update(editor.document, editor.brush, sf::Vector2i(0, 0), true, false, false);
-    editor.tools.update(editor.document, editor.brush, sf::Vector2i(side - 1, side - 1), true, false, false);
-    editor.tools.release(editor.document, editor.brush);
     SystemClipboard clipboard;
-    RegionCommands commands(clipboard);
+    Editor editor(clipboard);
+    editor.document.replace(megabyteLevel());
+    editor.document.select({{0, 0}, {side, side}});
     for (auto _ : state) {
-        commands.handleKey(controlKey(sf::Keyboard::C), editor.document, editor.tools);
+        editor.session.handleKey(key(sf::Keyboard::C));
         editor.out.str("");
     }
     state.counters["text_MB"] = static_cast<double>(
@@ -87,20 +92,20 @@ void BM_CopyAMegabyte(benchmark::State& state)
 void updateAPasteLandsIn(benchmark::State& state, const std::string& text)
 {
     HeldText clipboard(text);
-    Editor editor;
+    Editor editor(clipboard);
     editor.document.replace(megabyteLevel());
-    RegionCommands commands(clipboard);
+    const NoMouse mouse;
     for (auto _ : state) {
-        commands.handleKey(controlKey(sf::Keyboard::V), editor.document, editor.tools);
+        editor.session.handleKey(key(sf::Keyboard::V));
         double landed = 0;
-        while (commands.pasting()) {
+        while (editor.session.pasting()) {
             const auto start = std::chrono::steady_clock::now();
-            commands.update(editor.document, editor.tools);
+            editor.session.update(mouse);
             landed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::this_thread::yield();
         }
         state.SetIterationTime(landed);
-        editor.tools.endStamp();
+        editor.session.handleKey(key(sf::Keyboard::Escape, false)); // the stamp ends
         editor.out.str("");
     }
 }

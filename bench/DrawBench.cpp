@@ -25,7 +25,7 @@ struct Scene {
 
     bool useTileset()
     {
-        const bool loaded = game.tileset.loadFromFile(sourceDir() + "/assets/" + game.document.levelItself().tilesetFileName);
+        const bool loaded = game.tileset.loadFromFile(sourceDir() + "/assets/" + game.level.tilesetFileName);
         game.tileSprite = sf::Sprite(game.tileset);
         return loaded;
     }
@@ -44,7 +44,7 @@ struct Scene {
 std::unique_ptr<Scene> defaultScene()
 {
     auto scene = std::make_unique<Scene>();
-    if (!scene->game.document.levelItself().load(sourceDir() + "/assets/Test.txt") || !scene->useTileset())
+    if (!scene->game.level.load(sourceDir() + "/assets/Test.txt") || !scene->useTileset())
         return nullptr;
     return scene;
 }
@@ -52,7 +52,7 @@ std::unique_ptr<Scene> defaultScene()
 std::unique_ptr<Scene> largeScene(int side)
 {
     auto scene = std::make_unique<Scene>();
-    Level& level = scene->game.document.levelItself();
+    Level& level = scene->game.level;
     level.newLevel(side, side);
     level.tilesetFileName = "tiles.png";
     for (int y = 0; y < side; ++y)
@@ -81,7 +81,7 @@ void drawLevel(benchmark::State& state, Scene* scene)
         state.SkipWithError("could not load the level or its tileset (set QUILLHOP_SOURCE_DIR)");
         return;
     }
-    state.counters["tiles_in_view"] = tilesInView(scene->game.document.levelItself());
+    state.counters["tiles_in_view"] = tilesInView(scene->game.level);
     for (auto _ : state) {
         scene->target.clear(sky);
         scene->game.drawLevel(scene->target, 32, sf::Vector2f(0, 0), 1.0f);
@@ -122,7 +122,7 @@ void BM_DrawLevelLargeEveryCell(benchmark::State& state)
         state.SkipWithError("could not load the tileset (set QUILLHOP_SOURCE_DIR)");
         return;
     }
-    const Level& level = scene->game.document.levelItself();
+    const Level& level = scene->game.level;
     sf::Sprite& sprite = scene->game.tileSprite;
     for (auto _ : state) {
         scene->target.clear(sky);

@@ -43,7 +43,8 @@ struct Editor {
 
     Discard discard;
     std::ostream lines{&discard};
-    LevelDocument document{lines};
+    Level edited;
+    LevelDocument document{edited, lines};
     EditorTools tools;
     Brush brush;
 };

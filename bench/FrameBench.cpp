@@ -118,7 +118,7 @@ sf::Vector2f onTheLargestLevel(FrameGame& game, int zoomNotches)
             largestLevel->setBlock(x, laneFloorRow, LevelBlock("Block", 1, 1, true, false));
         }
     }
-    std::swap(game.document.levelItself(), *largestLevel);
+    std::swap(game.level, *largestLevel);
     const sf::Vector2f start(largestSide * 16.f, largestSide * 16.f);
     game.restart(start);
     game.camera = Camera();
@@ -130,7 +130,7 @@ sf::Vector2f onTheLargestLevel(FrameGame& game, int zoomNotches)
 
 void backToTheDefaultLevel(FrameGame& game)
 {
-    std::swap(game.document.levelItself(), *largestLevel);
+    std::swap(game.level, *largestLevel);
     game.camera = Camera();
     game.restart();
 }
@@ -148,7 +148,7 @@ void BM_GameUpdateAndDraw(benchmark::State& state)
         std::filesystem::current_path(previous);
     }
     FrameGame& game = *frameGame;
-    if (game.document.levelItself().width == 0) {
+    if (game.level.width == 0) {
         state.SkipWithError("could not load assets/Test.txt (set QUILLHOP_SOURCE_DIR)");
         return;
     }
@@ -162,7 +162,7 @@ void BM_GameUpdateAndDraw(benchmark::State& state)
 // lands as it runs, so sounds start and play through the frames.
 void BM_GameFrameSoundOnAgainstMuted(benchmark::State& state)
 {
-    if (!frameGame || frameGame->level().width == 0) {
+    if (!frameGame || frameGame->level.width == 0) {
         state.SkipWithError("the default frame's game did not start");
         return;
     }
@@ -226,7 +226,7 @@ void BM_GameFrameSoundOnAgainstMuted(benchmark::State& state)
 // 16 times the cells, not much more.
 void BM_GameUpdateAndDrawLargest(benchmark::State& state)
 {
-    if (!frameGame || frameGame->level().width == 0) {
+    if (!frameGame || frameGame->level.width == 0) {
         state.SkipWithError("the default frame's game did not start");
         return;
     }
@@ -249,7 +249,7 @@ void BM_GameUpdateAndDrawLargest(benchmark::State& state)
 // frame in a hundred; this is the longest frame zooming out brings.
 void BM_GameDrawZoomedOutRedrawingThePicture(benchmark::State& state)
 {
-    if (!frameGame || frameGame->level().width == 0) {
+    if (!frameGame || frameGame->level.width == 0) {
         state.SkipWithError("the default frame's game did not start");
         return;
     }

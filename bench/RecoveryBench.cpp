@@ -7,6 +7,7 @@
 
 #include "BenchSupport.h"
 #include "FrameGame.h"
+#include "app/RecoveryPrompt.h"
 #include "doubles/FakeInput.h"
 
 #include <SFML/Window/Context.hpp>
@@ -54,6 +55,8 @@ struct Painter {
         game->files = GameFiles::forLevel(levelFile, "");
         if (!stateFolder.empty())
             game->files.keepRecoveriesIn(stateFolder);
+        game->levelRead = [this] { recovery.levelRead(*game); };
+        game->updated = [this] { recovery.update(); };
         game->open();
         game->handleEvent(buttonPress(sf::Mouse::Left));
     }
@@ -79,6 +82,7 @@ struct Painter {
     }
 
     std::unique_ptr<FrameGame> game = std::make_unique<FrameGame>();
+    RecoveryPrompt recovery{RecoveryChoice::Offer}; // goes before the game, whose document it listens to
     double longest = 0;
     double mainCpu = 0;
     std::int64_t updates = 0;
@@ -100,7 +104,7 @@ void BM_FrameWhileEditing(benchmark::State& state)
     input.press(sf::Mouse::Left);
     Painter plain(levelFile, "");
     Painter keeping(levelFile, stateFolder);
-    if (plain.game->level().width == 0 || keeping.game->level().width == 0) {
+    if (plain.game->level.width == 0 || keeping.game->level.width == 0) {
         state.SkipWithError("could not read the level");
         return;
     }
@@ -120,7 +124,7 @@ void BM_FrameWhileEditing(benchmark::State& state)
     state.counters["kept_longest_frame_ms"] = keeping.longest * 1e3;
     state.counters["plain_frames_past_16ms"] = static_cast<double>(plain.late);
     state.counters["kept_frames_past_16ms"] = static_cast<double>(keeping.late);
-    keeping.game->finishRun();
+    keeping.recovery.finish();
     state.counters["kept"] = std::filesystem::exists(stateFolder) ? 1 : 0;
     std::filesystem::remove_all(stateFolder);
 }

@@ -50,8 +50,9 @@
 #include "editor/EditorTools.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
-#include "game/DesktopClipboard.h"
-#include "game/RegionCommands.h"
+#include "editor/Paint.h"
+#include "editor/DesktopClipboard.h"
+#include "editor/RegionCommands.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
@@ -281,7 +282,7 @@ LevelBlock blockFrom(std::uint8_t bits)
 // (rows keep their place, so a seed names a kind by it), and a picture.
 Brush brushFrom(Bytes& bytes)
 {
-    const std::vector<BrushKind>& kinds = BrushKind::all();
+    const auto& kinds = BrushKind::all();
     Brush brush;
     brush.kind = kinds[bytes.next() % kinds.size()].id;
     const std::uint8_t picture = bytes.next();
@@ -507,22 +508,21 @@ struct Tally {
 };
 Tally tally;
 
-// Breaks the drag's line and moves the selection with its cells when the
-// level changes size, and drops it when the level is replaced, as the game
-// does; quiet while the checks walk the history, which is no user's doing.
+// Breaks the drag's line when the level changes size or is replaced, as the
+// editor does; quiet while the checks walk the history, which is no user's doing.
 class LineBreaker : public LevelListener {
 public:
     explicit LineBreaker(EditorTools& tools) : tools(tools) {}
 
-    void levelResized(sf::Vector2i size, sf::Vector2i shift) override
+    void levelResized(sf::Vector2i, sf::Vector2i) override
     {
         if (!quiet)
-            tools.levelResized(size, shift);
+            tools.breakLine();
     }
     void levelReplaced(sf::Vector2i) override
     {
         if (!quiet)
-            tools.levelReplaced();
+            tools.breakLine();
     }
     void levelLoaded(sf::Vector2i size) override { levelReplaced(size); }
 
@@ -574,7 +574,7 @@ struct ExpectedMouse {
 class Editor {
 public:
     Editor(Bytes& bytes, CapturedOutput& output, DocumentLines& lines)
-        : bytes(bytes), output(output), lines(lines), document(lines.stream), expected(start())
+        : bytes(bytes), output(output), lines(lines), document(level, lines.stream), expected(start())
     {
         document.addListener(lineBreaker);
         document.addListener(marks);
@@ -595,7 +595,7 @@ private:
     // (the button still held) for the operations that follow.
     template <typename PaintAt>
     void stroke(std::uint8_t how, PaintAt paintAt);
-    // A cell painted through the document's paint, as the stroke tool paints each.
+    // A cell painted through the document's one paint, as the stroke tool paints each.
     void paintCell(const Brush& with, int x, int y);
     // What painting the cell should do: `model` changed, the line added to
     // `said`. True when the brush prints its line.
@@ -617,10 +617,10 @@ private:
     // is below, and none goes over a cell named "Platform" unless that
     // lies in `cleared`. Returns the cells that landed inside the level.
     static sf::Vector2i putDown(Level& level, const ModelClip& cells, sf::Vector2i place, const CellRect& cleared);
-    // A key of the selection (Control+C, Control+X, Delete), as the model says it acts.
-    void regionKey(const sf::Event::KeyEvent& key);
+    // A command of the selection (Control+C, Control+X, Delete), as the model says it acts.
+    void regionCommand(Operation operation);
     void paste();
-    // The selection as the tools keep it after the level changed its size:
+    // The selection as the document keeps it after the level changed its size:
     // inside the level, and no larger than before.
     void adoptSelection();
     void endStamp()
@@ -662,6 +662,7 @@ private:
     DocumentLines& lines;
     EditorTools tools;
     LineBreaker lineBreaker{tools};
+    Level level;          // the document's
     LevelDocument document;
     LevelMarks marks{document.level()}; // its digest kept from what the document tells
     Level model;          // the level the operations so far should give
@@ -672,7 +673,7 @@ private:
     Brush brush;          // the left button's, as the keys, the palette and picks choose it
     ExpectedMouse mouse;
     FuzzClipboard clipboard;
-    RegionCommands regions{clipboard};
+    RegionCommands regions{document, clipboard};
     std::optional<CellRect> selection; // what the selection tool should hold
     std::optional<ModelClip> copied;   // the last copy
     ModelClip stamp;                   // the last paste's cells
@@ -711,7 +712,7 @@ void Editor::paintCell(const Brush& with, int x, int y)
 {
     std::string said;
     const bool says = expectPaint(with, {x, y}, said);
-    const bool printed = document.paint(with, {x, y});
+    const bool printed = document.paint(Paint::stroke(with.clip(), with.kindRow(), {x, y})).said > 0;
     checkPrinted(lines, said, [&] {
         return std::string("a ") + BrushKind::of(with.kind).name + " brush at " + at({x, y});
     });
@@ -721,20 +722,22 @@ void Editor::paintCell(const Brush& with, int x, int y)
 
 // A brush paints over the cells its row covers; the line comes when the
 // cell changes, or every time for the kinds that say so. A cell outside the
-// level reads as a solid boundary, which stays as it is.
+// level is left out: nothing changes, nothing is said.
 bool Editor::expectPaint(const Brush& with, sf::Vector2i cell, std::string& said)
 {
     ++tally.cellPaints;
     const BrushKind& row = BrushKind::of(with.kind);
     const LevelBlock current = model.getBlock(cell.x, cell.y);
-    if (!inside(model, cell.x, cell.y))
+    if (!inside(model, cell.x, cell.y)) {
         ++tally.paintsOutside;
+        return false;
+    }
     if (!covers(row, current)) {
         ++tally.leftAlone;
         return false;
     }
     const LevelBlock block = paintedBy(with);
-    const bool changes = inside(model, cell.x, cell.y) && !sameBlock(current, block);
+    const bool changes = !sameBlock(current, block);
     if (changes) {
         if (!strokeOpen)
             strokeStart = model;
@@ -1010,12 +1013,16 @@ void Editor::expectStamp(sf::Vector2i place, std::string& said)
     }
 }
 
-void Editor::regionKey(const sf::Event::KeyEvent& key)
+void Editor::regionCommand(Operation operation)
 {
-    const bool copies = key.code == sf::Keyboard::C;
-    const bool cuts = key.code == sf::Keyboard::X;
-    if (!regions.handleKey(key, document, tools))
-        fail("a key of the selection was not taken");
+    const bool copies = operation == Operation::copy;
+    const bool cuts = operation == Operation::cut;
+    if (copies)
+        regions.copy();
+    else if (cuts)
+        regions.cut();
+    else
+        regions.erase();
     std::string said;
     if (!selection) {
         checkPrinted(lines, "Nothing is selected: E and a left drag select cells\n", [] { return std::string("a key with nothing selected"); });
@@ -1057,13 +1064,10 @@ void Editor::regionKey(const sf::Event::KeyEvent& key)
 // Control+V, and the game's updates until the clipboard's answer is in.
 void Editor::paste()
 {
-    sf::Event::KeyEvent key{};
-    key.code = sf::Keyboard::V;
-    key.control = true;
-    if (!regions.handleKey(key, document, tools))
-        fail("Control+V was not taken");
+    regions.paste();
     while (regions.pasting()) {
-        regions.update(document, tools);
+        if (std::shared_ptr<const CellClip> cells = regions.update())
+            tools.startStamp(std::move(cells));
         std::this_thread::yield();
     }
     // What this game copied last is what the clipboard holds, and reads back as it was.
@@ -1084,7 +1088,7 @@ void Editor::paste()
 
 void Editor::adoptSelection()
 {
-    const std::optional<CellRect>& kept = tools.selection();
+    const std::optional<CellRect>& kept = document.selection();
     if (kept && (kept->empty() || kept->clippedTo(model.width, model.height) != *kept || !selection
                     || kept->size.x > selection->size.x || kept->size.y > selection->size.y))
         fail("the selection is not inside the level, or grew");
@@ -1301,7 +1305,7 @@ void Editor::perform(Operation operation)
         const int x = (where & 3) == 0 ? -1 - away : (where & 3) == 1 ? past(model.width) : along;
         const int y = (where & 3) == 2 ? -1 - away : (where & 3) == 3 ? past(model.height) : along;
         ++tally.paintsOutside;
-        document.levelItself().setBlock(x, y, blockFrom(bytes.next()));
+        level.setBlock(x, y, blockFrom(bytes.next()));
         checkPrinted(output, "Tried to set block outside level at " + at({x, y}) + "\n",
             [] { return std::string("a write outside the level"); });
         return;
@@ -1389,26 +1393,19 @@ void Editor::perform(Operation operation)
     case Operation::copy:
     case Operation::cut:
     case Operation::erase: {
-        sf::Event::KeyEvent key{};
-        key.code = operation == Operation::erase ? sf::Keyboard::Delete
-            : operation == Operation::cut        ? sf::Keyboard::X
-                                                 : sf::Keyboard::C;
-        key.control = operation != Operation::erase;
-        regionKey(key);
+        regionCommand(operation);
         return;
     }
     case Operation::paste:
         paste();
         return;
-    case Operation::escape: {
-        sf::Event::KeyEvent key{};
-        key.code = sf::Keyboard::Escape;
-        if (!regions.handleKey(key, document, tools))
-            fail("Escape was not taken");
+    case Operation::escape:
+        // As the editor's Escape does with the palette closed.
+        document.clearSelection();
+        tools.endStamp();
         selection.reset();
         endStamp();
         return;
-    }
     case Operation::count:
         break;
     }
@@ -1494,7 +1491,8 @@ void Editor::walkEverything(LevelDocument& walked, ExpectedHistory& history)
 void Editor::checkUndoAndRedoOfEverything()
 {
     if (strokeOpen) {
-        LevelDocument walked = document;
+        Level walkedLevel = level;
+        LevelDocument walked(walkedLevel, document);
         walked.removeListener(lineBreaker);
         walked.removeListener(marks);
         ExpectedHistory history = expected;
@@ -1503,12 +1501,19 @@ void Editor::checkUndoAndRedoOfEverything()
         return;
     }
     const std::size_t undone = expected.steps() - expected.undoable();
+    // The walk moves and drops the document's selection as a user's undo
+    // would; back where it began, the selection is put back as it was.
+    const std::optional<CellRect> selected = document.selection();
     lineBreaker.quiet = true;
     walkEverything(document, expected);
     for (std::size_t i = 0; i < undone; ++i)
         if (!step(document, expected, true))
             fail("undo found no step where it had found one before the walk");
     lineBreaker.quiet = false;
+    if (selected)
+        document.select(*selected);
+    else
+        document.clearSelection();
     checkSameBytes(expected.current(), save(document.level()),
         "undoing everything, redoing it and undoing again did not come back");
 }

@@ -7,11 +7,6 @@ std::optional<Brush::Kind> Brush::kindForKey(sf::Keyboard::Key key)
     return BrushKind::forKey(key);
 }
 
-const char* Brush::kindName(Kind kind)
-{
-    return BrushKind::of(kind).name;
-}
-
 Brush Brush::rightButton()
 {
     Brush brush;
@@ -32,6 +27,11 @@ LevelBlock Brush::block() const
     if (!row.pictured)
         return LevelBlock(row.blockName, 0, 0, row.solid, row.platform);
     return LevelBlock(row.blockName, tileX, tileY, row.solid, row.platform);
+}
+
+CellClip Brush::clip() const
+{
+    return CellClip(1, 1, {block()});
 }
 
 bool Brush::isDefault() const
@@ -61,24 +61,4 @@ void Brush::pickFrom(const LevelBlock& cell)
         return;
     tileX = cell.tileX;
     tileY = cell.tileY;
-}
-
-Brush::Painted Brush::paintCell(
-    Level& level, EditHistory& history, int x, int y, const LevelBlock& painted) const
-{
-    const bool inside = x >= 0 && y >= 0 && x < level.width && y < level.height;
-    // Read in place inside the grid: a stroke paints thousands of cells an update.
-    const LevelBlock& current = inside ? level.cellAt(x, y) : Level::outside();
-    if (!kindRow().paintsOver(current))
-        return {};
-    // Painting what is already there changes nothing; only some kinds say so anyway.
-    const bool changed = history.setBlock(level, x, y, painted);
-    return Painted{changed || kindRow().saysEveryUpdate, changed};
-}
-
-std::string Brush::paint(Level& level, EditHistory& history, int x, int y) const
-{
-    if (!paintCell(level, history, x, y, block()).says)
-        return "";
-    return kindRow().paintedLine + std::to_string(x) + "," + std::to_string(y);
 }

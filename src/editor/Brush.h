@@ -1,8 +1,7 @@
 #pragma once
 
 #include "editor/BrushKind.h"
-#include "level/EditHistory.h"
-#include "level/Level.h"
+#include "editor/CellClip.h"
 #include "level/LevelBlock.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -12,8 +11,8 @@
 
 // What a mouse button paints: a kind of block (solid, one-way, decoration,
 // the eraser, or the right button's clearing) and, for the pictured kinds,
-// a tileset picture. The default brush paints exactly the crate the editor
-// always painted.
+// a tileset picture. The default brush paints the editor's crate,
+// "Block" with tileset picture (4, 4), solid.
 class Brush {
 public:
     using Kind = BrushKind::Id;
@@ -23,8 +22,6 @@ public:
 
     // Keys 1 to 4 (top row or keypad) choose a kind; any other key nothing.
     static std::optional<Kind> kindForKey(sf::Keyboard::Key key);
-    // Lower-case names, as the palette and the status line show them.
-    static const char* kindName(Kind kind);
     // What the right button does: it takes away blocks and platforms.
     static Brush rightButton();
     // What key 4 chooses: it empties any cell.
@@ -33,6 +30,8 @@ public:
     const BrushKind& kindRow() const { return BrushKind::of(kind); }
     // The block this brush puts into a cell.
     LevelBlock block() const;
+    // The brush as the cells it puts down: a clip of one cell, its block.
+    CellClip clip() const;
     bool isDefault() const;
     // The block it leaves in a cell that holds `current`, or nothing when it
     // leaves the cell alone (a "Platform" under a pictured brush).
@@ -42,20 +41,6 @@ public:
     // Becomes the brush that paints cells like this one: its kind, and its
     // picture unless the kind has none (the picture chosen before stays).
     void pickFrom(const LevelBlock& cell);
-
-    // What painting a cell did: whether its line is to be printed (the
-    // brush painted it, or painted it again), and whether the cell changed.
-    struct Painted {
-        bool says = false;
-        bool changed = false;
-    };
-    // Paints cell (x, y) as one change of the history's open stroke. A cell
-    // named "Platform" is never painted over, but the eraser clears it.
-    // `painted` is this brush's block(), made once by a caller that paints many cells.
-    Painted paintCell(Level& level, EditHistory& history, int x, int y, const LevelBlock& painted) const;
-    // The same, returning the line to print without its line end ("" when
-    // nothing is to be said).
-    std::string paint(Level& level, EditHistory& history, int x, int y) const;
 
     bool operator==(const Brush& other) const
     {

@@ -1,7 +1,5 @@
 #include "editor/CellClip.h"
 
-#include "editor/BrushKind.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -22,23 +20,6 @@ CellClip CellClip::of(const Level& level, const CellRect& rect)
         cells.insert(cells.end(), row, row + inside.size.x);
     }
     return CellClip(inside.size.x, inside.size.y, std::move(cells));
-}
-
-void CellClip::putDown(const Level& level, sf::Vector2i at, ChangeSet& changes, const CellRect& cleared) const
-{
-    // The guard of the pictured brushes, from the kinds table.
-    const BrushKind& pictured = BrushKind::of(BrushKind::Id::Block);
-    const CellRect inside = CellRect{at, size()}.clippedTo(level.width, level.height);
-    for (int y = inside.origin.y; y < inside.end().y; ++y) {
-        for (int x = inside.origin.x; x < inside.end().x; ++x) {
-            const LevelBlock& cell = this->at(x - at.x, y - at.y);
-            if (leavesWhatIsBelow(cell))
-                continue;
-            if (!cleared.contains({x, y}) && !pictured.paintsOver(level.cellAt(x, y)))
-                continue;
-            changes.set(x, y, cell);
-        }
-    }
 }
 
 bool CellClip::operator==(const CellClip& other) const

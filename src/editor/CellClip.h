@@ -1,7 +1,6 @@
 #pragma once
 
 #include "level/CellRect.h"
-#include "level/ChangeSet.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
 
@@ -31,12 +30,6 @@ public:
     // A cell named "Empty" leaves what is under it when the clip is put down,
     // as the empty cells of Tiled's stamps do.
     static bool leavesWhatIsBelow(const LevelBlock& cell) { return cell.name == "Empty"; }
-
-    // Adds to `changes` the clip put down with its top-left cell at `at`: its
-    // cells that land inside the level, less those that leave what is below
-    // and those over a "Platform", which a pictured brush never paints over.
-    // Cells of `cleared` read as "Empty" (a move clears where it starts first).
-    void putDown(const Level& level, sf::Vector2i at, ChangeSet& changes, const CellRect& cleared = {}) const;
 
     bool operator==(const CellClip& other) const;
 

@@ -11,7 +11,8 @@ void EditorTools::update(LevelDocument& document, const Brush& brush, std::optio
         lastCell.reset();
         return;
     }
-    ToolContext context{document, brush, leftHeld, rightHeld};
+    const CellClip brushCells = brush.clip();
+    ToolContext context{document, brush, brushCells, leftHeld, rightHeld};
     if (!active) {
         active = &toolFor(leftHeld, shift);
         active->press(context, *cell);
@@ -29,7 +30,8 @@ void EditorTools::update(LevelDocument& document, const Brush& brush, std::optio
 void EditorTools::release(LevelDocument& document, const Brush& brush)
 {
     if (active) {
-        ToolContext context{document, brush, false, false};
+        const CellClip brushCells = brush.clip();
+        ToolContext context{document, brush, brushCells, false, false};
         active->release(context);
         active = nullptr;
     }
@@ -78,16 +80,4 @@ void EditorTools::endStamp()
 {
     if (left == LeftTool::Stamp)
         left = beforeStamp;
-}
-
-void EditorTools::levelResized(sf::Vector2i size, sf::Vector2i shift)
-{
-    breakLine();
-    selectTool.followLevel(size, shift);
-}
-
-void EditorTools::levelReplaced()
-{
-    breakLine();
-    selectTool.clear();
 }

@@ -36,14 +36,6 @@ public:
     void endStamp();
     const std::shared_ptr<const CellClip>& stamp() const { return stampTool.clip(); }
 
-    // The cells the selection tool selected, inside the level.
-    const std::optional<CellRect>& selection() const { return selectTool.selection(); }
-    void clearSelection() { selectTool.clear(); }
-    // The level changed size, its cell (0, 0) now at `shift`, or was
-    // replaced as a whole (the selection goes).
-    void levelResized(sf::Vector2i size, sf::Vector2i shift);
-    void levelReplaced();
-
     // One update with at least one button held that the editor may act on;
     // `cell` is the level cell under the cursor, nothing when the cursor is
     // off the window (the stroke waits, and starts its line again where the
@@ -52,7 +44,9 @@ public:
         bool rightHeld, bool shift);
     // Every button is up: the stroke ends, and with it the history's step.
     void release(LevelDocument& document, const Brush& brush);
-    // The world moved under the cursor (a zoom): the next cell starts a new line.
+    // The world moved under the cursor (a zoom), or the level under it (a
+    // resize, another level): the next cell starts a new line, from where
+    // the cursor is rather than from a cell that is another one now.
     void breakLine() { lastCell.reset(); }
 
     bool stroking() const { return active != nullptr; }

@@ -18,11 +18,9 @@ void FillTool::press(ToolContext& context, sf::Vector2i cell)
     const CellRegion region = FloodFill::regionAt(level, cell);
     if (region.empty())
         return;
-    ChangeSet changes;
-    const BlockTable::Id poured = changes.add(*block);
-    region.forEach([&](sf::Vector2i at) { changes.set(at.x, at.y, poured); });
+    context.document.paint(Paint::over(context.brushCells, context.brush.kindRow().covers, region));
     const std::string count = std::to_string(region.count()) + " cells";
-    context.document.apply(changes,
+    context.document.say(
         context.brush.kindRow().erases() ? "Erased " + count : "Filled " + count + ": " + context.brush.description());
 }
 

@@ -12,7 +12,14 @@ sf::Vector2i sizeOf(const Level& level)
 }
 }
 
-LevelDocument::LevelDocument(std::ostream& out) : out(out)
+LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(level)
+{
+}
+
+LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
+    : out(other.out), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
+      changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
+      lineStart(other.lineStart)
 {
 }
 
@@ -61,21 +68,102 @@ bool LevelDocument::isModified() const
     return edits.strokeOpenWithChanges() || edits.state() != savedState;
 }
 
-bool LevelDocument::paint(const Brush& brush, sf::Vector2i cell)
+Painted LevelDocument::paint(const Paint& paint)
 {
-    if (!(brush == paintingWith)) {
-        paintingWith = brush;
-        paintingBlock = brush.block();
+    Painted painted;
+    // One block for a brush's every cell; a larger clip's cell by its place.
+    const LevelBlock* const single = paint.cells.size() == sf::Vector2i(1, 1) ? &paint.cells.at(0, 0) : nullptr;
+    const auto blockAt = [&](sf::Vector2i cell) -> const LevelBlock& {
+        return single ? *single : paint.cells.at(cell.x - paint.area.origin.x, cell.y - paint.area.origin.y);
+    };
+    // One cell of the paint, inside the level: the rule asked, the block put,
+    // the stroke's line said. True when the cell changed.
+    const auto paintCell = [&](sf::Vector2i cell) {
+        const LevelBlock& block = blockAt(cell);
+        if (paint.emptyLeavesBelow && CellClip::leavesWhatIsBelow(block))
+            return false;
+        // Read in place: a stroke or a fill paints thousands of cells an update.
+        if (!BrushKind::covered(paint.covers, grid.cellAt(cell.x, cell.y)))
+            return false;
+        ++painted.reached;
+        // Painting what is already there changes nothing; only some kinds say so anyway.
+        const bool changed = edits.setBlock(grid, cell.x, cell.y, block);
+        painted.changed += changed ? 1 : 0;
+        if (paint.says && (changed || paint.says->saysEveryUpdate)) {
+            ++painted.said;
+            sayPainted(paint.says->paintedLine, cell);
+        }
+        return changed;
+    };
+    const bool ownStep = paint.step == Paint::Step::OfItsOwn;
+    if (!ownStep && !paint.region && paint.lifted.empty() && paint.area.size == sf::Vector2i(1, 1)) {
+        // A stroke's cell, the paint made most often: no rectangle to clip, no list to keep.
+        const sf::Vector2i cell = paint.area.origin;
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < grid.width && cell.y < grid.height
+            && paintCell(cell))
+            tellCells(CellRect{cell, {1, 1}}, [cell](const LevelListener::CellVisitor& visit) { visit(cell); });
+        return painted;
     }
-    const Brush::Painted painted = brush.paintCell(grid, edits, cell.x, cell.y, paintingBlock);
-    if (painted.changed)
-        tellCells(CellRect{cell, {1, 1}}, [cell](const LevelListener::CellVisitor& visit) { visit(cell); });
-    if (!painted.says)
-        return false;
+
+    std::uint64_t stateBefore = 0;
+    // A step of its own closes the stroke before it, as it does the one it makes.
+    if (ownStep) {
+        edits.endStroke();
+        stateBefore = edits.state();
+    }
+    // The stroke's changed cells, told at the end; a step of its own tells its cells as undo would.
+    strokeCells.clear();
+    CellRect strokeArea;
+    const auto noteChanged = [&](sf::Vector2i cell) {
+        if (ownStep)
+            return;
+        strokeCells.push_back(grid.indexOf(cell.x, cell.y));
+        strokeArea.include(cell);
+    };
+    if (!paint.lifted.empty()) {
+        const CellRect lifted = paint.lifted.clippedTo(grid.width, grid.height);
+        for (int y = lifted.origin.y; y < lifted.end().y; ++y)
+            for (int x = lifted.origin.x; x < lifted.end().x; ++x)
+                if (edits.setBlock(grid, x, y, LevelBlock())) {
+                    ++painted.changed;
+                    noteChanged({x, y});
+                }
+    }
+    const CellRect inside = paint.area.clippedTo(grid.width, grid.height);
+    const auto visit = [&](sf::Vector2i cell) {
+        if (paintCell(cell))
+            noteChanged(cell);
+    };
+    if (paint.region) {
+        paint.region->forEach([&](sf::Vector2i cell) {
+            if (inside.contains(cell))
+                visit(cell);
+        });
+    } else {
+        for (int y = inside.origin.y; y < inside.end().y; ++y)
+            for (int x = inside.origin.x; x < inside.end().x; ++x)
+                visit({x, y});
+    }
+
+    if (ownStep) {
+        edits.endStroke();
+        if (edits.state() != stateBefore)
+            tellLastStep();
+    } else if (!strokeCells.empty()) {
+        const std::size_t width = static_cast<std::size_t>(grid.width);
+        tellCells(strokeArea, [this, width](const LevelListener::CellVisitor& visit) {
+            for (const std::size_t cell : strokeCells)
+                visit({static_cast<int>(cell % width), static_cast<int>(cell / width)});
+        });
+    }
+    return painted;
+}
+
+void LevelDocument::sayPainted(const char* words, sf::Vector2i cell)
+{
     // Made in a buffer kept for it and written at once: a quick stroke
     // prints thousands of these an update. The same bytes and flush as a
     // stream's line.
-    const char* words = brush.kindRow().paintedLine;
     if (words != lineWords) {
         lineWords = words;
         lineStart = std::strlen(words);
@@ -84,7 +172,7 @@ bool LevelDocument::paint(const Brush& brush, sf::Vector2i cell)
     }
     if (lineStart + lineNumbers > line.size()) {
         out << words << cell.x << ',' << cell.y << std::endl;
-        return true;
+        return;
     }
     char* const end = line.data() + line.size();
     char* at = std::to_chars(line.data() + lineStart, end, cell.x).ptr;
@@ -97,44 +185,11 @@ bool LevelDocument::paint(const Brush& brush, sf::Vector2i cell)
         buffer->sputn(line.data(), at - line.data());
         buffer->pubsync();
     }
-    return true;
 }
 
 void LevelDocument::endStroke()
 {
     edits.endStroke();
-}
-
-std::size_t LevelDocument::paintCells(const ChangeSet& changes, const std::string& line)
-{
-    std::vector<sf::Vector2i> changed;
-    CellRect area;
-    for (const ChangeSet::Cell& cell : changes.cells()) {
-        if (cell.x < 0 || cell.y < 0 || cell.x >= grid.width || cell.y >= grid.height)
-            continue;
-        if (edits.setBlock(grid, cell.x, cell.y, changes.block(cell))) {
-            changed.push_back({cell.x, cell.y});
-            area.include({cell.x, cell.y});
-        }
-    }
-    if (!changed.empty())
-        tellCells(area, [&changed](const LevelListener::CellVisitor& visit) {
-            for (const sf::Vector2i& cell : changed)
-                visit(cell);
-        });
-    if (!line.empty())
-        out << line << std::endl;
-    return changed.size();
-}
-
-std::size_t LevelDocument::apply(const ChangeSet& changes, const std::string& line)
-{
-    const std::size_t changed = edits.apply(grid, changes);
-    if (changed > 0)
-        tellLastStep();
-    if (!line.empty())
-        out << line << std::endl;
-    return changed;
 }
 
 void LevelDocument::newLevel(int width, int height)
@@ -179,6 +234,26 @@ void LevelDocument::redo()
     }
 }
 
+void LevelDocument::select(const CellRect& cells)
+{
+    const CellRect inside = cells.clippedTo(grid.width, grid.height);
+    setSelection(inside.empty() ? std::nullopt : std::optional<CellRect>(inside));
+}
+
+void LevelDocument::clearSelection()
+{
+    setSelection(std::nullopt);
+}
+
+void LevelDocument::setSelection(const std::optional<CellRect>& cells)
+{
+    if (cells == selected)
+        return;
+    selected = cells;
+    for (LevelListener* listener : listeners)
+        listener->selectionChanged(selected);
+}
+
 void LevelDocument::saved()
 {
     savedState = edits.state();
@@ -204,6 +279,8 @@ void LevelDocument::tellLastStep()
         ++changes;
         for (LevelListener* listener : listeners)
             listener->levelResized(sizeOf(grid), change.shift);
+        if (selected)
+            select(CellRect{selected->origin + change.shift, selected->size});
         return;
     case EditHistory::LastChange::Kind::Cells:
         break;
@@ -219,6 +296,7 @@ void LevelDocument::tellLoaded()
     ++changes;
     for (LevelListener* listener : listeners)
         listener->levelLoaded(sizeOf(grid));
+    clearSelection();
 }
 
 void LevelDocument::tellReplaced()
@@ -226,4 +304,5 @@ void LevelDocument::tellReplaced()
     ++changes;
     for (LevelListener* listener : listeners)
         listener->levelReplaced(sizeOf(grid));
+    clearSelection();
 }

@@ -1,32 +1,37 @@
 #pragma once
 
-#include "editor/Brush.h"
 #include "editor/LevelListener.h"
-#include "level/ChangeSet.h"
+#include "editor/Paint.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 // The level being edited, with its history: the one way to change either.
-// Every edit goes through it as a change of the open stroke or a change set
-// of its own, becomes a step that undo takes back whole, prints the line
-// that tells the user what happened, and is told to every listener. It
-// knows whether the level differs from the one last read or written.
+// Every edit goes through it, a paint into the open stroke or a change of
+// its own, becomes a step that undo takes back whole, prints the line that
+// tells the user what happened, and is told to every listener. It knows
+// whether the level differs from the one last read or written, and which
+// cells are selected.
 class LevelDocument {
 public:
-    explicit LevelDocument(std::ostream& out = std::cout);
+    // Edits `level`, which is its owner's and outlives it.
+    explicit LevelDocument(Level& level, std::ostream& out = std::cout);
+    // The same history, listeners and saved state as `other`, editing
+    // `level`, a copy of the other's level: for a walk through the history
+    // that must leave the other as it is.
+    LevelDocument(Level& level, const LevelDocument& other);
+    // A copy would edit the same level.
+    LevelDocument(const LevelDocument&) = delete;
+    LevelDocument& operator=(const LevelDocument&) = delete;
 
     const Level& level() const { return grid; }
     const EditHistory& history() const { return edits; }
-    // The level itself, past the history and the listeners: for the player's
-    // movement, which takes it by reference and only reads it, and for
-    // tests and benchmarks that write the grid straight.
-    Level& levelItself() { return grid; }
     // Counts the changes made so far: a view of the level made at one count
     // is still true at the same count.
     std::uint64_t revision() const { return changes; }
@@ -47,21 +52,25 @@ public:
     // place: undoing back to that state makes it the same again.
     bool isModified() const;
 
-    // Paints one cell as part of the open stroke, printing the brush's line.
-    // True when the brush painted (the line was printed), changed or not.
-    bool paint(const Brush& brush, sf::Vector2i cell);
+    // The one way the editor changes cells: a stroke's cell, a rectangle, a
+    // fill, a stamp, a move, a cut (see Paint). Cells outside the level are
+    // left out. Only a stroke's cells print their lines here; what any
+    // other paint says is for its maker to say.
+    Painted paint(const Paint& paint);
     // Ends the open stroke: its cells become one step.
     void endStroke();
-    // Puts the set's cells inside the level into the open stroke, as a
-    // brush's cells go, printing `line` (unless it is empty): a stamp dragged
-    // over many places is one step. Returns the cells changed.
-    std::size_t paintCells(const ChangeSet& changes, const std::string& line);
-    // Puts the set into the level as one step, printing `line` (unless it is
-    // empty). Returns the cells changed.
-    std::size_t apply(const ChangeSet& changes, const std::string& line);
 
     // Prints a line of the editor's that goes with no edit (a selection, a copy).
     void say(const std::string& line) { out << line << std::endl; }
+
+    // The cells selected, inside the level, or none. The selection is no
+    // step of the history: undo leaves it. It moves with its cells when
+    // the level is resized (keeping the part still inside) and goes when
+    // the level is replaced or read.
+    const std::optional<CellRect>& selection() const { return selected; }
+    // The part of `cells` inside the level; none when no cell of it is.
+    void select(const CellRect& cells);
+    void clearSelection();
 
     // Control+N: an empty grid of this size, as one step.
     void newLevel(int width, int height);
@@ -80,16 +89,18 @@ private:
     void tellLastStep();
     void tellReplaced();
     void tellLoaded();
+    void setSelection(const std::optional<CellRect>& cells);
+    // The line of a stroke's painted cell: `words`, then the cell.
+    void sayPainted(const char* words, sf::Vector2i cell);
 
     std::ostream& out;
-    Level grid;
+    Level& grid;
     EditHistory edits;
     std::vector<LevelListener*> listeners;
     std::uint64_t savedState = 0;
     std::uint64_t changes = 0;
-    // The brush painted with last and its block, made once for a stroke's many cells.
-    Brush paintingWith;
-    LevelBlock paintingBlock = paintingWith.block();
+    std::optional<CellRect> selected;
+    std::vector<std::size_t> strokeCells; // a paint's changed cells by their index, kept for their room
     // The last painted cell's line, and the words of the kind it starts
     // with; room for them and for two numbers, a comma and the line end.
     static constexpr std::size_t lineNumbers = 2 * 11 + 2;

@@ -5,10 +5,12 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <functional>
+#include <optional>
 
 // What the level document tells those that follow the level (the camera's
-// bounds, the player's place in it, the record of unsaved work) as each
-// change is made, so none of them has to look for changes itself.
+// bounds, the player's place in it, the record of unsaved work) and its
+// selection as each change is made, so none of them has to look for changes
+// itself.
 class LevelListener {
 public:
     using CellVisitor = std::function<void(sf::Vector2i cell)>;
@@ -27,6 +29,8 @@ public:
     virtual void levelLoaded(sf::Vector2i /*size*/) {}
     // The level was written to its file: the file holds it now.
     virtual void levelSaved() {}
+    // Other cells are selected now, or none.
+    virtual void selectionChanged(const std::optional<CellRect>& /*selection*/) {}
 
 protected:
     ~LevelListener() = default;

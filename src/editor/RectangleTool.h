@@ -17,10 +17,6 @@ public:
     ToolPreview preview(const LevelDocument& document, const Brush& brush, sf::Vector2i cursor,
         const CellRect& visible) const override;
 
-    // The change set and the line of a rectangle painted with `brush`; an
-    // empty line when no cell of it takes the brush.
-    static std::pair<ChangeSet, std::string> paintRect(const Level& level, const Brush& brush, const CellRect& rect);
-
 private:
     std::optional<sf::Vector2i> anchor;
     sf::Vector2i corner;

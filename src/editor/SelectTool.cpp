@@ -1,7 +1,6 @@
 #include "editor/SelectTool.h"
 
 #include "editor/CellText.h"
-#include "editor/RectangleTool.h"
 
 #include <string>
 
@@ -11,8 +10,10 @@ void SelectTool::press(ToolContext& context, sf::Vector2i cell)
         return;
     anchor = cell;
     corner = cell;
+    const std::optional<CellRect>& selected = context.document.selection();
     if (selected && selected->contains(cell)) {
         drag = Drag::Moving;
+        pressedOn = *selected;
         moving = std::make_shared<const CellClip>(CellClip::of(context.document.level(), *selected));
         return;
     }
@@ -35,36 +36,27 @@ void SelectTool::release(ToolContext& context)
     drag = Drag::None;
     const Level& level = context.document.level();
     if (ended == Drag::Selecting) {
-        const CellRect rect = CellRect::spanning(anchor, corner).clippedTo(level.width, level.height);
-        if (rect.empty()) {
-            selected.reset();
-            return;
-        }
-        selected = rect;
-        context.document.say("Selected " + CellText::size(rect.size) + " at " + CellText::cell(rect.origin));
+        context.document.select(CellRect::spanning(anchor, corner));
+        if (const std::optional<CellRect>& rect = context.document.selection())
+            context.document.say("Selected " + CellText::size(rect->size) + " at " + CellText::cell(rect->origin));
         return;
     }
-    if (ended != Drag::Moving || !selected)
+    // A selection cleared while it was dragged (Escape) takes the move with it.
+    if (ended != Drag::Moving || !context.document.selection())
         return;
     const std::shared_ptr<const CellClip> cells = std::move(moving);
     const sf::Vector2i by = corner - anchor;
     if (by == sf::Vector2i(0, 0))
         return;
-    const CellRect from = *selected;
+    const CellRect from = *context.document.selection();
     const CellRect to = CellRect{from.origin + by, from.size};
     const CellRect inside = to.clippedTo(level.width, level.height);
-    // One step: the selection cleared to "Empty", then its cells put down
-    // over what the clearing left (a cell set twice takes the later block).
-    auto [changes, erased] = RectangleTool::paintRect(level, Brush::eraser(), from);
-    cells->putDown(level, to.origin, changes, from);
+    context.document.paint(Paint::moved(*cells, from, to.origin));
     std::string line = "Moved " + CellText::size(from.size) + " by " + CellText::cell(by);
     if (inside != to)
         line += inside.empty() ? ", all of them out of the level" : ", " + CellText::size(inside.size) + " of them inside the level";
-    context.document.apply(changes, line);
-    if (inside.empty())
-        selected.reset();
-    else
-        selected = inside;
+    context.document.say(line);
+    context.document.select(inside);
 }
 
 ToolPreview SelectTool::preview(const LevelDocument& document, const Brush&, sf::Vector2i cursor, const CellRect&) const
@@ -72,19 +64,11 @@ ToolPreview SelectTool::preview(const LevelDocument& document, const Brush&, sf:
     const Level& level = document.level();
     switch (drag) {
     case Drag::Selecting: return ToolPreview::rect(CellRect::spanning(anchor, corner).clippedTo(level.width, level.height));
-    case Drag::Moving: return ToolPreview::clip(selected->origin + corner - anchor, moving);
+    case Drag::Moving: {
+        const std::optional<CellRect>& selected = document.selection();
+        return ToolPreview::clip((selected ? *selected : pressedOn).origin + corner - anchor, moving);
+    }
     case Drag::None: break;
     }
     return ToolPreview::rect(CellRect{cursor, {1, 1}}.clippedTo(level.width, level.height));
-}
-
-void SelectTool::followLevel(sf::Vector2i size, sf::Vector2i shift)
-{
-    if (!selected)
-        return;
-    const CellRect moved = CellRect{selected->origin + shift, selected->size}.clippedTo(size.x, size.y);
-    if (moved.empty())
-        selected.reset();
-    else
-        selected = moved;
 }

@@ -65,10 +65,9 @@ void StampTool::putDown(ToolContext& context, sf::Vector2i at)
         context.document.say("Pasted nothing at " + place + ": the " + CellText::size(area.size) + " lie outside the level");
         return;
     }
-    ChangeSet changes;
-    cells->putDown(level, at, changes);
+    context.document.paint(Paint::copiedAt(*cells, at));
     std::string line = "Pasted " + CellText::size(area.size) + " at " + place;
     if (inside != area)
         line += ", " + CellText::size(inside.size) + " of them inside the level";
-    context.document.paintCells(changes, line);
+    context.document.say(line);
 }

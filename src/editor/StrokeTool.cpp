@@ -37,8 +37,12 @@ void StrokeTool::paint(ToolContext& context, sf::Vector2i cell)
     const Level& level = context.document.level();
     if (cell.x < 0 || cell.y < 0 || cell.x >= level.width || cell.y >= level.height)
         return;
-    if (context.left && context.document.paint(context.brush, cell))
+    LevelDocument& document = context.document;
+    if (context.left && document.paint(Paint::stroke(context.brushCells, context.brush.kindRow(), cell)).said > 0)
         return;
-    if (context.right)
-        context.document.paint(Brush::rightButton(), cell);
+    if (context.right) {
+        static const Brush clearing = Brush::rightButton();
+        static const CellClip cleared = clearing.clip();
+        document.paint(Paint::stroke(cleared, clearing.kindRow(), cell));
+    }
 }

@@ -13,8 +13,9 @@
 // the buttons' brushes and state at this update.
 struct ToolContext {
     LevelDocument& document;
-    const Brush& brush; // the left button's; the right one always clears
-    bool left = false;  // held at this update
+    const Brush& brush;     // the left button's; the right one always clears
+    const CellClip& brushCells; // what it puts down, made once for the update's many cells
+    bool left = false;      // held at this update
     bool right = false;
 };
 

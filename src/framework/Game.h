@@ -9,7 +9,7 @@
 #include <string>
 
 // The application base: owns the window, runs the paced main loop (each
-// iteration at least 16 ms) and calls the six hooks that a game overrides.
+// iteration at least 16 ms) and calls the seven hooks that a game overrides.
 class Game {
 public:
     // Shortest iteration of the main loop, in whole milliseconds.

@@ -35,7 +35,7 @@ void StopSignals::endAsAsked()
     const int signal = received();
     if (signal == 0)
         return;
-    // Whoever sent it sees the process end by it, as it always did.
+    // Whoever sent it sees the process end by it, as with no handler at all.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }

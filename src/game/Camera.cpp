@@ -61,11 +61,6 @@ void Camera::resumeFollowing()
     following = true;
 }
 
-bool Camera::isFollowing() const
-{
-    return following;
-}
-
 void Camera::panBy(sf::Vector2i windowPixels)
 {
     // In double, so no pan, however far, overflows the sum.
@@ -184,8 +179,8 @@ int Camera::clampedAxis(int wanted, int levelPixels, int windowPixels) const
     const int scaledLevel = wholePixel(static_cast<double>(levelPixels) * zoom());
     if (scaledLevel >= windowPixels)
         return std::clamp(wanted, 0, scaledLevel - windowPixels);
-    // Along an axis where the level fits, zoom 1 keeps it where it always
-    // was, at the window's top-left; other zooms centre it.
+    // Along an axis where the level fits, zoom 1 keeps it at the window's
+    // top-left, where the default view has it; other zooms centre it.
     if (zoomIndex == defaultZoomIndex)
         return 0;
     return -((windowPixels - scaledLevel) / 2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/WindowSize.h"
+
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
@@ -16,14 +18,14 @@ public:
     // The zooms the wheel steps through, closest first; 1 is the default.
     static constexpr float zooms[] = {2.0f, 1.0f, 0.5f, 0.25f};
 
-    explicit Camera(sf::Vector2i windowSize = sf::Vector2i(640, 480));
+    explicit Camera(sf::Vector2i windowSize = sf::Vector2i(WindowSize::width, WindowSize::height));
 
     // The level's size in world pixels; the view is moved back inside it.
     void setLevelSize(sf::Vector2i pixels);
 
     // Whether the world is to be drawn through view(): for a level larger
     // than the window, or once the user has panned or zoomed. Otherwise the
-    // window's default view shows the level exactly as it always did.
+    // window's default view shows it, window pixels being world pixels.
     bool inUse() const;
     // Whether the user has panned or zoomed since the start.
     bool hasMoved() const { return moved; }
@@ -32,7 +34,6 @@ public:
     // user has panned or zoomed since following last resumed.
     void follow(sf::Vector2f playerCentre);
     void resumeFollowing();
-    bool isFollowing() const;
 
     // Moves what the window shows by `windowPixels`: positive x shows more
     // of the level's right, positive y more of its bottom. Stops following.

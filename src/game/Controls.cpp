@@ -1,81 +1,14 @@
 #include "game/Controls.h"
 
-#include "editor/BrushKind.h"
+#include "editor/EditorSession.h"
+#include "game/MyGame.h"
 
-#include <algorithm>
-#include <utility>
+#include <iostream>
 
 namespace {
-// "1 2 3 4" and "the brush: block, platform, ...": the kinds that keys choose, from their table.
-Control brushKeys()
-{
-    Control control{"", "the brush:"};
-    for (const BrushKind& kind : BrushKind::all()) {
-        if (kind.key == sf::Keyboard::Unknown || kind.ownControl)
-            continue;
-        control.keys += (control.keys.empty() ? "" : " ") + std::string(kind.keyLabel);
-        control.what += std::string(control.what.back() == ':' ? " " : ", ") + kind.name;
-    }
-    return control;
-}
-
-// The kinds with a row of their own (the places of the run), from their table.
-std::vector<Control> placeKeys()
-{
-    std::vector<Control> rows;
-    for (const BrushKind& kind : BrushKind::all())
-        if (kind.key != sf::Keyboard::Unknown && kind.ownControl)
-            rows.push_back({kind.keyLabel, kind.ownControl});
-    return rows;
-}
-
-std::vector<Control> table()
-{
-    std::vector<Control> rows = {
-        {"Left, Right", "run"},
-        {"Space", "jump; once more in the air for an air jump with a spin"},
-        {"Down", "drop through the one-way platform you stand on"},
-        {"left mouse button", "paint with the brush in the cell under the cursor (held)"},
-        {"right mouse button", "erase the block under the cursor (held)"},
-        {"Shift+left drag", "paint a rectangle with the brush", "Shift+drag rect"},
-        {"Shift+right drag", "erase the blocks in a rectangle"},
-        brushKeys(),
-    };
-    for (Control& place : placeKeys())
-        rows.push_back(std::move(place));
-    rows.insert(rows.end(), {
-        {"G", "the bucket on or off: a left click fills the cells joined to it that hold the same block", "G fill"},
-        {"E", "the selection on or off: a left drag selects a rectangle of cells, a drag inside it moves them",
-            "E select"},
-        {"Control+C", "copy the selected cells, to the desktop's clipboard too as level text"},
-        {"Control+X", "cut the selected cells: copy them and erase them"},
-        {"Control+V", "paste: the clipboard's cells become a stamp that a left click or drag puts down"},
-        {"Delete", "erase the selected cells"},
-        {"middle click", "take the brush's picture and kind from the cell under the cursor", "middle: pick"},
-        {"Control+G", "show the grid and the outline of what a click would change (kept for the next start)",
-            "Ctrl+G grid"},
-        {"Tab", "open or close the palette: the tileset, the kinds and the level's size"},
-        {"Escape", "close the palette; with it closed, clear the selection and end the stamp"},
-        {"left click in the palette", "make the tile under the cursor the brush's picture"},
-        {"Control+arrows in the palette", "add or remove a column at the right or a row at the bottom"},
-        {"Control+Shift+arrows in the palette", "add or remove a column at the left or a row at the top"},
-        {"arrows in the palette", "pan the view a cell at a time"},
-        {"middle mouse button dragged", "pan the view"},
-        {"mouse wheel", "zoom around the cursor (2, 1, 1/2, 1/4)"},
-        {"Left, Right, Down or Space after a pan or zoom", "the view follows the player again"},
-        {"Control+S", "save the level"},
-        {"Control+N", "replace the level with an empty 20 x 15 grid"},
-        {"Control+Z", "undo the last edit"},
-        {"Control+Shift+Z", "redo what Control+Z undid"},
-        {"R", "put the player back at the start"},
-        {"Y", "single-step mode on or off"},
-        {"U", "in single-step mode, advance the player one frame"},
-        {"F", "print the frame rate"},
-        {"M", "sound off or on"},
-        {"H", "hide or show the ghost of the best run"},
-    });
-    return rows;
-}
+using Key = sf::Keyboard;
+using Held = KeyChord::Held;
+using GameAction = Action<MyGame>;
 
 // Words of `text` in lines of at most `width` characters.
 std::vector<std::string> wrapped(const std::string& text, std::size_t width)
@@ -96,10 +29,113 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width)
 }
 }
 
+const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
+{
+    static const std::vector<GameAction> playing = {
+        {{"Left, Right", "run"}},
+        {{"Space", "jump; once more in the air for an air jump with a spin"}},
+        {{"Down", "drop through the one-way platform you stand on"}},
+    };
+    static const std::vector<GameAction> grid = {
+        {{"Control+G", "show the grid and the outline of what a click would change (kept for the next start)",
+             "Ctrl+G grid", {{Key::G}, Held::Yes}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.toggleGrid();
+                return true;
+            },
+            [](const MyGame& game) { return game.showsGrid(); }},
+    };
+    static const std::vector<GameAction> view = {
+        {{"arrows in the palette", "pan the view a cell at a time", "", {{Key::Right, Key::Left, Key::Down, Key::Up}, Held::No}},
+            [](MyGame& game, const sf::Event::KeyEvent& key) { return game.panView(key); }},
+        {{"middle mouse button dragged", "pan the view"}},
+        {{"mouse wheel", "zoom around the cursor (2, 1, 1/2, 1/4)"}},
+        {{"Left, Right, Down or Space after a pan or zoom", "the view follows the player again"}},
+    };
+    static const std::vector<GameAction> saving = {
+        {{"Control+S", "save the level", "", {{Key::S}, Held::Yes}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.save();
+                return true;
+            }},
+    };
+    static const std::vector<GameAction> commands = {
+        {{"R", "put the player back at the start", "", {{Key::R}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.play.putPlayerAtStart();
+                return true;
+            }},
+        {{"Y", "single-step mode on or off", "", {{Key::Y}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.player.stepMode = !game.player.stepMode;
+                return true;
+            }},
+        {{"U", "in single-step mode, advance the player one frame"}},
+        {{"F", "print the frame rate", "", {{Key::F}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                std::cout << "Running at " << game.fps << "fps" << std::endl;
+                return true;
+            }},
+        {{"M", "sound off or on", "", {{Key::M}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.sounds.setMuted(!game.sounds.muted());
+                return true;
+            }},
+        {{"H", "hide or show the ghost of the best run", "", {{Key::H}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.play.run().toggleGhost();
+                return true;
+            }},
+    };
+    switch (group) {
+    case GameGroup::Playing: return playing;
+    case GameGroup::Grid: return grid;
+    case GameGroup::View: return view;
+    case GameGroup::Saving: return saving;
+    case GameGroup::Commands: return commands;
+    }
+    return commands;
+}
+
 const std::vector<Control>& Control::all()
 {
-    static const std::vector<Control> controls = table();
+    static const std::vector<Control> controls = [] {
+        using Editor = EditorSession::ActionGroup;
+        std::vector<Control> rows;
+        const auto game = [&rows](GameGroup group) {
+            for (const GameAction& action : actions(group))
+                rows.push_back(Control{action, &action, nullptr});
+        };
+        const auto editor = [&rows](Editor group) {
+            for (const Action<EditorSession>& action : EditorSession::actions(group))
+                rows.push_back(Control{action, nullptr, &action});
+        };
+        game(GameGroup::Playing);
+        editor(Editor::Painting);
+        game(GameGroup::Grid);
+        editor(Editor::Palette);
+        game(GameGroup::View);
+        game(GameGroup::Saving);
+        editor(Editor::Level);
+        game(GameGroup::Commands);
+        return rows;
+    }();
     return controls;
+}
+
+bool Control::shownOn(const MyGame& game) const
+{
+    if (ofGame)
+        return ofGame->shownOn && ofGame->shownOn(game);
+    return ofEditor && ofEditor->shownOn && ofEditor->shownOn(game.editor);
+}
+
+bool Control::dispatch(MyGame& game, const sf::Event::KeyEvent& key)
+{
+    for (const GameGroup group : {GameGroup::Playing, GameGroup::Grid, GameGroup::View, GameGroup::Saving, GameGroup::Commands})
+        if (::dispatch(actions(group), game, key))
+            return true;
+    return false;
 }
 
 std::string Control::usageText()

@@ -46,7 +46,7 @@ GameFiles GameFiles::forUserLevel(const std::string& levelFile, std::string inst
 
 std::string GameFiles::savedMessage() const
 {
-    // The default's message names the file as it always has, typo included.
+    // The default's message names the file "Text.txt", typo included.
     return chosenLevel ? "Saved level to " + EscapedText::of(levelFile) : "Saved level to Text.txt";
 }
 

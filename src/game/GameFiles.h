@@ -4,7 +4,7 @@
 #include <utility>
 
 // Where the game reads and writes its files. By default everything is in the
-// current folder, as it always was; a level file given on the command line
+// current folder; a level file given on the command line
 // brings its own folder for its tileset, and an installed game lends its
 // pictures to a folder that lacks them.
 class GameFiles {

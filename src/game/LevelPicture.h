@@ -36,7 +36,7 @@ public:
     // Copies the tiles the camera shows into `window`, on a background of
     // `sky` (and `outside` beyond the level), drawing the picture first if it is out of date. False, with
     // nothing drawn, at zoom 1 and above (there the tiles are few, and are
-    // drawn as they always were) or when no off-screen picture can be made:
+    // drawn one by one) or when no off-screen picture can be made:
     // the caller then draws the tiles itself.
     bool draw(sf::RenderTarget& window, const Camera& camera, const Level& level, const sf::Texture& tileset,
         sf::Color sky, sf::Color outside, const DrawTiles& drawTiles);

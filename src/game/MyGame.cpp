@@ -1,12 +1,10 @@
 #include "game/MyGame.h"
 
-#include "framework/EscapedText.h"
+#include "framework/ArrowKeys.h"
 #include "framework/Input.h"
 #include "game/Controls.h"
 #include "game/GameIcon.h"
 #include "game/RunBanner.h"
-#include "recovery/RecoveryJournal.h"
-#include "recovery/RecoveryPlace.h"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -14,15 +12,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
-#include <system_error>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
-constexpr float windowWidth = 640; // the sliding tile wraps before leaving the window
+// The sliding tile wraps before its right edge passes this x: a fixed length
+// of the scene, whatever the window or the view.
+constexpr float slidingTileTrack = 640;
 const char* const fontFileName = "font.png";
-// How long a start says in the status line that edits of an earlier run are kept.
-constexpr int noticeSeconds = 5;
+// How long the status line shows a note of the start.
+constexpr int startNoteSeconds = 5;
 const sf::Color skyColor(101, 156, 239, 255);
 // What the view shows beyond the level once the user has moved it: darker
 // than the sky, so a level maker sees where the level ends.
@@ -64,12 +65,6 @@ std::string fullPath(const std::string& file)
 }
 }
 
-bool MyGame::PreviewKey::operator==(const PreviewKey& other) const
-{
-    return cell == other.cell && revision == other.revision && visible == other.visible && shift == other.shift
-        && tool == other.tool && brush == other.brush;
-}
-
 MyGame::MyGame()
 {
     document.addListener(*this);
@@ -105,112 +100,19 @@ void MyGame::loadContent()
         if (const std::string hint = files.howToPlayWithoutALevel(); !hint.empty())
             std::cout << hint << std::endl;
     play.run().setLevelFile(fullPath(files.level()));
-    tileset.loadFromFile(files.tileset(level().tilesetFileName), sf::IntRect());
+    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
     font.load(files.picture(fontFileName));
     if (!files.settings().empty())
         settings = Settings::read(files.settings());
-    startKeepingEdits();
+    if (levelRead)
+        levelRead();
 }
 
-void MyGame::startKeepingEdits()
+void MyGame::showStartNote(std::string note)
 {
-    if (files.recoveries().empty())
-        return;
-    const RecoveryPlace first = RecoveryPlace::of(files.level(), files.recoveries());
-    // A place another game holds is that game's: not offered, opened or dropped here.
-    std::vector<RecoveryPlace> kept;
-    for (const RecoveryPlace& place : first.keptPlaces())
-        if (!place.heldByAnotherGame())
-            kept.push_back(place);
-    if (first.heldByAnotherGame())
-        std::cout << "Another game keeps the unsaved edits of " << levelName()
-                  << ": this one keeps its own beside them" << std::endl;
-    const RecoveryPlace place = kept.empty() ? first : kept.front();
-    const RecoveryPlace::State state = kept.empty() ? RecoveryPlace::State::None : place.state();
-    const auto whenKept = [](const RecoveryPlace& at) { return RecoveryPlace::timeText(*at.keptAt()); };
-    const std::string when = state == RecoveryPlace::State::None ? "" : whenKept(place);
-    const std::string none = "No unsaved edits of " + levelName() + " are kept";
-    switch (keptAtStart) {
-    case CommandLine::Kept::Offer:
-        if (state == RecoveryPlace::State::Fresh) {
-            std::cout << "Unsaved edits of " << levelName() << " from " << when << " are kept: \""
-                      << command("--recover") << "\" opens them, \"" << command("--discard-recovery")
-                      << "\" drops them, new edits replace them" << std::endl;
-            noticeUpdates = noticeSeconds * 1000 / framePeriodMs;
-        }
-        break;
-    case CommandLine::Kept::Discard:
-        if (kept.empty())
-            std::cout << none << std::endl;
-        for (const RecoveryPlace& dropping : kept) {
-            const std::string from = whenKept(dropping);
-            if (dropping.remove())
-                std::cout << "Dropped the unsaved edits of " << levelName() << " from " << from << std::endl;
-            else
-                std::cout << "Could not drop the unsaved edits kept in '" << EscapedText::of(dropping.journal()) << "'"
-                          << std::endl;
-        }
-        break;
-    case CommandLine::Kept::Recover: {
-        if (state == RecoveryPlace::State::None) {
-            std::cout << none << std::endl;
-            break;
-        }
-        std::string refusal;
-        std::optional<RecoveryJournal::Replayed> replayed
-            = RecoveryJournal::replay(place.base(), place.journal(), refusal);
-        if (!replayed) {
-            std::cout << "Could not read the unsaved edits kept in '" << EscapedText::of(place.journal()) << "'"
-                      << std::endl
-                      << "Reason: " << refusal << std::endl;
-            break;
-        }
-        std::string line = "Recovered the unsaved edits of " + levelName() + " from " + when;
-        if (state == RecoveryPlace::State::Stale)
-            line += ", kept before the level was last saved,";
-        if (!replayed->complete)
-            line += " but for the last of them, which could not be read,";
-        line += ": Control+Z takes them back, Control+S saves them";
-        // The others wait for a later --recover, the newest first.
-        for (std::size_t other = 1; other < kept.size(); ++other)
-            line += "\nAlso kept: the unsaved edits of " + levelName() + " from " + whenKept(kept[other]) + ", in '"
-                + EscapedText::of(kept[other].journal()) + "'";
-        // A journal read to its end goes on as it is; one cut short starts
-        // again, with all that could be read as its first change.
-        keeper.emplace(place, document, replayed->complete);
-        document.replaceCells(std::move(replayed->level), line);
-        return;
-    }
-    }
-    keeper.emplace(first, document, false);
-}
-
-void MyGame::finishRun()
-{
-    if (!keeper)
-        return;
-    if (const std::optional<std::string> journal = keeper->finish())
-        std::cout << "Unsaved edits of " << levelName() << " kept in " << EscapedText::of(*journal) << std::endl;
-    else if (const std::string why = keeper->failure(); !why.empty() && document.isModified())
-        sayNotKept(why);
-    keeper.reset();
-}
-
-void MyGame::sayNotKept(const std::string& why)
-{
-    std::cout << "Unsaved edits of " << levelName() << " could NOT be kept: " << why << "; save them with Control+S"
-              << std::endl;
-}
-
-std::string MyGame::levelName() const
-{
-    return EscapedText::of(files.level());
-}
-
-std::string MyGame::command(const std::string& option) const
-{
-    return "quillhop " + option + EscapedText::of(files.levelArguments());
+    startNote = std::move(note);
+    startNoteUpdates = startNoteSeconds * 1000 / framePeriodMs;
 }
 
 void MyGame::initialize()
@@ -230,14 +132,12 @@ void MyGame::handleEvent(sf::Event event)
     Game::handleEvent(event);
     // While the palette is open the player stands still and a click picks a
     // picture; that click is no press for the editor to paint with.
-    if (!paletteOpen) {
+    if (!editor.paletteOpen) {
         play.handleEvent(event);
-        stroke.handleEvent(event);
+        editor.handleEvent(event);
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
-        // A picture chosen is another brush: it ends a stamp.
-        if (palette().tileAt({event.mouseButton.x, event.mouseButton.y}))
-            tools.endStamp();
-        palette().pick({event.mouseButton.x, event.mouseButton.y}, brush);
+        if (const std::optional<sf::Vector2i> tile = palette().tileAt({event.mouseButton.x, event.mouseButton.y}))
+            editor.choosePicture(*tile);
     }
     // A middle press that comes up where it went down picks; one that moves drags the view.
     if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Middle) {
@@ -246,8 +146,9 @@ void MyGame::handleEvent(sf::Event event)
         && *middlePress != sf::Vector2i(event.mouseMove.x, event.mouseMove.y)) {
         middlePress.reset();
     } else if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Middle) {
-        if (middlePress && !paletteOpen)
-            pickAt(*middlePress);
+        if (middlePress && !editor.paletteOpen)
+            if (const std::optional<sf::Vector2i> picked = cellUnder(*middlePress))
+                editor.pickAt(*picked);
         middlePress.reset();
     }
     const sf::Vector2i scrollBefore = camera.scroll();
@@ -257,29 +158,29 @@ void MyGame::handleEvent(sf::Event event)
     if (event.type != sf::Event::KeyPressed)
         return;
 
-    const sf::Event::KeyEvent& key = event.key;
-    if (handleEditorKey(key))
-        return;
-    if (key.code == sf::Keyboard::S && key.control) {
-        if (document.save(files.level(), files.savedMessage()))
-            sounds.play(SoundEffect::Save);
-    } else if (key.code == sf::Keyboard::N && key.control) {
-        document.newLevel(20, 15);
-    } else if (key.code == sf::Keyboard::R) {
-        play.putPlayerAtStart();
-    } else if (key.code == sf::Keyboard::Y) {
-        player.stepMode = !player.stepMode;
-    } else if (key.code == sf::Keyboard::F) {
-        std::cout << "Running at " << fps << "fps" << std::endl;
-    } else if (key.code == sf::Keyboard::Z && key.control && !key.shift) {
-        document.undo();
-    } else if (key.code == sf::Keyboard::Z && key.control && key.shift) {
-        document.redo();
-    } else if (key.code == sf::Keyboard::M) {
-        sounds.setMuted(!sounds.muted());
-    } else if (key.code == sf::Keyboard::H) {
-        play.run().toggleGhost();
-    }
+    if (!editor.handleKey(event.key))
+        Control::dispatch(*this, event.key);
+}
+
+void MyGame::toggleGrid()
+{
+    settings.showGrid = !settings.showGrid;
+    if (!files.settings().empty())
+        settings.write(files.settings());
+}
+
+bool MyGame::panView(const sf::Event::KeyEvent& key)
+{
+    if (!editor.paletteOpen)
+        return false;
+    camera.panBy(pixelsOf(arrowDirection(key.code)));
+    return true;
+}
+
+void MyGame::save()
+{
+    if (document.save(files.level(), files.savedMessage()))
+        sounds.play(SoundEffect::Save);
 }
 
 void MyGame::update()
@@ -290,27 +191,20 @@ void MyGame::update()
         inputSinceDraw = true;
     if (const std::string notice = sounds.takeNotice(); !notice.empty())
         std::cout << notice << std::endl;
-    if (keeper) {
-        if (const std::optional<std::string> why = keeper->takeFailure())
-            sayNotKept(*why);
-        if (const std::optional<std::string> where = keeper->takeNotice())
-            std::cout << *where << std::endl;
-    }
+    if (updated)
+        updated();
     // The note going is a change of the picture, in the palette too.
-    if (noticeUpdates > 0 && --noticeUpdates == 0)
+    if (startNoteUpdates > 0 && --startNoteUpdates == 0)
         inputSinceDraw = true;
-    regions.update(document, tools);
-    // The palette stops the game: no painting, no movement, no sliding tile.
-    if (paletteOpen) {
-        tools.release(document, brush);
-        return;
-    }
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
+    // The palette stops the game: no movement, no sliding tile.
+    if (editor.paletteOpen)
+        return;
     play.update();
     moveCamera();
     scrollX += 1;
-    if (scrollX + static_cast<float>(Level::tileSize) >= windowWidth)
+    if (scrollX + static_cast<float>(Level::tileSize) >= slidingTileTrack)
         scrollX = 0;
 }
 
@@ -318,21 +212,26 @@ void MyGame::draw()
 {
     Game::draw();
     window.clear(skyColor);
-    // A level that fits the window is drawn through the untouched default view, as it always was.
+    // A level that fits the window is drawn through the untouched default view: window pixels are world pixels.
     const bool throughCamera = camera.inUse();
     if (throughCamera)
         window.setView(camera.view());
     const sf::Color outside = camera.hasMoved() ? outsideColor : skyColor;
-    const sf::Vector2f extent(static_cast<float>(static_cast<std::int64_t>(level().width) * Level::tileSize),
-        static_cast<float>(static_cast<std::int64_t>(level().height) * Level::tileSize));
+    const sf::Vector2f extent(static_cast<float>(static_cast<std::int64_t>(level.width) * Level::tileSize),
+        static_cast<float>(static_cast<std::int64_t>(level.height) * Level::tileSize));
     if (outside != skyColor)
         TileRenderer::drawBackdrop(window, extent, skyColor, outside);
     const auto drawShrunk = [this](sf::RenderTarget& target, const sf::Texture& shrunk, int tileSize) {
         drawLevel(target, shrunk, tileSize, sf::Vector2f(0, 0), 1.0f);
     };
-    if (!zoomedOut.draw(window, camera, level(), tileset, skyColor, outside, drawShrunk))
+    if (!zoomedOutPicture.draw(window, camera, level, tileset, skyColor, outside, drawShrunk))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
-    overlay.draw(window, camera, level(), settings.showGrid, preview(), tools.selection(), tileset);
+    // A screen on every side, so that a region's parts joined just off the
+    // window show as one.
+    const CellRect visible = EditorOverlay::visibleCells(
+        camera, level, static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
+    overlay.draw(window, camera, level, settings.showGrid, editor.preview(*this, settings.showGrid, visible),
+        document.selection(), tileset);
     if (play.run().ghostShown())
         play.run().ghost().draw(window);
     player.draw(&window);
@@ -344,15 +243,12 @@ void MyGame::draw()
     window.draw(slidingTile, sf::RenderStates::Default);
     RunBanner::draw(window, font, play.run().banner());
 
-    if (paletteOpen) {
+    if (editor.paletteOpen) {
         std::vector<std::string> switchedOn;
-        if (tools.leftTool() == EditorTools::LeftTool::Fill)
-            switchedOn.push_back("G");
-        if (tools.leftTool() == EditorTools::LeftTool::Select)
-            switchedOn.push_back("E");
-        if (settings.showGrid)
-            switchedOn.push_back("Control+G");
-        palette().draw(window, tileset, font, brush, level().width, level().height, switchedOn);
+        for (const Control& control : Control::all())
+            if (control.shownOn(*this))
+                switchedOn.push_back(control.keys);
+        palette().draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn);
     }
     statusLine().draw(window, font);
     window.display();
@@ -360,7 +256,7 @@ void MyGame::draw()
 
 bool MyGame::pictureChanged()
 {
-    const bool changed = !paletteOpen || inputSinceDraw;
+    const bool changed = !editor.paletteOpen || inputSinceDraw;
     inputSinceDraw = false;
     return changed;
 }
@@ -372,22 +268,17 @@ Palette MyGame::palette() const
 
 StatusLine MyGame::statusLine() const
 {
-    StatusLine line{paletteOpen, brush, player.stepMode, camera.zoom(),
-        tools.leftTool() == EditorTools::LeftTool::Fill, noticeUpdates > 0 ? "unsaved edits kept: --recover" : ""};
+    const sf::Vector2i stampSize = editor.stamp() ? editor.stamp()->size() : sf::Vector2i();
+    StatusLine line{editor.paletteOpen, editor.brush, player.stepMode, camera.zoom(),
+        StatusLine::toolText(editor.leftTool(), stampSize), startNoteUpdates > 0 ? startNote : ""};
     line.muted = sounds.muted();
     line.ghostHidden = !play.run().ghostShown();
-    line.selecting = tools.leftTool() == EditorTools::LeftTool::Select;
-    if (tools.leftTool() == EditorTools::LeftTool::Stamp)
-        line.stamp = tools.stamp()->size();
     return line;
 }
 
 void MyGame::levelResized(sf::Vector2i size, sf::Vector2i shift)
 {
     camera.setLevelSize(pixelsOf(size));
-    // A stroke held through it goes on from where the cursor is, not along
-    // a line from a cell that is another one now; the selection moves with its cells.
-    tools.levelResized(size, shift);
     // The player and the view move with the cells, so a column added at the
     // left leaves both where they were in the level.
     if (shift == sf::Vector2i(0, 0))
@@ -400,69 +291,11 @@ void MyGame::levelResized(sf::Vector2i size, sf::Vector2i shift)
 void MyGame::levelReplaced(sf::Vector2i size)
 {
     camera.setLevelSize(pixelsOf(size));
-    tools.levelReplaced();
 }
 
 void MyGame::levelLoaded(sf::Vector2i size)
 {
     levelReplaced(size);
-}
-
-bool MyGame::handleEditorKey(const sf::Event::KeyEvent& key)
-{
-    if (const auto kind = Brush::kindForKey(key.code)) {
-        brush.kind = *kind;
-        tools.endStamp();
-        return true;
-    }
-    if (key.code == sf::Keyboard::G && key.control) {
-        settings.showGrid = !settings.showGrid;
-        if (!files.settings().empty())
-            settings.write(files.settings());
-        return true;
-    }
-    if (key.code == sf::Keyboard::G) {
-        const bool filling = tools.leftTool() == EditorTools::LeftTool::Fill;
-        tools.setLeftTool(filling ? EditorTools::LeftTool::Brush : EditorTools::LeftTool::Fill);
-        return true;
-    }
-    if (key.code == sf::Keyboard::E) {
-        const bool selecting = tools.leftTool() == EditorTools::LeftTool::Select;
-        tools.setLeftTool(selecting ? EditorTools::LeftTool::Brush : EditorTools::LeftTool::Select);
-        return true;
-    }
-    if (key.code == sf::Keyboard::Tab || (key.code == sf::Keyboard::Escape && paletteOpen)) {
-        paletteOpen = key.code == sf::Keyboard::Tab && !paletteOpen;
-        return true;
-    }
-    if (regions.handleKey(key, document, tools))
-        return true;
-    const sf::Vector2i direction = Palette::arrowDirection(key.code);
-    if (!paletteOpen || direction == sf::Vector2i(0, 0))
-        return false;
-    if (!key.control)
-        panView(direction);
-    else if (key.shift)
-        // The left and top edges: an arrow pointing out of the level grows it.
-        document.resize(-direction.x, -direction.y, true);
-    else
-        document.resize(direction.x, direction.y, false);
-    return true;
-}
-
-void MyGame::panView(sf::Vector2i cells)
-{
-    camera.panBy(pixelsOf(cells));
-}
-
-void MyGame::pickAt(sf::Vector2i windowPixel)
-{
-    const std::optional<sf::Vector2i> cell = cellUnder(windowPixel);
-    if (!cell || cell->x >= level().width || cell->y >= level().height || cell->x < 0 || cell->y < 0)
-        return;
-    brush.pickFrom(level().getBlock(cell->x, cell->y));
-    tools.endStamp();
-    std::cout << "Picked " << brush.description() << " at: " << cell->x << "," << cell->y << std::endl;
 }
 
 void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)
@@ -480,34 +313,40 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
 void MyGame::drawLevel(
     sf::RenderTarget& target, const sf::Texture& texture, int tileSize, sf::Vector2f offset, float scale)
 {
-    tiles.draw(target, level(), texture, tileSize, offset, scale);
+    tiles.draw(target, level, texture, tileSize, offset, scale);
 }
 
 void MyGame::editWithMouse()
 {
     const std::uint64_t before = document.revision();
-    // A stroke lasts until every button is up, wherever the cursor goes meanwhile.
-    stroke.update();
-    if (!stroke.isAnyHeld()) {
-        tools.release(document, brush);
-        soundOfEdit(before);
-        return;
-    }
     // A zoom moves the world under a cursor that stands still: no line joins the two.
     if (camera.zoom() != strokeZoom) {
-        tools.breakLine();
+        editor.breakLine();
         strokeZoom = camera.zoom();
     }
-    strokeErases = stroke.isHeld(sf::Mouse::Right) || brush.kindRow().erases();
-    tools.update(document, brush, cellUnder(Input::getMousePosition(window)), stroke.isHeld(sf::Mouse::Left),
-        stroke.isHeld(sf::Mouse::Right), shiftHeld());
+    editor.update(*this);
     soundOfEdit(before);
 }
 
 void MyGame::soundOfEdit(std::uint64_t before)
 {
     if (document.revision() != before)
-        sounds.playUnlessPlaying(strokeErases ? SoundEffect::Erase : SoundEffect::Paint);
+        sounds.playUnlessPlaying(editor.strokeErases() ? SoundEffect::Erase : SoundEffect::Paint);
+}
+
+bool MyGame::isDown(sf::Mouse::Button button) const
+{
+    return Input::isButtonPressed(button);
+}
+
+std::optional<sf::Vector2i> MyGame::cell() const
+{
+    return cellUnder(Input::getMousePosition(window));
+}
+
+bool MyGame::shift() const
+{
+    return Input::isKeyPressed(sf::Keyboard::LShift) || Input::isKeyPressed(sf::Keyboard::RShift);
 }
 
 std::optional<sf::Vector2i> MyGame::cellUnder(sf::Vector2i windowPixel) const
@@ -517,42 +356,6 @@ std::optional<sf::Vector2i> MyGame::cellUnder(sf::Vector2i windowPixel) const
         return std::nullopt;
     const sf::Vector2f world = camera.worldPoint(windowPixel);
     return sf::Vector2i(cellOf(world.x), cellOf(world.y));
-}
-
-const ToolPreview& MyGame::preview()
-{
-    static const ToolPreview none;
-    // Holds no stamp's cells beyond the frame that shows them.
-    livePreview = {};
-    if (paletteOpen)
-        return none;
-    const bool shift = shiftHeld();
-    if (!settings.showGrid && !tools.outlinesAlways(shift))
-        return none;
-    const std::optional<sf::Vector2i> cell = cellUnder(Input::getMousePosition(window));
-    if (!cell)
-        return none;
-    // A screen on every side, so that a region's parts joined just off the
-    // window show as one.
-    const CellRect visible = EditorOverlay::visibleCells(
-        camera, level(), static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
-    // The selection's and the stamp's outlines cost no walk, and follow state of their own.
-    const bool cheap = tools.leftTool() == EditorTools::LeftTool::Select || tools.leftTool() == EditorTools::LeftTool::Stamp;
-    if (tools.stroking() || cheap) {
-        livePreview = tools.preview(document, brush, *cell, shift, visible);
-        return livePreview;
-    }
-    const PreviewKey key{*cell, document.revision(), visible, shift, tools.leftTool(), brush};
-    if (!previewKey || !(*previewKey == key)) {
-        lastPreview = tools.preview(document, brush, *cell, shift, visible);
-        previewKey = key;
-    }
-    return lastPreview;
-}
-
-bool MyGame::shiftHeld()
-{
-    return Input::isKeyPressed(sf::Keyboard::LShift) || Input::isKeyPressed(sf::Keyboard::RShift);
 }
 
 void MyGame::moveCamera()

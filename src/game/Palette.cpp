@@ -54,14 +54,6 @@ std::optional<sf::Vector2i> Palette::tileAt(sf::Vector2i pixel) const
     return sf::Vector2i(static_cast<int>(x), static_cast<int>(y));
 }
 
-void Palette::pick(sf::Vector2i pixel, Brush& brush) const
-{
-    if (const auto tile = tileAt(pixel)) {
-        brush.tileX = tile->x;
-        brush.tileY = tile->y;
-    }
-}
-
 sf::FloatRect Palette::tileArea(int tileX, int tileY) const
 {
     const float tilePixels = static_cast<float>(Level::tileSize) * tileScale;
@@ -73,17 +65,6 @@ sf::Vector2f Palette::lineOrigin(int row) const
 {
     const float left = tilesOrigin.x + static_cast<float>(tileCount.x * Level::tileSize) * tileScale + margin;
     return sf::Vector2f(left, tilesOrigin.y + static_cast<float>(row * lineHeight));
-}
-
-sf::Vector2i Palette::arrowDirection(sf::Keyboard::Key key)
-{
-    switch (key) {
-    case sf::Keyboard::Right: return {1, 0};
-    case sf::Keyboard::Left: return {-1, 0};
-    case sf::Keyboard::Down: return {0, 1};
-    case sf::Keyboard::Up: return {0, -1};
-    default: return {0, 0};
-    }
 }
 
 std::string Palette::kindLine(Brush::Kind kind)
@@ -139,15 +120,15 @@ void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const B
     int row = 0;
     int place = 0;
     for (const BrushKind& kind : BrushKind::all()) {
-        if (kind.key == sf::Keyboard::Unknown)
+        if (!kind.chosenByKey())
             continue;
         // The places of the run share the row under the building kinds, before the level's size.
-        if (kind.ownControl)
-            line(placesRow, kindLine(kind.id), kind.id == brush.kind, placeColumns * place++);
-        else
+        if (kind.buildsWith())
             line(row++, kindLine(kind.id), kind.id == brush.kind);
+        else
+            line(placesRow, kindLine(kind.id), kind.id == brush.kind, placeColumns * place++);
     }
-    line(5, sizeLine(levelWidth, levelHeight), false);
+    line(sizeRow, sizeLine(levelWidth, levelHeight), false);
     for (std::size_t i = 0; i < legend.size(); ++i)
         line(legendRow + static_cast<int>(i), legend[i]->paletteLabel,
             std::find(switchedOn.begin(), switchedOn.end(), legend[i]->keys) != switchedOn.end());

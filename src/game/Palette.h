@@ -2,6 +2,7 @@
 
 #include "game/BitmapText.h"
 #include "editor/Brush.h"
+#include "editor/BrushKind.h"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -12,6 +13,15 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// How many kinds the palette lists one a line, from the kinds' table.
+constexpr int buildingKinds()
+{
+    int count = 0;
+    for (const BrushKind& kind : BrushKind::all())
+        count += kind.buildsWith() ? 1 : 0;
+    return count;
+}
 
 // Where the palette puts the tileset in the window, and which tile a click
 // picks. The tileset is shown whole, scaled to fit the window's left part
@@ -35,20 +45,17 @@ public:
 
     // The tile under a window pixel, or nothing outside the tiles.
     std::optional<sf::Vector2i> tileAt(sf::Vector2i pixel) const;
-    // Makes the tile under a click the brush's picture; a click elsewhere changes nothing.
-    void pick(sf::Vector2i pixel, Brush& brush) const;
     // The window rectangle that shows tile (x, y).
     sf::FloatRect tileArea(int tileX, int tileY) const;
-    // Where line `row` of the list beside the tileset starts (0 to 3 the
-    // kinds to build with, 4 the places of the run side by side, 5 the
-    // level's size, from 7 the legend of the tools).
+    // Where line `row` of the list beside the tileset starts: the kinds to
+    // build with one a line, the places of the run side by side on the next,
+    // the level's size, and after a blank line the legend of the tools.
     sf::Vector2f lineOrigin(int row) const;
-    static constexpr int placesRow = 4;
+    static constexpr int placesRow = buildingKinds();
     static constexpr int placeColumns = 8; // characters a place's line takes on its row
-    static constexpr int legendRow = 7;
+    static constexpr int sizeRow = placesRow + 1;
+    static constexpr int legendRow = sizeRow + 2;
 
-    // Right (1, 0), Left (-1, 0), Down (0, 1), Up (0, -1); (0, 0) for any other key.
-    static sf::Vector2i arrowDirection(sf::Keyboard::Key key);
     static std::string kindLine(Brush::Kind kind);
     static std::string sizeLine(int width, int height);
 

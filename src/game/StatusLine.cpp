@@ -26,12 +26,8 @@ std::string StatusLine::text() const
         add("step mode");
     if (!brush.isDefault())
         add("brush: " + brush.description());
-    if (filling)
-        add("tool: fill");
-    if (selecting)
-        add("tool: select");
-    if (stamp.x > 0 && stamp.y > 0)
-        add("tool: stamp " + std::to_string(stamp.x) + " x " + std::to_string(stamp.y));
+    if (!tool.empty())
+        add("tool: " + tool);
     if (zoom != 1)
         add("zoom " + zoomText(zoom));
     if (muted)
@@ -50,6 +46,17 @@ std::string StatusLine::zoomText(float zoom)
     if (zoom >= 1)
         return std::to_string(static_cast<long>(std::lround(zoom)));
     return "1/" + std::to_string(static_cast<long>(std::lround(1 / zoom)));
+}
+
+std::string StatusLine::toolText(EditorTools::LeftTool tool, sf::Vector2i stampSize)
+{
+    switch (tool) {
+    case EditorTools::LeftTool::Fill: return "fill";
+    case EditorTools::LeftTool::Select: return "select";
+    case EditorTools::LeftTool::Stamp: return "stamp " + std::to_string(stampSize.x) + " x " + std::to_string(stampSize.y);
+    case EditorTools::LeftTool::Brush: break;
+    }
+    return "";
 }
 
 int StatusLine::scaleFor(const std::string& text, int windowWidth)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "game/BitmapText.h"
 #include "editor/Brush.h"
+#include "editor/EditorTools.h"
+#include "game/BitmapText.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -9,9 +10,9 @@
 #include <string>
 
 // The line of text at the bottom of the window that says what differs from
-// the defaults: the palette, the brush, the left button's tool, step mode, the zoom, the
-// sound and the ghost. At the defaults
-// it says nothing and draws nothing, so the picture stays as it always was.
+// the defaults: the palette, the brush, the left button's tool, step mode,
+// the zoom, the sound and the ghost. At the defaults it says nothing and
+// draws nothing, so the window shows the game alone.
 struct StatusLine {
     // "" at the defaults; otherwise the differences, in a fixed order, joined by "  |  ".
     std::string text() const;
@@ -19,6 +20,9 @@ struct StatusLine {
     static std::string zoomText(float zoom);
     // The largest of the font's scales 2 and 1 at which the line fits the width.
     static int scaleFor(const std::string& text, int windowWidth);
+    // The left button's tool as the line names it: "fill", "select",
+    // "stamp 4 x 2"; "" for the brush, the default.
+    static std::string toolText(EditorTools::LeftTool tool, sf::Vector2i stampSize);
 
     // A dark strip along the bottom of the target's default view with the
     // text on it; nothing at the defaults.
@@ -28,10 +32,8 @@ struct StatusLine {
     Brush brush;
     bool stepMode = false;
     float zoom = 1;
-    bool filling = false; // the left button fills instead of painting
+    std::string tool = ""; // the left button's tool, as toolText names it
     std::string note = ""; // a word for the first seconds of a run, last
-    bool selecting = false; // the left button selects
-    sf::Vector2i stamp = {0, 0}; // the size of the stamp the left button puts down; none at (0, 0)
     bool muted = false;
     bool ghostHidden = false; // the best run's ghost is not drawn
 };

@@ -1,5 +1,6 @@
 #include "run/LevelMarks.h"
 
+#include "level/CellNames.h"
 #include "level/Level.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ bool LevelMarks::reachesGoal(const Level& level, const sf::FloatRect& box)
     const auto [firstRow, endRow] = cellsAcross(box.top, box.top + box.height, level.height);
     for (long long y = firstRow; y < endRow; ++y)
         for (long long x = firstColumn; x < endColumn; ++x)
-            if (cellOf(level, static_cast<int>(x), static_cast<int>(y)).name == goalName)
+            if (cellOf(level, static_cast<int>(x), static_cast<int>(y)).name == CellNames::goal)
                 return true;
     return false;
 }
@@ -67,7 +68,7 @@ void LevelMarks::cellsChanged(const CellRect&, const ChangedCells& cells)
         if (cell.x < 0 || cell.y < 0 || cell.x >= level.width || cell.y >= level.height)
             return;
         keptDigest.rowChanged(cell.y);
-        if (cellOf(level, cell.x, cell.y).name == startName)
+        if (cellOf(level, cell.x, cell.y).name == CellNames::start)
             starts.insert({cell.y, cell.x});
         else
             starts.erase({cell.y, cell.x});
@@ -100,6 +101,6 @@ void LevelMarks::findStarts()
     starts.clear();
     for (int y = 0; y < level.height; ++y)
         for (int x = 0; x < level.width; ++x)
-            if (cellOf(level, x, y).name == startName)
+            if (cellOf(level, x, y).name == CellNames::start)
                 starts.insert({y, x});
 }

@@ -14,16 +14,13 @@
 class Level;
 
 // The places of a run that the level holds, kept as the level document tells
-// its changes: the cells named "Start" (the first of them, row by row from
-// the top, is where the player starts) and how many edits the level has
-// had, so that a run knows whether the level changed under it, and the
-// level's digest, which its records are kept by. A cell named "Flag" is a goal.
+// its changes: the start cells (the first of them, row by row from the top,
+// is where the player starts) and how many edits the level has had, so that
+// a run knows whether the level changed under it, and the level's digest,
+// which its records are kept by. The cells' names are CellNames'.
 class LevelMarks final : public LevelListener {
 public:
-    static constexpr const char* startName = "Start";
-    static constexpr const char* goalName = "Flag";
-
-    // The level it reads changed cells from: the document's, which outlives it.
+    // The level it reads changed cells from, which outlives it.
     explicit LevelMarks(const Level& level);
 
     // The first start cell, the top row first and each row from the left.

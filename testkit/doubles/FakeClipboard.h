@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/DesktopClipboard.h"
+#include "editor/DesktopClipboard.h"
 
 #include <mutex>
 #include <string>

@@ -1,5 +1,7 @@
 #include "editor/Brush.h"
 
+#include "editor/LevelDocument.h"
+#include "support/Painting.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -75,17 +77,19 @@ TEST(Brush, EachBrushOnEachKindOfCell)
         Level level;
         level.newLevel(5, 3);
         level.setBlock(3, 1, c.before);
-        EditHistory history;
+        std::ostringstream out;
+        LevelDocument document(level, out);
 
-        EXPECT_EQ(c.brush.paint(level, history, 3, 1), c.line);
-        history.endStroke();
+        paintCell(document, c.brush, {3, 1});
+        EXPECT_EQ(out.str(), c.line.empty() ? "" : c.line + "\n");
+        document.endStroke();
 
         EXPECT_TRUE(sameBlock(level.getBlock(3, 1), c.after));
         // A change is one step of the history, and undoing it gives the cell back.
         const bool changed = !sameBlock(c.before, c.after);
-        ASSERT_EQ(history.undoableSteps(), changed ? 1u : 0u);
+        ASSERT_EQ(document.history().undoableSteps(), changed ? 1u : 0u);
         if (changed) {
-            history.undo(level);
+            document.undo();
             EXPECT_TRUE(sameBlock(level.getBlock(3, 1), c.before));
         }
     }
@@ -96,12 +100,15 @@ TEST(Brush, AStrokeOfAnyBrushIsOneStep)
     Level level;
     level.newLevel(6, 2);
     level.setBlock(4, 0, plank);
-    EditHistory history;
+    std::ostringstream out;
+    LevelDocument document(level, out);
     for (int x = 0; x < 6; ++x)
-        brushOf(Brush::Kind::Decoration, 3, 2).paint(level, history, x, 0);
-    history.endStroke();
-    EXPECT_EQ(history.undoableSteps(), 1u);
-    EXPECT_EQ(history.undo(level), 5u); // the plank was never painted over
+        paintCell(document, brushOf(Brush::Kind::Decoration, 3, 2), {x, 0});
+    document.endStroke();
+    EXPECT_EQ(document.history().undoableSteps(), 1u);
+    out.str("");
+    document.undo();
+    EXPECT_EQ(out.str(), "Undo: 5 cells\n"); // the plank was never painted over
 }
 
 TEST(Brush, TheDefaultIsTheSolidCrateAndKeysOneToFourChooseTheKind)
@@ -131,11 +138,12 @@ TEST(Brush, WhatEachBrushPaintsIsSavedAndReadBackExactly)
     Level level;
     level.newLevel(4, 1);
     level.tilesetFileName = "tiles.png";
-    EditHistory history;
-    brushOf(Brush::Kind::Block, 0, 2).paint(level, history, 0, 0);
-    brushOf(Brush::Kind::Platform, 1, 3).paint(level, history, 1, 0);
-    brushOf(Brush::Kind::Decoration, 4, 1).paint(level, history, 2, 0);
-    brushOf(Brush::Kind::Eraser).paint(level, history, 3, 0);
+    std::ostringstream out;
+    LevelDocument document(level, out);
+    paintCell(document, brushOf(Brush::Kind::Block, 0, 2), {0, 0});
+    paintCell(document, brushOf(Brush::Kind::Platform, 1, 3), {1, 0});
+    paintCell(document, brushOf(Brush::Kind::Decoration, 4, 1), {2, 0});
+    paintCell(document, brushOf(Brush::Kind::Eraser), {3, 0});
 
     std::stringstream file;
     level.write(file);

@@ -71,7 +71,8 @@ protected:
     }
 
     std::ostringstream out;
-    LevelDocument document{out};
+    Level edited;
+    LevelDocument document{edited, out};
     EditorTools tools;
     Brush brush;
 };

@@ -1,10 +1,13 @@
 #include "editor/LevelDocument.h"
 
+#include "support/Painting.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +39,10 @@ public:
         heard.push_back("loaded " + std::to_string(size.x) + "x" + std::to_string(size.y));
     }
     void levelSaved() override { heard.push_back("saved"); }
+    void selectionChanged(const std::optional<CellRect>& selection) override
+    {
+        heard.push_back(selection ? "selected " + rect(*selection) : "selection gone");
+    }
 
     std::vector<std::string> take()
     {
@@ -74,12 +81,13 @@ protected:
     void paintStroke(const std::vector<sf::Vector2i>& cells, const Brush& brush = Brush())
     {
         for (const sf::Vector2i& cell : cells)
-            document.paint(brush, cell);
+            paintCell(document, brush, cell);
         document.endStroke();
     }
 
     std::ostringstream out;
-    LevelDocument document{out};
+    Level edited;
+    LevelDocument document{edited, out};
     Recorder recorder;
     TempDir folder;
 };
@@ -95,7 +103,7 @@ TEST_F(LevelDocumentTest, TheLevelIsModifiedExactlyWhileItDiffersFromTheOneLastS
         bool modified;
     };
     const std::vector<Step> steps = {
-        {"a stroke still held", [&] { document.paint(Brush(), {0, 0}); }, true},
+        {"a stroke still held", [&] { paintCell(document, Brush(), {0, 0}); }, true},
         {"the stroke ended", [&] { document.endStroke(); }, true},
         {"undone", [&] { document.undo(); }, false},
         {"redone", [&] { document.redo(); }, true},
@@ -108,10 +116,10 @@ TEST_F(LevelDocumentTest, TheLevelIsModifiedExactlyWhileItDiffersFromTheOneLastS
         {"undone", [&] { document.undo(); }, false},
         {"painted over the same block", [&] { paintStroke({{0, 0}}); }, false},
         {"a stroke that ends where it began", [&] {
-             document.paint(Brush(), {3, 3});
+             paintCell(document, Brush(), {3, 3});
              Brush eraser;
              eraser.kind = Brush::Kind::Eraser;
-             document.paint(eraser, {3, 3});
+             paintCell(document, eraser, {3, 3});
              document.endStroke();
          }, false},
         {"another edit after an undo leaves the saved state behind", [&] {
@@ -149,18 +157,20 @@ TEST_F(LevelDocumentTest, EveryEditPrintsItsLineAndTellsTheListenersWhatChanged)
         std::string printed;
         std::vector<std::string> heard;
     };
-    ChangeSet rect;
-    rect.set(2, 0, crate);
-    rect.set(3, 0, crate);
-    rect.set(9, 9, crate); // outside: not changed, not told
+    // Two cells of the top row, and two above it outside: not changed, not told.
+    const CellRect rect{{2, -1}, {2, 2}};
+    const CellClip crateCells = Brush().clip();
     const std::vector<Case> cases = {
-        {"a painted cell", [&] { document.paint(Brush(), {4, 2}); }, "Platform added at: 4,2\n", {"cells 4,2 1x1: 4,2"}},
-        {"the same cell again says so but changes nothing", [&] { document.paint(Brush(), {4, 2}); },
+        {"a painted cell", [&] { paintCell(document, Brush(), {4, 2}); }, "Platform added at: 4,2\n", {"cells 4,2 1x1: 4,2"}},
+        {"the same cell again says so but changes nothing", [&] { paintCell(document, Brush(), {4, 2}); },
             "Platform added at: 4,2\n", {}},
-        {"a guarded platform", [&] { document.paint(Brush(), {1, 1}); }, "", {}},
-        {"a change set", [&] { document.apply(rect, "Painted 2 x 1 cells: block (4,4)"); },
-            "Painted 2 x 1 cells: block (4,4)\n", {"cells 2,0 2x1: 2,0 3,0"}},
-        {"undo of the change set", [&] { document.undo(); }, "Undo: 2 cells\n", {"cells 2,0 2x1: 2,0 3,0"}},
+        {"a guarded platform", [&] { paintCell(document, Brush(), {1, 1}); }, "", {}},
+        {"a rectangle as a step of its own, its line said by its maker", [&] {
+             const Painted painted = document.paint(Paint::over(crateCells, BrushKind::Covers::AllButPlatforms, rect));
+             EXPECT_EQ(painted.changed, 2u);
+             document.say("Painted 2 x 1 cells: block (4,4)");
+         }, "Painted 2 x 1 cells: block (4,4)\n", {"cells 2,0 2x1: 2,0 3,0"}},
+        {"undo of the rectangle", [&] { document.undo(); }, "Undo: 2 cells\n", {"cells 2,0 2x1: 2,0 3,0"}},
         {"undo of the stroke", [&] { document.undo(); }, "Undo: 1 cells\n", {"cells 4,2 1x1: 4,2"}},
         {"nothing more to undo", [&] { document.undo(); }, "", {}},
         {"redo", [&] { document.redo(); }, "Redo: 1 cells\n", {"cells 4,2 1x1: 4,2"}},
@@ -205,6 +215,52 @@ TEST_F(LevelDocumentTest, ALoadReplacesTheLevelAndStartsTheHistoryAfresh)
     EXPECT_EQ(document.level().width, 2);
 }
 
+TEST_F(LevelDocumentTest, TheSelectionIsNoStepFollowsItsCellsAndGoesWithTheLevel)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::optional<CellRect> selection;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"selected past the edge: the part inside", [&] { document.select({{4, 2}, {5, 5}}); }, CellRect{{4, 2}, {2, 2}},
+            {"selected 4,2 2x2"}},
+        {"the same again tells nothing", [&] { document.select({{4, 2}, {2, 2}}); }, CellRect{{4, 2}, {2, 2}}, {}},
+        {"a column at the left moves it", [&] { document.resize(1, 0, true); }, CellRect{{5, 2}, {2, 2}},
+            {"resized 7x4 by 1,0", "selected 5,2 2x2"}},
+        {"a row at the bottom leaves it", [&] { document.resize(0, 1, false); }, CellRect{{5, 2}, {2, 2}},
+            {"resized 7x5 by 0,0"}},
+        {"undo of that row leaves it too", [&] { document.undo(); }, CellRect{{5, 2}, {2, 2}}, {"resized 7x4 by 0,0"}},
+        {"undo of the column moves it back", [&] { document.undo(); }, CellRect{{4, 2}, {2, 2}},
+            {"resized 6x4 by -1,0", "selected 4,2 2x2"}},
+        {"a paint and its undo leave it", [&] {
+             paintStroke({{4, 2}});
+             document.undo();
+         }, CellRect{{4, 2}, {2, 2}}, {"cells 4,2 1x1: 4,2", "cells 4,2 1x1: 4,2"}},
+        {"columns taken at the right cut it", [&] { document.resize(-1, 0, false); }, CellRect{{4, 2}, {1, 2}},
+            {"resized 5x4 by 0,0", "selected 4,2 1x2"}},
+        {"and take it away", [&] { document.resize(-1, 0, false); }, std::nullopt,
+            {"resized 4x4 by 0,0", "selection gone"}},
+        {"undo does not bring it back", [&] { document.undo(); }, std::nullopt, {"resized 5x4 by 0,0"}},
+        {"a new grid takes it away", [&] {
+             document.select({{0, 0}, {2, 2}});
+             document.newLevel(3, 3);
+         }, std::nullopt, {"selected 0,0 2x2", "replaced 3x3", "selection gone"}},
+        {"and so does a level put in place", [&] {
+             document.select({{1, 1}, {1, 1}});
+             document.replace(Level());
+         }, std::nullopt, {"selected 1,1 1x1", "loaded 0x0", "selection gone"}},
+        {"nothing is selected in a level of no cells", [&] { document.select({{0, 0}, {3, 3}}); }, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(document.selection(), c.selection);
+        EXPECT_EQ(recorder.take(), c.heard);
+    }
+}
+
 TEST_F(LevelDocumentTest, AListenerThatLeftHearsNothing)
 {
     document.removeListener(recorder);
@@ -213,9 +269,9 @@ TEST_F(LevelDocumentTest, AListenerThatLeftHearsNothing)
     EXPECT_TRUE(recorder.take().empty());
 }
 
-// The document makes the block of a brush once and keeps it while the
-// brush stays the same: a brush that differs in any one of its parts (a
-// picture picked one row lower, say) paints its own block at once.
+// A brush's block is made once for the many cells it paints: a brush that
+// differs in any one of its parts (a picture picked one row lower, say)
+// paints its own block at once.
 TEST_F(LevelDocumentTest, ABrushThatDiffersInAnyPartPaintsItsOwnBlockAtOnce)
 {
     struct Case {

@@ -41,9 +41,9 @@ TEST_F(SelectToolTest, ADragSelectsTheRectangleBetweenItsEndsFromEveryCornerAndO
     start({"......", "......", "......", "......"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        tools.clearSelection();
+        document.clearSelection();
         EXPECT_EQ(drag({c.press, c.release}), c.line);
-        EXPECT_EQ(tools.selection(), c.selected);
+        EXPECT_EQ(document.selection(), c.selected);
     }
     // Selecting changes no cell and makes no step.
     EXPECT_EQ(document.history().undoableSteps(), 0u);
@@ -95,7 +95,7 @@ TEST_F(SelectToolTest, ADragInsideTheSelectionMovesItsCellsAsOneStepThatUndoAndR
         start(before);
         drag({{1, 1}, {4, 2}});
         EXPECT_EQ(drag(c.moveDrag), c.line);
-        EXPECT_EQ(tools.selection(), c.selectedAfter);
+        EXPECT_EQ(document.selection(), c.selectedAfter);
         expectOneStep(before, c.after);
     }
 }
@@ -114,15 +114,21 @@ TEST_F(SelectToolTest, TheSelectionFollowsTheLevelsSize)
     start({"......", "......", "......"});
     drag({{3, 1}, {5, 2}});
     // A column added at the left moves it right; a smaller level cuts it.
-    tools.levelResized({7, 3}, {1, 0});
-    EXPECT_EQ(tools.selection(), (CellRect{{4, 1}, {3, 2}}));
-    tools.levelResized({5, 3}, {0, 0});
-    EXPECT_EQ(tools.selection(), (CellRect{{4, 1}, {1, 2}}));
-    tools.levelResized({3, 3}, {0, 0});
-    EXPECT_EQ(tools.selection(), std::nullopt);
+    document.resize(1, 0, true);
+    EXPECT_EQ(document.selection(), (CellRect{{4, 1}, {3, 2}}));
+    document.resize(-2, 0, false);
+    EXPECT_EQ(document.selection(), (CellRect{{4, 1}, {1, 2}}));
+    document.resize(-2, 0, false);
+    EXPECT_EQ(document.selection(), std::nullopt);
+    // Undoing the resizes brings the cells back, not the selection: it is no step.
+    document.undo();
+    EXPECT_EQ(document.selection(), std::nullopt);
     drag({{0, 0}, {1, 1}});
-    tools.levelReplaced();
-    EXPECT_EQ(tools.selection(), std::nullopt);
+    document.newLevel(6, 3);
+    EXPECT_EQ(document.selection(), std::nullopt);
+    drag({{0, 0}, {1, 1}});
+    document.undo();
+    EXPECT_EQ(document.selection(), std::nullopt);
 }
 
 } // namespace

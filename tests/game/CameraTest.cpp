@@ -1,4 +1,5 @@
 #include "game/Camera.h"
+#include "game/CameraChecks.h"
 #include "game/StatusLine.h"
 
 #include <SFML/Window/Event.hpp>
@@ -122,7 +123,7 @@ TEST(CameraTest, PanningStopsAtEveryEdgeOfTheLevel)
         Camera camera = cameraAt(c.level, c.zoom, {0, 0});
         camera.panBy(c.pan);
         EXPECT_EQ(camera.scroll(), c.scroll);
-        EXPECT_FALSE(camera.isFollowing());
+        EXPECT_FALSE(followsThePlayer(camera));
     }
 }
 
@@ -242,7 +243,7 @@ TEST(CameraTest, AMiddleDragMovesThePictureWithThePointerAndLeavesItThere)
     camera.handleEvent(middleButton(sf::Event::MouseButtonPressed, {300, 200}));
     camera.handleEvent(mouseMove({250, 180}));
     EXPECT_EQ(camera.scroll(), sf::Vector2i(1050, 220)); // the picture went 50 left and 20 up with the pointer
-    EXPECT_FALSE(camera.isFollowing());
+    EXPECT_FALSE(followsThePlayer(camera));
     camera.handleEvent(mouseMove({400, 300}));
     EXPECT_EQ(camera.scroll(), sf::Vector2i(900, 100));
 

@@ -1,23 +1,33 @@
 #include "game/Controls.h"
 
-#include "framework/CommandLine.h"
+#include "app/CommandLine.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// The first column of the README's table of controls, with the backticks of
-// its key names taken off.
-std::set<std::string> readmeControls()
+// A cell of a table without the backticks of its names.
+std::string plain(std::string cell)
+{
+    cell.erase(std::remove(cell.begin(), cell.end(), '`'), cell.end());
+    return cell;
+}
+
+// The rows of the README's table of controls, each its input, what it does
+// and its line in the palette's legend.
+std::vector<std::vector<std::string>> readmeControls()
 {
     std::istringstream readme(readFile(sourceDir() + "/README.md"));
-    std::set<std::string> keys;
+    std::vector<std::vector<std::string>> rows;
     std::string line;
     bool inTable = false;
     while (std::getline(readme, line)) {
@@ -29,49 +39,132 @@ std::set<std::string> readmeControls()
             break;
         if (!inTable || line.rfind("| ", 0) != 0 || line.rfind("| input", 0) == 0 || line.rfind("|---", 0) == 0)
             continue;
-        const std::string cell = line.substr(2, line.find(" |", 2) - 2);
+        std::vector<std::string> cells;
+        for (std::size_t at = 1; at < line.size();) {
+            const std::size_t end = line.find('|', at);
+            if (end == std::string::npos)
+                break;
+            std::string cell = line.substr(at, end - at);
+            const std::size_t first = cell.find_first_not_of(' ');
+            cell = first == std::string::npos ? "" : cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+            cells.push_back(plain(cell));
+            at = end + 1;
+        }
         // What happens without a key (falling out) is told in parentheses.
-        if (cell.rfind("(", 0) != 0)
-            keys.insert(cell);
+        if (!cells.empty() && cells.front().rfind("(", 0) != 0)
+            rows.push_back(cells);
     }
-    return keys;
+    return rows;
 }
 
-TEST(Controls, TheReadmeListsEveryControlOfTheTableAndNoOther)
+TEST(Controls, TheReadmesTableIsTheGamesRowForRowInEveryColumn)
 {
-    std::set<std::string> table;
-    for (const Control& control : Control::all())
-        EXPECT_TRUE(table.insert(control.keys).second) << "listed twice: " << control.keys;
-    const std::set<std::string> readme = readmeControls();
-    for (const std::string& keys : table)
-        EXPECT_EQ(readme.count(keys), 1u) << "the README's controls do not list: " << keys;
-    for (const std::string& keys : readme)
-        EXPECT_EQ(table.count(keys), 1u) << "the README lists a control the game does not have: " << keys;
+    std::set<std::string> keys;
+    std::vector<std::vector<std::string>> table;
+    for (const Control& control : Control::all()) {
+        EXPECT_TRUE(keys.insert(control.keys).second) << "listed twice: " << control.keys;
+        table.push_back({control.keys, control.what, control.paletteLabel});
+    }
+    EXPECT_EQ(readmeControls(), table);
 }
 
-// The terms of the manual page's CONTROLS: the ".B" line after each ".TP".
-std::set<std::string> manualControls()
+// The manual page's CONTROLS: each ".TP" paragraph's term (the ".B" line
+// after it) and its text, the font requests and escapes taken off.
+std::vector<std::pair<std::string, std::string>> manualControls()
 {
     std::istringstream page(readFile(sourceDir() + "/docs/quillhop.6.in"));
-    std::set<std::string> terms;
+    std::vector<std::pair<std::string, std::string>> controls;
     bool inControls = false;
     bool term = false;
     for (std::string line; std::getline(page, line);) {
         if (line.rfind(".SH ", 0) == 0)
             inControls = line == ".SH CONTROLS";
-        if (inControls && term && line.rfind(".B ", 0) == 0)
-            terms.insert(line.substr(3));
-        term = line == ".TP";
+        const bool paragraphEnds = line.rfind(".TP", 0) == 0 || line.rfind(".SS", 0) == 0 || line.rfind(".SH", 0) == 0
+            || line.rfind(".PP", 0) == 0;
+        if (!inControls || paragraphEnds) {
+            term = line == ".TP";
+            continue;
+        }
+        if (term && line.rfind(".B ", 0) == 0) {
+            controls.push_back({line.substr(3), ""});
+            term = false;
+            continue;
+        }
+        if (controls.empty())
+            continue;
+        std::string words = line;
+        // ".B Platform" and ".BR Platform ." as the words they show.
+        if (line.rfind(".B ", 0) == 0 || line.rfind(".I ", 0) == 0) {
+            words = line.substr(3);
+        } else if (line.rfind(".BR ", 0) == 0 || line.rfind(".IR ", 0) == 0 || line.rfind(".RB ", 0) == 0) {
+            words = line.substr(4);
+            words.erase(std::remove(words.begin(), words.end(), ' '), words.end());
+        }
+        for (const auto& [escape, shown] : {std::pair<std::string, std::string>{"\\(mu", "x"}, {"\\-", "-"}})
+            for (std::size_t at = words.find(escape); at != std::string::npos; at = words.find(escape, at))
+                words.replace(at, escape.size(), shown);
+        std::string& text = controls.back().second;
+        text += (text.empty() ? "" : " ") + words;
     }
-    return terms;
+    return controls;
 }
 
-TEST(Controls, TheManualPageDescribesEveryControlOfTheTableAndNoOther)
+TEST(Controls, TheManualPageTellsEveryControlOfTheTableWhatItDoesAndNoOther)
 {
     std::set<std::string> table;
-    for (const Control& control : Control::all())
+    std::set<std::string> manual;
+    const std::vector<std::pair<std::string, std::string>> paragraphs = manualControls();
+    for (const auto& [term, text] : paragraphs)
+        manual.insert(term);
+    for (const Control& control : Control::all()) {
         table.insert(control.keys);
-    EXPECT_EQ(manualControls(), table);
+        SCOPED_TRACE(control.keys);
+        const auto paragraph = std::find_if(paragraphs.begin(), paragraphs.end(),
+            [&](const auto& found) { return found.first == control.keys; });
+        if (paragraph == paragraphs.end())
+            continue;
+        // Its first sentence is what the table says, as a sentence.
+        std::string sentence = control.what + ".";
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        EXPECT_EQ(paragraph->second.substr(0, sentence.size()), sentence);
+    }
+    EXPECT_EQ(manual, table);
+}
+
+// Every press with any of the modifiers a chord looks at.
+std::vector<sf::Event::KeyEvent> everyPress()
+{
+    std::vector<sf::Event::KeyEvent> presses;
+    for (int code = 0; code < sf::Keyboard::KeyCount; ++code)
+        for (const bool control : {false, true})
+            for (const bool shift : {false, true}) {
+                sf::Event::KeyEvent key{};
+                key.code = static_cast<sf::Keyboard::Key>(code);
+                key.control = control;
+                key.shift = shift;
+                presses.push_back(key);
+            }
+    return presses;
+}
+
+TEST(Controls, AKeyPressIsOneActionsAtMostAndEveryActionWithKeysHasAHandler)
+{
+    const auto hasHandler = [](const Control& control) {
+        return control.ofGame ? control.ofGame->handler != nullptr : control.ofEditor->handler != nullptr;
+    };
+    for (const Control& control : Control::all()) {
+        SCOPED_TRACE(control.keys);
+        EXPECT_NE(control.ofGame == nullptr, control.ofEditor == nullptr);
+        EXPECT_EQ(!control.chord.keys.empty(), hasHandler(control));
+    }
+    for (const sf::Event::KeyEvent& key : everyPress()) {
+        std::vector<std::string> taking;
+        for (const Control& control : Control::all())
+            if (control.chord.matches(key))
+                taking.push_back(control.keys);
+        EXPECT_LE(taking.size(), 1u) << "key " << key.code << (key.control ? " with Control" : "")
+                                     << (key.shift ? " with Shift" : "") << " is " << ::testing::PrintToString(taking);
+    }
 }
 
 TEST(Controls, TheUsageNamesEveryControlWithWhatItDoes)

@@ -40,10 +40,10 @@ protected:
         game.emplace();
         ASSERT_TRUE(game->tileset.loadFromImage(patternedTileset()));
         game->tileSprite = sf::Sprite(game->tileset);
-        game->document.levelItself().newLevel(70, 50); // 2240 x 1600 pixels at scale 1
-        for (int y = 0; y < game->document.levelItself().height; ++y)
-            for (int x = 0; x < game->document.levelItself().width; ++x)
-                game->document.levelItself().setBlock(x, y, scatteredBlock(x, y));
+        game->level.newLevel(70, 50); // 2240 x 1600 pixels at scale 1
+        for (int y = 0; y < game->level.height; ++y)
+            for (int x = 0; x < game->level.width; ++x)
+                game->level.setBlock(x, y, scatteredBlock(x, y));
         ASSERT_TRUE(culled.create(targetWidth, targetHeight));
         ASSERT_TRUE(everyCell.create(targetWidth, targetHeight));
     }
@@ -57,9 +57,9 @@ protected:
     void drawEveryCell(sf::RenderTarget& target, int tileSize, sf::Vector2f offset, float scale)
     {
         sf::Sprite sprite(game->tileset);
-        for (int y = 0; y < game->document.levelItself().height; ++y) {
-            for (int x = 0; x < game->document.levelItself().width; ++x) {
-                const LevelBlock block = game->document.levelItself().getBlock(x, y);
+        for (int y = 0; y < game->level.height; ++y) {
+            for (int x = 0; x < game->level.width; ++x) {
+                const LevelBlock block = game->level.getBlock(x, y);
                 if (block.tileX == 0 && block.tileY == 0)
                     continue;
                 sprite.setTextureRect(sf::IntRect(tileSize * block.tileX, tileSize * block.tileY, tileSize, tileSize));
@@ -156,7 +156,7 @@ TEST_F(CulledDrawLevelTest, DrawsEveryCellThroughARotatedView)
 
 TEST_F(CulledDrawLevelTest, AnEmptyLevelDrawsNothing)
 {
-    game->document.levelItself().newLevel(0, 0);
+    game->level.newLevel(0, 0);
     culled.clear(sky);
     game->drawLevel(culled, 32, {0, 0}, 1.0f);
     culled.display();
@@ -185,9 +185,9 @@ protected:
         CulledDrawLevelTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (int y = 0; y < game->document.levelItself().height; ++y)
-            for (int x = 0; x < game->document.levelItself().width; ++x)
-                game->document.levelItself().setBlock(x, y, offTilesetBlock(x, y));
+        for (int y = 0; y < game->level.height; ++y)
+            for (int x = 0; x < game->level.width; ++x)
+                game->level.setBlock(x, y, offTilesetBlock(x, y));
     }
 };
 
@@ -210,7 +210,7 @@ TEST_P(BatchedDrawThroughTheCamera, SamePixelsAsOneSpritePerTile)
 {
     const CameraPlacement& p = GetParam();
     Camera camera;
-    camera.setLevelSize({game->document.levelItself().width * 32, game->document.levelItself().height * 32});
+    camera.setLevelSize({game->level.width * 32, game->level.height * 32});
     camera.zoomAt({320, 240}, p.zoomNotches);
     camera.panBy(p.pan);
     culled.setView(camera.view());
@@ -266,7 +266,7 @@ TEST_F(BatchedDrawLevelTest, IntoTheWindowSamePixelsAsOneSpritePerTile)
     for (int notches : {1, 0, -2}) {
         SCOPED_TRACE(notches);
         Camera camera;
-        camera.setLevelSize({game->document.levelItself().width * 32, game->document.levelItself().height * 32});
+        camera.setLevelSize({game->level.width * 32, game->level.height * 32});
         camera.zoomAt({320, 240}, notches);
         camera.panBy({101, 37});
         window.setView(camera.view());

@@ -57,10 +57,10 @@ protected:
 
     void fillLevel(int width, int height)
     {
-        game->document.levelItself().newLevel(width, height);
+        game->level.newLevel(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                game->document.levelItself().setBlock(x, y, scatteredBlock(x, y));
+                game->level.setBlock(x, y, scatteredBlock(x, y));
         camera.setLevelSize({width * 32, height * 32});
     }
 
@@ -72,7 +72,7 @@ protected:
         sf::RenderWindow& window = game->window;
         window.setView(camera.view());
         window.clear(sky);
-        const bool drawn = picture.draw(window, camera, game->document.levelItself(), game->tileset, sky, sky,
+        const bool drawn = picture.draw(window, camera, game->level, game->tileset, sky, sky,
             [this](sf::RenderTarget& target, const sf::Texture& tileset, int tileSize) {
                 game->drawLevel(target, tileset, tileSize, {0, 0}, 1.0f);
             });
@@ -118,7 +118,7 @@ TEST_F(LevelPictureTest, LeavesZoomOneAndAboveToTheDirectDrawing)
     for (const int notches : {0, 1}) {
         SCOPED_TRACE(notches);
         camera = Camera();
-        camera.setLevelSize({game->document.levelItself().width * 32, game->document.levelItself().height * 32});
+        camera.setLevelSize({game->level.width * 32, game->level.height * 32});
         zoom(notches);
         camera.panBy({100, 50});
         ASSERT_FALSE(throughPicture());
@@ -218,7 +218,7 @@ TEST_P(LevelPictureChange, IsShownOnTheNextFrame)
     camera.panBy({100 * 8 - 320, 60 * 8 - 240});
     ASSERT_TRUE(throughPicture());
     EditHistory history;
-    GetParam().make(game->document.levelItself(), history);
+    GetParam().make(game->level, history);
     EXPECT_TRUE(showsTheLevelTexelForPixel());
     EXPECT_EQ(picture.lastDrawRedrew(), GetParam().changesPixels);
 }
@@ -265,7 +265,7 @@ TEST_F(LevelPictureTest, AChangeInTheMarginShowsOnceTheViewReachesIt)
     EditHistory history;
     // Left of the window by 100 pixels, inside the picture's 160.
     const int cellX = (camera.scroll().x - 100) / 8;
-    history.setBlock(game->document.levelItself(), cellX, 60, painted);
+    history.setBlock(game->level, cellX, 60, painted);
     ASSERT_TRUE(throughPicture());
     ASSERT_TRUE(picture.lastDrawRedrew());
     camera.panBy({-120, 0});

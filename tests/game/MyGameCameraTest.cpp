@@ -1,6 +1,7 @@
 // The game's use of the camera on levels larger than the window, and the way
 // back for a player who falls out of a level.
 
+#include "game/CameraChecks.h"
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
 
@@ -61,7 +62,7 @@ TEST_F(MyGameCameraTest, APlayerWhollyMoreThanAWindowHeightBelowTheLevelGoesBack
         EXPECT_EQ(game.player.getVelocity(), c.back ? sf::Vector2f(0, 0) : sf::Vector2f(4, 9));
         EXPECT_TRUE(game.player.stepMode); // as R leaves them
         EXPECT_TRUE(game.player.facingLeft);
-        EXPECT_EQ(game.camera.isFollowing(), c.back);
+        EXPECT_EQ(followsThePlayer(game.camera), c.back);
     }
 }
 
@@ -113,7 +114,7 @@ TEST_F(MyGameCameraTest, TheKeysThatMoveThePlayerAndRMakeTheCameraFollowAgain)
         input.press(c.key);
         updateOnce();
         input.release(c.key);
-        EXPECT_EQ(game.camera.isFollowing(), c.follows);
+        EXPECT_EQ(followsThePlayer(game.camera), c.follows);
         EXPECT_EQ(game.camera.scroll(), c.follows ? sf::Vector2i(0, 0) : sf::Vector2i(2000, 300));
     }
 
@@ -121,7 +122,7 @@ TEST_F(MyGameCameraTest, TheKeysThatMoveThePlayerAndRMakeTheCameraFollowAgain)
     CaptureStdout();
     game.handleEvent(keyPress(sf::Keyboard::R));
     GetCapturedStdout();
-    EXPECT_TRUE(game.camera.isFollowing());
+    EXPECT_TRUE(followsThePlayer(game.camera));
 }
 
 TEST_F(MyGameCameraTest, OnALargeLevelTheCameraFollowsThePlayerEveryUpdate)
@@ -180,7 +181,7 @@ TEST_F(MyGameCameraTest, TheMouseEditsTheWorldCellUnderTheCursorThroughTheCamera
         if (c.cell) {
             EXPECT_EQ(output,
                 "Platform added at: " + std::to_string(c.cell->x) + "," + std::to_string(c.cell->y) + "\n");
-            EXPECT_EQ(game.level().getBlock(c.cell->x, c.cell->y).name, "Block");
+            EXPECT_EQ(game.level.getBlock(c.cell->x, c.cell->y).name, "Block");
         } else {
             EXPECT_EQ(output, "");
         }

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(DrawLevelTest, OnlyPicture00IsBlankWhateverTheFlags)
 {
-    Level& level = game.document.levelItself();
+    Level& level = game.level;
     level.newLevel(5, 2);
     level.setBlock(1, 0, LevelBlock("Boundery", 0, 0, true, false));
     level.setBlock(2, 0, LevelBlock("Ledge", 0, 0, false, true));
@@ -64,7 +64,7 @@ TEST_F(DrawLevelTest, OnlyPicture00IsBlankWhateverTheFlags)
 
 TEST_F(DrawLevelTest, A20By15LevelFillsTheWindowCellByCell)
 {
-    Level& level = game.document.levelItself();
+    Level& level = game.level;
     level.newLevel(20, 15);
     auto tileOf = [](int x, int y) { return sf::Vector2i(1 + (x + y) % 4, (x * y) % 5); };
     for (int y = 0; y < 15; ++y)

@@ -27,7 +27,7 @@ protected:
     {
         GameInTempDir::SetUp();
         initializeQuietly();
-        game.useClipboard(clipboard);
+        game.editor.useClipboard(clipboard);
         setUpLevel(game, [](Level& level) {
             level.newLevel(20, 15);
             for (int x = 0; x < 20; ++x) // under the player's start
@@ -55,7 +55,7 @@ protected:
     std::string updateWhilePasting()
     {
         CaptureStdout();
-        while (game.pasting()) {
+        while (game.editor.pasting()) {
             game.update();
             std::this_thread::yield();
         }
@@ -69,7 +69,7 @@ protected:
 TEST_F(MyGameRegionsTest, ECopiesThroughTheClipboardAndControlVStampsWhatItHolds)
 {
     EXPECT_EQ(handle(keyPress(sf::Keyboard::E)), "");
-    EXPECT_EQ(game.leftTool(), EditorTools::LeftTool::Select);
+    EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Select);
     EXPECT_EQ(game.statusLine().text(), "tool: select");
     EXPECT_EQ(drag({2, 3}, {3, 3}), "Selected 2 x 1 cells at 2,3\n");
     EXPECT_EQ(handle(keyPress(sf::Keyboard::C, true)), "Copied 2 x 1 cells\n");
@@ -79,28 +79,13 @@ TEST_F(MyGameRegionsTest, ECopiesThroughTheClipboardAndControlVStampsWhatItHolds
     EXPECT_EQ(updateWhilePasting(), "Stamp of 2 x 1 cells: a left click puts them down, Escape ends it\n");
     EXPECT_EQ(game.statusLine().text(), "tool: stamp 2 x 1");
     EXPECT_EQ(drag({10, 8}, {10, 8}), "Pasted 2 x 1 cells at 10,8\n");
-    EXPECT_EQ(game.level().getBlock(11, 8).name, "Dirt");
+    EXPECT_EQ(game.level.getBlock(11, 8).name, "Dirt");
 
     // A kind's key is another brush: the stamp ends, and the selection tool is back.
     handle(keyPress(sf::Keyboard::Num2));
-    EXPECT_EQ(game.leftTool(), EditorTools::LeftTool::Select);
+    EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Select);
     EXPECT_EQ(handle(keyPress(sf::Keyboard::E)), "");
-    EXPECT_EQ(game.leftTool(), EditorTools::LeftTool::Brush);
-}
-
-TEST_F(MyGameRegionsTest, EscapeClosesAnOpenPaletteFirstAndClearsTheSelectionOnlyOnceItIsClosed)
-{
-    handle(keyPress(sf::Keyboard::E));
-    drag({2, 3}, {3, 3});
-    handle(keyPress(sf::Keyboard::Tab));
-    handle(keyPress(sf::Keyboard::Escape));
-    EXPECT_FALSE(game.paletteOpen);
-    EXPECT_TRUE(game.selection().has_value());
-    handle(keyPress(sf::Keyboard::Escape));
-    EXPECT_FALSE(game.selection().has_value());
-    // Delete with nothing selected only says so.
-    EXPECT_EQ(handle(keyPress(sf::Keyboard::Delete)), "Nothing is selected: E and a left drag select cells\n");
-    EXPECT_EQ(game.level().getBlock(2, 3).name, "Grass");
+    EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Brush);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
 #include "run/PlayDriving.h"
+#include "support/Painting.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST_F(MyGameRunTest, ThePlayerStartsAtTheLevelsFirstStartCellAndGoesBackThere)
     Brush start;
     start.kind = Brush::Kind::Start;
     CaptureStdout();
-    on.document.paint(start, {7, 2});
+    paintCell(on.document, start, {7, 2});
     EXPECT_EQ(GetCapturedStdout(), "Start added at: 7,2\n");
     press(on, sf::Keyboard::R);
     EXPECT_EQ(on.player.getPosition(), sf::Vector2f(224, 64));

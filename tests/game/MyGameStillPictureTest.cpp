@@ -70,7 +70,7 @@ TEST_F(MyGameStillPictureTest, WithThePaletteClosedEveryFrameIsANewPicture)
 TEST_F(MyGameStillPictureTest, WithThePaletteOpenOnlyInputChangesThePictureOnce)
 {
     handle(keyPress(sf::Keyboard::Tab));
-    ASSERT_TRUE(game.paletteOpen);
+    ASSERT_TRUE(game.editor.paletteOpen);
     EXPECT_TRUE(game.pictureChanged()) << "the Tab that opened the palette";
     game.update();
     EXPECT_FALSE(game.pictureChanged()) << "nothing since";
@@ -102,7 +102,7 @@ TEST_F(MyGameStillPictureTest, WithThePaletteOpenOnlyInputChangesThePictureOnce)
     }
 
     handle(keyPress(sf::Keyboard::Tab));
-    ASSERT_FALSE(game.paletteOpen);
+    ASSERT_FALSE(game.editor.paletteOpen);
     for (int frame = 0; frame < 3; ++frame) {
         game.update();
         EXPECT_TRUE(game.pictureChanged()) << "closed again, frame " << frame;

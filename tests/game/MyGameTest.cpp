@@ -1,5 +1,6 @@
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
+#include "level/LevelExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,7 @@ const char* const smallLevelFile = "3,2\n"
                                    "Empty,0,0,f,f:Block,4,4,t,f:Ledge,1,2,f,t:\n"
                                    "Stone,3,0,t,f:Empty,0,0,f,f:Platform,2,1,f,t:\n";
 
-const LevelBlock emptyBlock("Empty", 0, 0, false, false);
 const LevelBlock editorBlock("Block", 4, 4, true, false);
-
-// Every cell of the level except (skipX, skipY) still holds the default block.
-::testing::AssertionResult restIsEmpty(const Level& level, int skipX, int skipY)
-{
-    for (int y = 0; y < level.height; ++y)
-        for (int x = 0; x < level.width; ++x)
-            if ((x != skipX || y != skipY) && !sameBlock(level.getBlock(x, y), emptyBlock))
-                return ::testing::AssertionFailure() << "cell " << x << "," << y << " was changed";
-    return ::testing::AssertionSuccess();
-}
 
 class MyGameTest : public GameInTempDir {
 protected:
@@ -57,11 +47,11 @@ TEST_F(MyGameTest, LoadContentReadsTestTxtAndBindsTheTileSprite)
     game.loadContent();
     EXPECT_EQ(GetCapturedStdout(), "");
 
-    ASSERT_EQ(game.level().width, 3);
-    ASSERT_EQ(game.level().height, 2);
-    EXPECT_EQ(game.level().tilesetFileName, "tiles.png");
-    EXPECT_TRUE(sameBlock(game.level().getBlock(1, 0), editorBlock));
-    EXPECT_TRUE(sameBlock(game.level().getBlock(2, 1), LevelBlock("Platform", 2, 1, false, true)));
+    ASSERT_EQ(game.level.width, 3);
+    ASSERT_EQ(game.level.height, 2);
+    EXPECT_EQ(game.level.tilesetFileName, "tiles.png");
+    EXPECT_TRUE(sameBlock(game.level.getBlock(1, 0), editorBlock));
+    EXPECT_TRUE(sameBlock(game.level.getBlock(2, 1), LevelBlock("Platform", 2, 1, false, true)));
     EXPECT_EQ(game.tileSprite.getTexture(), &game.tileset);
 }
 
@@ -70,14 +60,14 @@ TEST_F(MyGameTest, WithoutTestTxtTheGameCarriesOnAndControlNGivesAGridToEdit)
     CaptureStdout();
     game.loadContent();
     EXPECT_EQ(GetCapturedStdout(), "Could not open file 'Test.txt'\n");
-    EXPECT_EQ(game.level().width, 0);
-    EXPECT_EQ(game.level().height, 0);
+    EXPECT_EQ(game.level.width, 0);
+    EXPECT_EQ(game.level.height, 0);
 
     handle(keyPress(sf::Keyboard::N, true));
     pressButton(game, input, sf::Mouse::Left);
     input.moveMouse({40, 40});
     EXPECT_EQ(updateOnce(), "Platform added at: 1,1\n");
-    EXPECT_TRUE(sameBlock(game.level().getBlock(1, 1), editorBlock));
+    EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
 }
 
 TEST_F(MyGameTest, InitializePutsAFreshPlayerAtTheStartAndTheSlidingTileAtZero)
@@ -162,7 +152,7 @@ TEST_F(MyGameTest, AChosenLevelFileIsReadAndSavedThereAndItsTilesetLookedUpBesid
     EXPECT_EQ(GetCapturedStdout(), "");
     // SFML's own message names the place the tileset was looked for.
     EXPECT_NE(testing::internal::GetCapturedStderr().find("\"levels/tiles.png\""), std::string::npos);
-    ASSERT_EQ(game.level().width, 3);
+    ASSERT_EQ(game.level.width, 3);
 
     setUpLevel(game, [&](Level& level) { level.setBlock(0, 0, editorBlock); });
     EXPECT_EQ(handle(keyPress(sf::Keyboard::S, true)), "Saved level to levels/cave.txt\n");
@@ -227,11 +217,11 @@ TEST_F(MyGameTest, ControlNGivesAnEmpty20By15GridAndLeavesTheRestAlone)
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::N, true)), "Created new level\n");
 
-    ASSERT_EQ(game.level().width, 20);
-    ASSERT_EQ(game.level().height, 15);
-    EXPECT_TRUE(restIsEmpty(game.level(), -1, -1));
-    EXPECT_EQ(game.level().tilesetFileName, "tiles.png");
-    EXPECT_EQ(game.level().infoLine, "Info");
+    ASSERT_EQ(game.level.width, 20);
+    ASSERT_EQ(game.level.height, 15);
+    EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
+    EXPECT_EQ(game.level.tilesetFileName, "tiles.png");
+    EXPECT_EQ(game.level.infoLine, "Info");
     EXPECT_EQ(game.player.getPosition(), sf::Vector2f(250, 40));
     EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(2, 3));
 }
@@ -246,8 +236,8 @@ TEST_F(MyGameTest, NWithoutControlDoesNothing)
     for (const sf::Event& event : {keyPress(sf::Keyboard::N), keyPress(sf::Keyboard::N, false, true),
              keyRelease(sf::Keyboard::N, true)}) {
         EXPECT_EQ(handle(event), "");
-        EXPECT_EQ(game.level().width, 3);
-        EXPECT_TRUE(sameBlock(game.level().getBlock(1, 1), editorBlock));
+        EXPECT_EQ(game.level.width, 3);
+        EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
     }
 }
 
@@ -272,7 +262,7 @@ TEST_F(MyGameTest, RResetsOnlyThePlayersPositionAndVelocityWhateverTheModifiers)
         EXPECT_TRUE(game.player.facingLeft);
         EXPECT_TRUE(game.player.doubleJumpUsed);
         EXPECT_TRUE(game.player.stepMode);
-        EXPECT_TRUE(sameBlock(game.level().getBlock(1, 1), editorBlock));
+        EXPECT_TRUE(sameBlock(game.level.getBlock(1, 1), editorBlock));
     }
 }
 
@@ -320,69 +310,6 @@ TEST_F(MyGameTest, EveryEventReachesTheGameAndThePlayer)
 
 // --- mouse editor ---------------------------------------------------------
 
-TEST_F(MyGameTest, ButtonsAndTheBlockUnderTheCursorDecideTheEdit)
-{
-    struct Case {
-        const char* what;
-        LevelBlock before;
-        bool left;
-        bool right;
-        LevelBlock after;
-        std::string output;
-    };
-    const LevelBlock stone("Stone", 3, 0, true, false);
-    const LevelBlock ledge("Ledge", 1, 2, false, true);
-    const LevelBlock namedPlatform("Platform", 2, 1, false, true);
-    const LevelBlock decor("Decor", 2, 3, false, false);
-    const std::string added = "Platform added at: 3,7\n";
-    const std::string deleted = "Block deleted at: 3,7\n";
-    const std::vector<Case> cases = {
-        {"left over Empty adds", emptyBlock, true, false, editorBlock, added},
-        {"left over Block adds again", editorBlock, true, false, editorBlock, added},
-        {"left over any other solid block replaces it", stone, true, false, editorBlock, added},
-        {"left over a block named Platform keeps it", namedPlatform, true, false, namedPlatform, ""},
-        {"both over a named Platform remove it", namedPlatform, true, true, emptyBlock, deleted},
-        {"both over a flagless Platform do nothing", LevelBlock("Platform", 2, 1, false, false), true, true,
-            LevelBlock("Platform", 2, 1, false, false), ""},
-        {"both buttons: the add wins", stone, true, true, editorBlock, added},
-        {"right removes a solid block", stone, false, true, emptyBlock, deleted},
-        {"right removes a platform", ledge, false, true, emptyBlock, deleted},
-        {"right removes a solid platform", LevelBlock("Both", 1, 1, true, true), false, true, emptyBlock, deleted},
-        {"right keeps a block with neither flag", decor, false, true, decor, ""},
-        {"right over Empty is silent", emptyBlock, false, true, emptyBlock, ""},
-        {"no button edits nothing", stone, false, false, stone, ""},
-    };
-    input.moveMouse({3 * 32 + 17, 7 * 32 + 31});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        setUpLevel(game, [&](Level& level) {
-            level.newLevel(20, 15);
-            level.setBlock(3, 7, c.before);
-        });
-        c.left ? pressButton(game, input, sf::Mouse::Left) : input.release(sf::Mouse::Left);
-        c.right ? pressButton(game, input, sf::Mouse::Right) : input.release(sf::Mouse::Right);
-
-        EXPECT_EQ(updateOnce(), c.output);
-
-        EXPECT_TRUE(sameBlock(game.level().getBlock(3, 7), c.after));
-        EXPECT_TRUE(restIsEmpty(game.level(), 3, 7));
-    }
-}
-
-TEST_F(MyGameTest, HoldingLeftRepaintsEveryUpdateWhileHoldingRightRemovesOnce)
-{
-    setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
-    input.moveMouse({200, 200});
-
-    pressButton(game, input, sf::Mouse::Left);
-    EXPECT_EQ(updateOnce() + updateOnce() + updateOnce(),
-        "Platform added at: 6,6\nPlatform added at: 6,6\nPlatform added at: 6,6\n");
-
-    input.release(sf::Mouse::Left);
-    pressButton(game, input, sf::Mouse::Right);
-    EXPECT_EQ(updateOnce() + updateOnce() + updateOnce(), "Block deleted at: 6,6\n");
-}
-
 TEST_F(MyGameTest, OnlyACursorOverACellOfTheGridEditsIt)
 {
     struct Case {
@@ -428,11 +355,11 @@ TEST_F(MyGameTest, OnlyACursorOverACellOfTheGridEditsIt)
 
         if (c.edits) {
             EXPECT_EQ(output, "Platform added at: " + std::to_string(c.cx) + "," + std::to_string(c.cy) + "\n");
-            EXPECT_TRUE(sameBlock(game.level().getBlock(c.cx, c.cy), editorBlock));
-            EXPECT_TRUE(restIsEmpty(game.level(), c.cx, c.cy));
+            EXPECT_TRUE(sameBlock(game.level.getBlock(c.cx, c.cy), editorBlock));
+            EXPECT_TRUE(restIsEmpty(game.level, c.cx, c.cy));
         } else {
             EXPECT_EQ(output, ""); // in particular no "Tried to set block outside level"
-            EXPECT_TRUE(restIsEmpty(game.level(), -1, -1));
+            EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
         }
     }
 }

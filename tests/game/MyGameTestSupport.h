@@ -26,7 +26,7 @@ public:
 template <typename Change>
 void setUpLevel(MyGame& game, Change change)
 {
-    Level level = game.level();
+    Level level = game.level;
     change(level);
     game.document.replace(std::move(level));
 }

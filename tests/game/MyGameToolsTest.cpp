@@ -74,19 +74,19 @@ protected:
 TEST_F(MyGameToolsTest, GSwitchesTheLeftButtonToTheBucketAndBack)
 {
     EXPECT_EQ(handle(keyPress(sf::Keyboard::G)), "");
-    EXPECT_EQ(game.leftTool(), EditorTools::LeftTool::Fill);
+    EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Fill);
     EXPECT_EQ(game.statusLine().text(), "tool: fill");
     // The room above the stone floor: ten rows of twenty, less the plank.
     EXPECT_EQ(click({3, 3}), "Filled 199 cells: block (4,4)\n");
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true)), "Undo: 199 cells\n");
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::G)), "");
-    EXPECT_EQ(game.leftTool(), EditorTools::LeftTool::Brush);
+    EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Brush);
     EXPECT_EQ(game.statusLine().text(), "");
     EXPECT_EQ(click({3, 3}), "Platform added at: 3,3\n");
     // Control+G is the grid's, not the bucket's.
     handle(keyPress(sf::Keyboard::G, true));
-    EXPECT_EQ(game.leftTool(), EditorTools::LeftTool::Brush);
+    EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Brush);
 }
 
 TEST_F(MyGameToolsTest, ControlGShowsTheGridAndKeepsItInTheSettingsFile)
@@ -122,15 +122,15 @@ TEST_F(MyGameToolsTest, AMiddleClickPicksTheCellAndADragPicksNothing)
     EXPECT_EQ(handle(mouseEvent(sf::Event::MouseButtonPressed, sf::Mouse::Middle, centreOf(7, 6))), "");
     EXPECT_EQ(handle(mouseEvent(sf::Event::MouseButtonReleased, sf::Mouse::Middle, centreOf(7, 6))),
         "Picked platform (0,3) at: 7,6\n");
-    EXPECT_EQ(game.brush.kind, Brush::Kind::Platform);
+    EXPECT_EQ(game.editor.brush.kind, Brush::Kind::Platform);
     EXPECT_EQ(drag(sf::Mouse::Left, {{2, 4}, {3, 4}}), "One-way platform added at: 2,4\nOne-way platform added at: 3,4\n");
-    EXPECT_TRUE(sameBlock(game.level().getBlock(3, 4), LevelBlock("Platform", 0, 3, false, true)));
+    EXPECT_TRUE(sameBlock(game.level.getBlock(3, 4), LevelBlock("Platform", 0, 3, false, true)));
 
     // A press that moves is a drag of the view.
     handle(mouseEvent(sf::Event::MouseButtonPressed, sf::Mouse::Middle, centreOf(5, 10)));
     handle(moved(centreOf(5, 10) + sf::Vector2i(3, 0)));
     EXPECT_EQ(handle(mouseEvent(sf::Event::MouseButtonReleased, sf::Mouse::Middle, centreOf(5, 10))), "");
-    EXPECT_EQ(game.brush.kind, Brush::Kind::Platform);
+    EXPECT_EQ(game.editor.brush.kind, Brush::Kind::Platform);
 
     // An empty cell gives the eraser; outside the level nothing is picked.
     handle(mouseEvent(sf::Event::MouseButtonPressed, sf::Mouse::Middle, centreOf(1, 1)));
@@ -142,20 +142,7 @@ TEST_F(MyGameToolsTest, AMiddleClickPicksTheCellAndADragPicksNothing)
     handle(keyPress(sf::Keyboard::Tab));
     handle(mouseEvent(sf::Event::MouseButtonPressed, sf::Mouse::Middle, centreOf(3, 10)));
     EXPECT_EQ(handle(mouseEvent(sf::Event::MouseButtonReleased, sf::Mouse::Middle, centreOf(3, 10))), "");
-    EXPECT_EQ(game.brush.kind, Brush::Kind::Eraser);
-}
-
-TEST_F(MyGameToolsTest, ShiftMakesADragARectangle)
-{
-    input.press(sf::Keyboard::LShift);
-    EXPECT_EQ(drag(sf::Mouse::Left, {{2, 2}, {4, 3}, {5, 4}}), "Painted 4 x 3 cells: block (4,4)\n");
-    input.release(sf::Keyboard::LShift);
-    EXPECT_EQ(game.level().getBlock(5, 4).name, "Block");
-    EXPECT_EQ(game.level().getBlock(6, 4).name, "Empty");
-    input.press(sf::Keyboard::RShift);
-    EXPECT_EQ(drag(sf::Mouse::Right, {{3, 3}, {9, 10}}), "Erased 7 x 8 cells\n");
-    // The stone floor's seven, the plank and the rectangle's six inside it.
-    EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true)), "Undo: 14 cells\n");
+    EXPECT_EQ(game.editor.brush.kind, Brush::Kind::Eraser);
 }
 
 TEST_F(MyGameToolsTest, ControlShiftArrowsInThePaletteResizeAtTheLeftAndTopAndThePlayerMovesWithTheLevel)
@@ -178,14 +165,14 @@ TEST_F(MyGameToolsTest, ControlShiftArrowsInThePaletteResizeAtTheLeftAndTopAndTh
         SCOPED_TRACE(c.printed);
         const sf::Vector2f before = game.player.getPosition();
         EXPECT_EQ(handle(keyPress(c.key, true, true)), c.printed);
-        EXPECT_EQ(sf::Vector2i(game.level().width, game.level().height), c.size);
+        EXPECT_EQ(sf::Vector2i(game.level.width, game.level.height), c.size);
         EXPECT_EQ(game.player.getPosition(), before + c.playerMoved);
     }
     // The stone floor moved up a row with the top one gone, and undo brings it back.
-    EXPECT_EQ(game.level().getBlock(0, 9).name, "Stone");
+    EXPECT_EQ(game.level.getBlock(0, 9).name, "Stone");
     EXPECT_EQ(handle(keyPress(sf::Keyboard::Z, true)), "Undo: 20 cells\n");
-    EXPECT_EQ(game.level().getBlock(0, 10).name, "Stone");
-    EXPECT_EQ(game.level().getBlock(7, 6).name, "Platform");
+    EXPECT_EQ(game.level.getBlock(0, 10).name, "Stone");
+    EXPECT_EQ(game.level.getBlock(7, 6).name, "Platform");
     // The player moved back down with the row.
     EXPECT_EQ(game.player.getPosition(), sf::Vector2f(100, 100));
     // The limits of the other edges hold here too.

@@ -1,5 +1,6 @@
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
+#include "support/UndoLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
-const char* const levelFile = "4,2\n"
-                              "Info\n"
-                              "tiles.png\n"
-                              "Stone,3,0,t,f:Empty,0,0,f,f:Empty,0,0,f,f:Platform,2,1,f,t:\n"
-                              "Stone,3,0,t,f:Stone,3,0,t,f:Stone,3,0,t,f:Stone,3,0,t,f:\n";
+const char* const levelFile = undoLevelFile;
 
 class MyGameUndoTest : public GameInTempDir {
 protected:
@@ -52,33 +49,13 @@ protected:
     std::string topRow() const
     {
         std::string names;
-        for (int x = 0; x < game.level().width; ++x)
-            names += game.level().getBlock(x, 0).name + " ";
+        for (int x = 0; x < game.level.width; ++x)
+            names += game.level.getBlock(x, 0).name + " ";
         return names;
     }
 
     FakeInput input;
 };
-
-TEST_F(MyGameUndoTest, ControlZUndoesAWholeStrokeAndControlShiftZRedoesIt)
-{
-    // Columns 0 to 2: the stone is painted over, the two empty cells are filled,
-    // and holding the button over a cell for two updates counts once.
-    paintTopRow(0, 2);
-    EXPECT_EQ(topRow(), "Block Block Block Platform ");
-
-    EXPECT_EQ(press(sf::Keyboard::Z, true), "Undo: 3 cells\n");
-    EXPECT_EQ(topRow(), "Stone Empty Empty Platform ");
-    EXPECT_EQ(press(sf::Keyboard::Z, true, true), "Redo: 3 cells\n");
-    EXPECT_EQ(topRow(), "Block Block Block Platform ");
-}
-
-TEST_F(MyGameUndoTest, NothingToUndoOrRedoPrintsNothing)
-{
-    EXPECT_EQ(press(sf::Keyboard::Z, true), "");
-    EXPECT_EQ(press(sf::Keyboard::Z, true, true), "");
-    EXPECT_EQ(topRow(), "Stone Empty Empty Platform ");
-}
 
 TEST_F(MyGameUndoTest, ZWithoutControlAndControlYAreNotUndoOrRedo)
 {
@@ -97,10 +74,10 @@ TEST_F(MyGameUndoTest, ZWithoutControlAndControlYAreNotUndoOrRedo)
 TEST_F(MyGameUndoTest, UndoOfControlNBringsTheLevelBackAndASaveThenWritesTheOriginal)
 {
     EXPECT_EQ(press(sf::Keyboard::N, true), "Created new level\n");
-    EXPECT_EQ(game.level().width, 20);
+    EXPECT_EQ(game.level.width, 20);
     EXPECT_EQ(press(sf::Keyboard::Z, true), "Undo: 8 cells\n");
-    EXPECT_EQ(game.level().width, 4);
-    EXPECT_EQ(game.level().height, 2);
+    EXPECT_EQ(game.level.width, 4);
+    EXPECT_EQ(game.level.height, 2);
 
     EXPECT_EQ(press(sf::Keyboard::S, true), "Saved level to Text.txt\n");
     EXPECT_EQ(readFile("Test.txt"), levelFile);
@@ -115,22 +92,6 @@ TEST_F(MyGameUndoTest, SavingKeepsTheHistory)
     Level saved;
     ASSERT_TRUE(saved.load("Test.txt"));
     EXPECT_EQ(saved.getBlock(1, 0).name, "Block");
-}
-
-TEST_F(MyGameUndoTest, AStrokeGoesOnWhileTheCursorLeavesTheGrid)
-{
-    CaptureStdout();
-    pressButton(game, input, sf::Mouse::Left);
-    input.moveMouse({32 + 5, 10});
-    game.update();
-    input.moveMouse({-50, 10});
-    game.update();
-    input.moveMouse({64 + 5, 10});
-    game.update();
-    input.release(sf::Mouse::Left);
-    game.update();
-    GetCapturedStdout();
-    EXPECT_EQ(press(sf::Keyboard::Z, true), "Undo: 2 cells\n");
 }
 
 } // namespace

@@ -91,16 +91,16 @@ TEST_F(PaletteDisplayTest, AClickOnATileMakesItTheBrushsPictureAndTheFrameFollow
     handle(keyPress(sf::Keyboard::Num3));
     const sf::FloatRect plank = game.palette().tileArea(2, 3);
     handle(click(sf::Vector2i(centre(plank))));
-    EXPECT_EQ(game.brush.tileX, 2);
-    EXPECT_EQ(game.brush.tileY, 3);
-    EXPECT_EQ(game.brush.kind, Brush::Kind::Decoration);
+    EXPECT_EQ(game.editor.brush.tileX, 2);
+    EXPECT_EQ(game.editor.brush.tileY, 3);
+    EXPECT_EQ(game.editor.brush.kind, Brush::Kind::Decoration);
 
     // Clicks off the tiles, or with the other buttons, pick nothing.
     handle(click({600, 300}));
     handle(click({20, 420}));
     handle(click({20, 20}, sf::Mouse::Right));
-    EXPECT_EQ(game.brush.tileX, 2);
-    EXPECT_EQ(game.brush.tileY, 3);
+    EXPECT_EQ(game.editor.brush.tileX, 2);
+    EXPECT_EQ(game.editor.brush.tileY, 3);
 
     const sf::Image image = frame();
     EXPECT_TRUE(pixelIs(image, static_cast<unsigned>(plank.left) - 1, centre(plank).y, chosen));
@@ -156,7 +156,7 @@ TEST_F(PaletteDisplayTest, BackAtTheDefaultsTheFrameIsTheOneWithoutAnyOfThis)
     frame();
     handle(keyPress(sf::Keyboard::Y));
     handle(keyPress(sf::Keyboard::Num1));
-    ASSERT_TRUE(game.brush.isDefault());
+    ASSERT_TRUE(game.editor.brush.isDefault());
 
     const sf::Image image = frame();
     for (unsigned y = 0; y < 480; ++y)

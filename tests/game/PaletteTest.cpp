@@ -73,13 +73,6 @@ TEST(Palette, AClickPicksTheTileUnderItAtItsScale)
                                         << c.click.y);
         const Palette palette(window, c.tileset);
         EXPECT_EQ(palette.tileAt(c.click), c.tile);
-
-        // Picking sets the picture only, and only for a click on a tile.
-        Brush brush;
-        brush.kind = Brush::Kind::Decoration;
-        palette.pick(c.click, brush);
-        EXPECT_EQ(brush.kind, Brush::Kind::Decoration);
-        EXPECT_EQ(sf::Vector2i(brush.tileX, brush.tileY), c.tile.value_or(sf::Vector2i(4, 4)));
     }
 }
 

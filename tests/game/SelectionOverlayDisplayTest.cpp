@@ -40,7 +40,7 @@ protected:
         setUpLevel(game, [](Level& level) { level.newLevel(12, 8); });
         game.player = Player(sf::Vector2f(600, 440));
         game.player.stepMode = true;
-        game.useClipboard(clipboard);
+        game.editor.useClipboard(clipboard);
     }
 
     FakeInput input;
@@ -57,7 +57,7 @@ TEST_F(SelectionOverlayTest, TheSelectionsFrameGoesRoundItsCellsAtEveryZoom)
     updateOnce();
     input.release(sf::Mouse::Left);
     updateOnce();
-    ASSERT_TRUE(game.selection().has_value());
+    ASSERT_TRUE(game.document.selection().has_value());
     // Away from the cursor, so only the frame is drawn there.
     input.moveMouse({10 * 32 + 5, 6 * 32 + 5});
 
@@ -89,7 +89,7 @@ TEST_F(SelectionOverlayTest, AStampsCellsShowHalfSeenUnderTheCursorAndItsEmptyCe
 {
     clipboard.hold({ClipboardReader::Found::Text, "2,1\ninfo\ntiles.png\nBlock,2,1,t,f:Empty,0,0,f,f:\n"});
     handle(keyPress(sf::Keyboard::V, true));
-    while (game.pasting()) {
+    while (game.editor.pasting()) {
         updateOnce();
         std::this_thread::yield();
     }
@@ -101,7 +101,7 @@ TEST_F(SelectionOverlayTest, AStampsCellsShowHalfSeenUnderTheCursorAndItsEmptyCe
     EXPECT_TRUE(pixelIs(shot, 8 * 32 - 1, 5 * 32 + 16, EditorOverlay::outlineColor));
     EXPECT_TRUE(pixelIs(shot, 6 * 32, 5 * 32 + 16, EditorOverlay::outlineColor));
     // The level itself is unchanged until a click.
-    EXPECT_EQ(game.level().getBlock(6, 5).name, "Empty");
+    EXPECT_EQ(game.level.getBlock(6, 5).name, "Empty");
 }
 
 } // namespace

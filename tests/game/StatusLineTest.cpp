@@ -36,8 +36,8 @@ TEST(StatusLine, SaysWhatDiffersFromTheDefaultsAndNothingAtThem)
         {{false, Brush(), false, 0.5f}, "zoom 1/2"},
         {{false, plank, true, 0.5f}, "step mode  |  brush: platform (0,3)  |  zoom 1/2"},
         {{true, eraser, true, 2}, "palette  |  step mode  |  brush: eraser  |  zoom 2"},
-        {{false, Brush(), false, 1, true}, "tool: fill"},
-        {{true, plank, false, 0.25f, true}, "palette  |  brush: platform (0,3)  |  tool: fill  |  zoom 1/4"},
+        {{false, Brush(), false, 1, "fill"}, "tool: fill"},
+        {{true, plank, false, 0.25f, "fill"}, "palette  |  brush: platform (0,3)  |  tool: fill  |  zoom 1/4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

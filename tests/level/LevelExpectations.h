@@ -9,6 +9,16 @@
 #include <sstream>
 #include <string>
 
+// Every cell of the level except (skipX, skipY) still holds the default block.
+inline testing::AssertionResult restIsEmpty(const Level& level, int skipX, int skipY)
+{
+    for (int y = 0; y < level.height; ++y)
+        for (int x = 0; x < level.width; ++x)
+            if ((x != skipX || y != skipY) && !sameBlock(level.getBlock(x, y), LevelBlock()))
+                return testing::AssertionFailure() << "cell " << x << "," << y << " was changed";
+    return testing::AssertionSuccess();
+}
+
 // The exact bytes a save of the level writes.
 inline std::string textOf(const Level& level)
 {

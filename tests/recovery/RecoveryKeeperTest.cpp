@@ -2,6 +2,7 @@
 
 #include "editor/EditorTools.h"
 #include "recovery/RecoveryJournal.h"
+#include "support/Painting.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ protected:
     TempDir folder;
     const std::string levelFile = folder.file("level.txt");
     const RecoveryPlace place = RecoveryPlace::of(levelFile, folder.file("state"));
-    LevelDocument document{out};
+    Level edited;
+    LevelDocument document{edited, out};
     EditorTools tools;
     Brush brush;
     std::optional<RecoveryKeeper> keeper;
@@ -132,7 +134,7 @@ TEST_F(RecoveryKeeperTest, ARunWithoutEditsWritesNothingAndASaveRemovesWhatWasKe
     EXPECT_FALSE(fs::exists(folder.file("state")));
 
     startKeeping();
-    document.paint(brush, {2, 2});
+    paintCell(document, brush, {2, 2});
     document.endStroke();
     keeper->flush();
     EXPECT_EQ(place.state(), RecoveryPlace::State::Fresh);
@@ -141,7 +143,7 @@ TEST_F(RecoveryKeeperTest, ARunWithoutEditsWritesNothingAndASaveRemovesWhatWasKe
     EXPECT_EQ(place.state(), RecoveryPlace::State::None);
     EXPECT_FALSE(fs::exists(place.base()));
     // Edits after the save start from the saved level.
-    document.paint(brush, {6, 2});
+    paintCell(document, brush, {6, 2});
     EXPECT_EQ(keeper->finish(), place.journal());
     Level saved;
     ASSERT_TRUE(saved.load(levelFile));
@@ -152,7 +154,7 @@ TEST_F(RecoveryKeeperTest, ARunWithoutEditsWritesNothingAndASaveRemovesWhatWasKe
 TEST_F(RecoveryKeeperTest, ARunThatEndsWithTheLevelAsReadLeavesNothing)
 {
     startKeeping();
-    document.paint(brush, {2, 2});
+    paintCell(document, brush, {2, 2});
     document.endStroke();
     keeper->flush();
     ASSERT_EQ(place.state(), RecoveryPlace::State::Fresh);
@@ -171,7 +173,7 @@ TEST_F(RecoveryKeeperTest, ALevelFileChangedOrGoneSinceItWasReadIsNoBase)
             fs::remove(levelFile);
         else
             writeFile(levelFile, "2,1\nOther\ntiles.png\nEmpty,0,0,f,f:Empty,0,0,f,f:\n");
-        document.paint(brush, {gone ? 5 : 4, 4});
+        paintCell(document, brush, {gone ? 5 : 4, 4});
         const auto kept = recovered();
         ASSERT_TRUE(kept);
         EXPECT_TRUE(sameGrid(kept->level, document.level()));
@@ -183,17 +185,18 @@ TEST_F(RecoveryKeeperTest, ALevelFileChangedOrGoneSinceItWasReadIsNoBase)
 TEST_F(RecoveryKeeperTest, ARecoveredRunGoesOnWithTheJournalItWasRecoveredFrom)
 {
     startKeeping();
-    document.paint(brush, {1, 1});
+    paintCell(document, brush, {1, 1});
     document.endStroke();
     ASSERT_TRUE(keeper->finish());
     keeper.reset();
 
     // The next run reads the level, puts the recovered cells in place and keeps on.
-    LevelDocument next{out};
+    Level nextLevel;
+    LevelDocument next{nextLevel, out};
     next.load(levelFile);
     next.replaceCells(RecoveryJournal::replay(place.base(), place.journal())->level, "recovered");
     RecoveryKeeper going(place, next, true);
-    next.paint(brush, {2, 1});
+    paintCell(next, brush, {2, 1});
     going.flush();
     const auto kept = RecoveryJournal::replay(place.base(), place.journal());
     EXPECT_TRUE(sameGrid(kept->level, next.level()));
@@ -207,8 +210,8 @@ TEST_F(RecoveryKeeperTest, ARecoveredRunGoesOnWithTheJournalItWasRecoveredFrom)
 TEST_F(RecoveryKeeperTest, AJournalCutShortReadsToItsLastWholeLine)
 {
     startKeeping();
-    document.paint(brush, {1, 1});
-    document.paint(brush, {2, 1});
+    paintCell(document, brush, {1, 1});
+    paintCell(document, brush, {2, 1});
     ASSERT_TRUE(keeper->finish());
     keeper.reset();
     const std::string whole = readFile(place.journal());
@@ -257,12 +260,12 @@ TEST_F(RecoveryKeeperTest, AJournalThatIsALinkIsNotWrittenThroughAndTheFailureIs
     writeFile(folder.file("outside"), "root:x:0:0\n");
     fs::create_symlink(folder.file("outside"), place.journal());
     startKeeping();
-    document.paint(brush, {1, 1});
+    paintCell(document, brush, {1, 1});
     keeper->flush();
 
     EXPECT_EQ(keeper->takeFailure(), "'" + place.journal() + "' is a symbolic link");
     EXPECT_EQ(keeper->takeFailure(), std::nullopt) << "said once";
-    document.paint(brush, {2, 1});
+    paintCell(document, brush, {2, 1});
     keeper->flush();
     EXPECT_EQ(keeper->takeFailure(), std::nullopt) << "the same failure again is not news";
     EXPECT_EQ(keeper->finish(), std::nullopt);
@@ -277,10 +280,10 @@ TEST_F(RecoveryKeeperTest, AFailedWriteIsTriedAgainWithNothingLeftOut)
 {
     writeFile(folder.file("state"), "a file where the folder goes");
     keeper.emplace(place, document, false, std::chrono::milliseconds(10));
-    document.paint(brush, {1, 1});
+    paintCell(document, brush, {1, 1});
     keeper->flush();
     EXPECT_EQ(keeper->takeFailure(), "the folder '" + folder.file("state") + "' is no folder");
-    document.paint(brush, {2, 1});
+    paintCell(document, brush, {2, 1});
     document.endStroke();
     document.resize(1, 0, true);
     keeper->flush();
@@ -303,14 +306,15 @@ TEST_F(RecoveryKeeperTest, AFailedWriteIsTriedAgainWithNothingLeftOut)
 TEST_F(RecoveryKeeperTest, TwoGamesOnOneLevelKeepTheirOwnEditsAndASaveInOneLeavesTheOthers)
 {
     std::ostringstream otherOut;
-    LevelDocument other{otherOut};
+    Level otherLevel;
+    LevelDocument other{otherLevel, otherOut};
     other.load(levelFile);
     startKeeping();
     RecoveryKeeper second(place, other, false);
 
-    document.paint(brush, {1, 1});
+    paintCell(document, brush, {1, 1});
     keeper->flush();
-    other.paint(brush, {6, 1});
+    paintCell(other, brush, {6, 1});
     second.flush();
 
     EXPECT_EQ(keeper->takeNotice(), std::nullopt);
@@ -346,7 +350,7 @@ TEST_F(RecoveryKeeperTest, AJournalThatOutgrowsItsLevelIsCompactedIntoANewBase)
     for (int round = 0; round < 40; ++round) {
         // Thousands of small changes that end where they began, but for one cell.
         for (int i = 0; i < 200; ++i) {
-            document.paint((i / 8 + round) % 2 == 0 ? brush : other, {i % 8, (i / 8) % 5});
+            paintCell(document, (i / 8 + round) % 2 == 0 ? brush : other, {i % 8, (i / 8) % 5});
             document.endStroke();
         }
         keeper->flush();
@@ -375,7 +379,7 @@ TEST_F(RecoveryKeeperTest, WhenItsThreadCannotStartTheEditsAreSaidNotToBeKept)
         {
             startKeeping();
             limitAddressSpaceTo(std::size_t{1} << 20);
-            document.paint(brush, {1, 1});
+            paintCell(document, brush, {1, 1});
             const std::optional<std::string> told = keeper->takeFailure();
             const bool said = told && told->rfind("no thread could be started to write them", 0) == 0;
             const bool notKept = !keeper->finish() && keeper->failure() == told.value_or("");

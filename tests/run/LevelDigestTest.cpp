@@ -2,10 +2,10 @@
 
 #include "editor/Brush.h"
 #include "editor/LevelDocument.h"
-#include "level/ChangeSet.h"
 #include "level/Level.h"
 #include "run/KeptDigest.h"
 #include "run/LevelMarks.h"
+#include "support/Painting.h"
 
 #include <gtest/gtest.h>
 
@@ -84,14 +84,16 @@ TEST(LevelDigest, EveryChangeARunCouldMeetGivesAnotherDigest)
 TEST(LevelDigest, TheKeptDigestFollowsEveryKindOfEdit)
 {
     std::ostringstream quiet;
-    LevelDocument document(quiet);
+    Level level;
+    LevelDocument document(level, quiet);
     LevelMarks marks(document.level());
     document.addListener(marks);
+    const CellClip cells(1, 1, {block});
     const auto paintRow = [&](int y) {
-        ChangeSet changes;
+        CellRegion everyOther(CellRect{{0, y}, {document.level().width, 1}});
         for (int x = 0; x < document.level().width; x += 2)
-            changes.set(x, y, block);
-        document.apply(changes, "");
+            everyOther.add({x, y});
+        document.paint(Paint::over(cells, BrushKind::Covers::Anything, everyOther));
     };
     struct Step {
         const char* what;
@@ -100,12 +102,12 @@ TEST(LevelDigest, TheKeptDigestFollowsEveryKindOfEdit)
     const std::vector<Step> steps = {
         {"a level put in place", [&] { document.replace(mixedLevel(12, 9)); }},
         {"a stroke's cells", [&] {
-             document.paint(Brush(), {3, 4});
-             document.paint(Brush(), {4, 4});
-             document.paint(Brush(), {4, 5});
+             paintCell(document, Brush(), {3, 4});
+             paintCell(document, Brush(), {4, 4});
+             paintCell(document, Brush(), {4, 5});
              document.endStroke();
          }},
-        {"a change set across a row", [&] { paintRow(8); }},
+        {"cells across a row", [&] { paintRow(8); }},
         {"a column added at the left", [&] { document.resize(1, 0, true); }},
         {"a row taken away at the top", [&] { document.resize(0, -1, true); }},
         {"a column added at the right", [&] { document.resize(1, 0, false); }},
@@ -127,15 +129,16 @@ TEST(LevelDigest, ALevelLargeEnoughForThreadsHasTheDigestOfOneThread)
     // Rows hashed on several threads, once at first and again after an edit of every row.
     const Level large = mixedLevel(1024, (KeptDigest::cellsForThreads * 4) / 1024);
     std::ostringstream quiet;
-    LevelDocument document(quiet);
+    Level level;
+    LevelDocument document(level, quiet);
     LevelMarks marks(document.level());
     document.addListener(marks);
     document.replace(large);
     EXPECT_EQ(marks.digest(), LevelDigest::of(large));
-    ChangeSet everyRow;
+    CellRegion everyRow(CellRect{{0, 0}, {large.width, large.height}});
     for (int y = 0; y < large.height; ++y)
-        everyRow.set(y % large.width, y, block);
-    document.apply(everyRow, "");
+        everyRow.add({y % large.width, y});
+    document.paint(Paint::over(CellClip(1, 1, {block}), BrushKind::Covers::Anything, everyRow));
     EXPECT_EQ(marks.digest(), LevelDigest::of(document.level()));
     EXPECT_NE(marks.digest(), LevelDigest::of(large));
 }

@@ -2,6 +2,7 @@
 
 #include "editor/LevelDocument.h"
 #include "level/Level.h"
+#include "support/Painting.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,8 @@ TEST(LevelMarks, ThePlayerStartsAtTheFirstStartCellRowByRowInsideTheLevel)
         for (const sf::Vector2i cell : c.starts)
             cells.push_back({cell, start});
         std::ostringstream quiet;
-        LevelDocument document(quiet);
+        Level level;
+        LevelDocument document(level, quiet);
         LevelMarks marks(document.level());
         document.addListener(marks);
         document.replace(levelWith(c.size.x, c.size.y, cells));
@@ -63,7 +65,8 @@ TEST(LevelMarks, ThePlayerStartsAtTheFirstStartCellRowByRowInsideTheLevel)
 TEST(LevelMarks, TheStartFollowsTheLevelsEditsAndCountsThem)
 {
     std::ostringstream quiet;
-    LevelDocument document(quiet);
+    Level level;
+    LevelDocument document(level, quiet);
     LevelMarks marks(document.level());
     document.addListener(marks);
     document.replace(levelWith(20, 15, {{{8, 6}, start}}));
@@ -72,12 +75,12 @@ TEST(LevelMarks, TheStartFollowsTheLevelsEditsAndCountsThem)
 
     Brush startBrush;
     startBrush.kind = Brush::Kind::Start;
-    document.paint(startBrush, {3, 6}); // earlier in its row
+    paintCell(document, startBrush, {3, 6}); // earlier in its row
     document.endStroke();
     EXPECT_EQ(marks.firstStart(), sf::Vector2i(3, 6));
     Brush eraser;
     eraser.kind = Brush::Kind::Eraser;
-    document.paint(eraser, {3, 6});
+    paintCell(document, eraser, {3, 6});
     document.endStroke();
     EXPECT_EQ(marks.firstStart(), sf::Vector2i(8, 6));
     document.undo(); // the erase taken back

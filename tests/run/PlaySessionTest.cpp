@@ -8,6 +8,7 @@
 #include "editor/Brush.h"
 #include "editor/LevelDocument.h"
 #include "run/PlayDriving.h"
+#include "support/Painting.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,9 @@ public:
     explicit Play(const std::function<void(Level&)>& change = makeRunLevel)
     {
         document.addListener(session.run().listener());
-        Level level = document.level();
-        change(level);
-        document.replace(std::move(level));
+        Level changed = level;
+        change(changed);
+        document.replace(std::move(changed));
     }
 
     // One update as the game makes it (the banner's time, then play); what it printed.
@@ -64,10 +65,11 @@ public:
     const LevelRun& run() const { return session.run(); }
 
     std::ostringstream said; // what the session printed
-    LevelDocument document;
+    Level level;
+    LevelDocument document{level};
     Player player{sf::Vector2f(100, 100)};
     SoundEffects sounds;
-    PlaySession session{player, document.levelItself(), sounds, said};
+    PlaySession session{player, level, sounds, said};
 };
 
 class PlaySessionTest : public testing::Test {
@@ -241,7 +243,7 @@ TEST_F(PlaySessionTest, ABestTimeIsBeatenOnlyByAFasterRunOnTheSameLevelUnedited)
     game.step();
     input.release(sf::Keyboard::Down);
     CaptureStdout();
-    game.document.paint(Brush(), {0, 0});
+    paintCell(game.document, Brush(), {0, 0});
     game.document.endStroke();
     GetCapturedStdout();
     int updates = 0;
@@ -346,7 +348,7 @@ TEST_F(PlaySessionTest, AnEditDuringItsRunDropsTheGhostAndItLeavesThePlayersStep
     EXPECT_NE(ghostAt, sf::Vector2f(100, 304));
 
     CaptureStdout();
-    game.document.paint(Brush(), {0, 0});
+    paintCell(game.document, Brush(), {0, 0});
     GetCapturedStdout();
     game.step();
     EXPECT_FALSE(game.run().ghost().moving()) << "its level is not this one any more";

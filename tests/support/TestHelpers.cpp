@@ -14,6 +14,11 @@ void PrintTo(const LevelBlock& block, std::ostream* out)
          << (block.solid ? "solid" : "-") << ", " << (block.platform ? "platform" : "-") << ")";
 }
 
+void PrintTo(const BrushKind::Id& kind, std::ostream* out)
+{
+    *out << BrushKind::of(kind).name;
+}
+
 namespace sf {
 void PrintTo(const Vector2f& v, std::ostream* out)
 {

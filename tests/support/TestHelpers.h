@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/BrushKind.h"
 #include "level/LevelBlock.h"
 #include "scratch/TempDir.h"
 
@@ -15,6 +16,7 @@
 
 // Readable failure messages for the value types the tests compare.
 void PrintTo(const LevelBlock& block, std::ostream* out);
+void PrintTo(const BrushKind::Id& kind, std::ostream* out);
 namespace sf {
 void PrintTo(const Vector2f& v, std::ostream* out);
 void PrintTo(const FloatRect& r, std::ostream* out);

@@ -1,4 +1,4 @@
-#include "game/PendingPaste.h"
+#include "editor/PendingPaste.h"
 
 #include "editor/ClipText.h"
 

@@ -1,8 +1,11 @@
-#include "game/RegionCommands.h"
+// The selection's and the clipboard's keys as the editor takes them: copy,
+// cut, delete and paste of the document's selection, and Escape.
+
+#include "editor/RegionCommands.h"
 
 #include "doubles/FakeClipboard.h"
 #include "editor/ClipText.h"
-#include "editor/ToolDriver.h"
+#include "editor/SessionDriver.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -29,41 +32,38 @@ const sf::Event::KeyEvent controlX = key(sf::Keyboard::X, true);
 const sf::Event::KeyEvent controlV = key(sf::Keyboard::V, true);
 const sf::Event::KeyEvent deleteKey = key(sf::Keyboard::Delete);
 
-class RegionCommandsTest : public ::testing::Test, protected ToolDriver {
-protected:
+// The session on a level of its own named Island.txt, with the selection's and the clipboard's keys.
+struct RegionDriver : SessionDriver {
     void start(const Rows& rows)
     {
-        ToolDriver::start(rows);
-        document.levelItself().fileName = "levels/Island.txt";
-        document.levelItself().tilesetFileName = "tiles.png";
+        SessionDriver::start(rows);
+        level.fileName = "levels/Island.txt";
+        level.tilesetFileName = "tiles.png";
     }
 
+    // The selection tool's drag from one cell to another.
     void select(sf::Vector2i from, sf::Vector2i to)
     {
-        tools.setLeftTool(EditorTools::LeftTool::Select);
+        if (session.leftTool() != EditorTools::LeftTool::Select)
+            press(key(sf::Keyboard::E));
         drag({from, to});
     }
 
-    std::string press(const sf::Event::KeyEvent& event)
+    std::string pressTaken(const sf::Event::KeyEvent& event)
     {
-        EXPECT_TRUE(commands.handleKey(event, document, tools));
+        EXPECT_TRUE(session.handleKey(event));
         return printed();
     }
 
     // Control+V, and the updates until its clipboard's answer has come.
     std::string paste()
     {
-        press(controlV);
-        while (commands.pasting()) {
-            commands.update(document, tools);
-            std::this_thread::yield();
-        }
-        return printed();
+        pressTaken(controlV);
+        return updateWhilePasting();
     }
-
-    FakeClipboard clipboard;
-    RegionCommands commands{clipboard};
 };
+
+class RegionCommandsTest : public ::testing::Test, protected RegionDriver {};
 
 TEST_F(RegionCommandsTest, CopyCutAndDeleteActOnTheSelectionAndTheirEditsAreOneStepEachExactly)
 {
@@ -87,9 +87,9 @@ TEST_F(RegionCommandsTest, CopyCutAndDeleteActOnTheSelectionAndTheirEditsAreOneS
         start(before);
         clipboard.hold({});
         select({1, 1}, {2, 2});
-        EXPECT_EQ(press(c.key), c.lines);
+        EXPECT_EQ(pressTaken(c.key), c.lines);
         EXPECT_EQ(clipboard.text(), c.copies ? copied : "");
-        EXPECT_EQ(tools.selection(), (CellRect{{1, 1}, {2, 2}}));
+        EXPECT_EQ(document.selection(), (CellRect{{1, 1}, {2, 2}}));
         if (c.after == before) {
             EXPECT_EQ(rows(), before);
             EXPECT_EQ(document.history().undoableSteps(), 0u);
@@ -104,12 +104,15 @@ TEST_F(RegionCommandsTest, WithoutASelectionTheyOnlySaySo)
     const Rows before = {"cc", "gg"};
     start(before);
     for (const sf::Event::KeyEvent& event : {controlC, controlX, deleteKey})
-        EXPECT_EQ(press(event), "Nothing is selected: E and a left drag select cells\n");
+        EXPECT_EQ(pressTaken(event), "Nothing is selected: E and a left drag select cells\n");
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(clipboard.text(), "");
-    // Keys of the game are no commands of the selection.
-    EXPECT_FALSE(commands.handleKey(key(sf::Keyboard::C), document, tools));
-    EXPECT_FALSE(commands.handleKey(key(sf::Keyboard::Z, true), document, tools));
+    // Keys of the game are no commands of the selection: C alone is no key of
+    // the editor's, and Control+Z is the history's, which has nothing to undo.
+    EXPECT_FALSE(session.handleKey(key(sf::Keyboard::C)));
+    EXPECT_EQ(pressTaken(key(sf::Keyboard::Z, true)), "");
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(clipboard.text(), "");
 }
 
 TEST_F(RegionCommandsTest, APasteMakesTheClipboardsLevelTheStampOrRefusesAndChangesNothing)
@@ -146,21 +149,20 @@ TEST_F(RegionCommandsTest, APasteMakesTheClipboardsLevelTheStampOrRefusesAndChan
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        commands = RegionCommands{clipboard};
-        tools.endStamp();
-        tools.setLeftTool(EditorTools::LeftTool::Brush);
-        start({"c.", ".."});
+        // An editor of its own: what an earlier case copied is none of this one's.
+        RegionDriver editor;
+        editor.start({"c.", ".."});
         if (c.copiedFirst) {
-            select({0, 0}, {0, 0});
-            press(controlC);
+            editor.select({0, 0}, {0, 0});
+            editor.pressTaken(controlC);
         }
-        clipboard.hold(c.held);
-        EXPECT_EQ(paste(), c.line);
-        EXPECT_EQ(rows(), (Rows{"c.", ".."}));
-        EXPECT_EQ(tools.leftTool() == EditorTools::LeftTool::Stamp, c.stamp.has_value());
+        editor.clipboard.hold(c.held);
+        EXPECT_EQ(editor.paste(), c.line);
+        EXPECT_EQ(editor.rows(), (Rows{"c.", ".."}));
+        EXPECT_EQ(editor.session.leftTool() == EditorTools::LeftTool::Stamp, c.stamp.has_value());
         if (c.stamp) {
-            ASSERT_TRUE(tools.stamp());
-            EXPECT_TRUE(*tools.stamp() == *c.stamp);
+            ASSERT_TRUE(editor.session.stamp());
+            EXPECT_TRUE(*editor.session.stamp() == *c.stamp);
         }
     }
 }
@@ -171,7 +173,7 @@ TEST_F(RegionCommandsTest, ACopyTooLongForTheDesktopsClipboardStaysForThisGamesO
     start(Rows(300, std::string(300, '.')));
     clipboard.hold({Found::Text, "what was there before"});
     select({0, 0}, {299, 299});
-    EXPECT_EQ(press(controlC),
+    EXPECT_EQ(pressTaken(controlC),
         "Copied 300 x 300 cells, too many for the desktop's clipboard: only this game pastes them\n");
     EXPECT_EQ(clipboard.text(), "");
     EXPECT_EQ(paste(), "Stamp of 300 x 300 cells: a left click puts them down, Escape ends it\n");
@@ -180,11 +182,13 @@ TEST_F(RegionCommandsTest, ACopyTooLongForTheDesktopsClipboardStaysForThisGamesO
 TEST_F(RegionCommandsTest, EscapeClearsTheSelectionAndEndsTheStamp)
 {
     start({"c.", ".."});
-    select({0, 0}, {1, 0});
-    tools.startStamp(std::make_shared<const CellClip>(CellClip(1, 1, {letters::grass})));
-    EXPECT_EQ(press(key(sf::Keyboard::Escape)), "");
-    EXPECT_EQ(tools.selection(), std::nullopt);
-    EXPECT_EQ(tools.leftTool(), EditorTools::LeftTool::Select);
+    press(key(sf::Keyboard::E));
+    drag({{0, 0}, {1, 0}});
+    clipboard.hold({Found::Text, ClipText::write(CellClip(1, 1, {letters::grass}), "", "tiles.png")});
+    paste();
+    EXPECT_EQ(pressTaken(key(sf::Keyboard::Escape)), "");
+    EXPECT_EQ(document.selection(), std::nullopt);
+    EXPECT_EQ(session.leftTool(), EditorTools::LeftTool::Select);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "game/MouseStroke.h"
-#include "game/MyGameTestSupport.h"
+#include "editor/MouseStroke.h"
+
 #include "doubles/FakeInput.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +7,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 
@@ -41,7 +38,7 @@ void play(MouseStroke& stroke, FakeInput& input, const std::string& script)
         if (word == "focus") {
             stroke.handleEvent(eventOf(sf::Event::GainedFocus));
         } else if (word == "update") {
-            stroke.update();
+            stroke.update(input.isButtonPressed(sf::Mouse::Left), input.isButtonPressed(sf::Mouse::Right));
         } else if (word.rfind("press", 0) == 0) {
             input.press(button);
             stroke.handleEvent(buttonPress(button));
@@ -114,54 +111,4 @@ TEST(MouseStroke, ArmsOnlyBetweenUpdatesSoAReleaseIsSeenAtTheNextOne)
     EXPECT_FALSE(stroke.isHeld(sf::Mouse::Left));
 }
 
-// The same rule in the game: what the editor paints, and what a stroke undoes.
-class MyGameStrokeTest : public GameInTempDir {
-protected:
-    void SetUp() override
-    {
-        GameInTempDir::SetUp();
-        setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
-        input.moveMouse({200, 200}); // cell (6, 6)
-    }
-
-    FakeInput input;
-};
-
-TEST_F(MyGameStrokeTest, AButtonHeldWithoutAPressEditsNothing)
-{
-    input.press(sf::Mouse::Left);
-    EXPECT_EQ(updateOnce() + updateOnce(), "");
-    input.release(sf::Mouse::Left);
-    setUpLevel(game, [&](Level& level) { level.setBlock(6, 6, LevelBlock("Stone", 3, 0, true, false)); });
-    input.press(sf::Mouse::Right);
-    EXPECT_EQ(updateOnce(), "");
-    EXPECT_EQ(game.level().getBlock(6, 6).name, "Stone");
-}
-
-TEST_F(MyGameStrokeTest, AButtonHeldAsTheFocusArrivesWaitsForItsRelease)
-{
-    pressButton(game, input, sf::Mouse::Left);
-    EXPECT_EQ(updateOnce(), "Platform added at: 6,6\n");
-    game.handleEvent(eventOf(sf::Event::GainedFocus));
-    input.moveMouse({264, 200}); // cell (8, 6)
-    EXPECT_EQ(updateOnce(), "");
-
-    input.release(sf::Mouse::Left);
-    updateOnce();
-    pressButton(game, input, sf::Mouse::Left);
-    EXPECT_EQ(updateOnce(), "Platform added at: 8,6\n");
-
-    // Two strokes: the focus ended the first.
-    input.release(sf::Mouse::Left);
-    updateOnce();
-    sf::Event undo{};
-    undo.type = sf::Event::KeyPressed;
-    undo.key = sf::Event::KeyEvent{sf::Keyboard::Z, false, true, false, false};
-    CaptureStdout();
-    game.handleEvent(undo);
-    EXPECT_EQ(GetCapturedStdout(), "Undo: 1 cells\n");
-    EXPECT_EQ(game.level().getBlock(6, 6).name, "Block");
-    EXPECT_EQ(game.level().getBlock(8, 6).name, "Empty");
-}
-
-}
+} // namespace

@@ -1,10 +1,12 @@
-#include "framework/CommandLine.h"
+#include "app/CommandLine.h"
+#include "app/RecoveryPrompt.h"
 #include "framework/DataFolder.h"
 #include "framework/EscapedText.h"
 #include "framework/StopSignals.h"
 #include "framework/XdgFolder.h"
 #include "game/MyGame.h"
 #include "game/UserLevel.h"
+#include "game/WindowSize.h"
 
 #include <SFML/Window/VideoMode.hpp>
 
@@ -52,17 +54,20 @@ int main(int argc, char** argv)
     }
     if (const std::string state = XdgFolder::state(); !state.empty())
         game.files.keepRecoveriesIn(state + "/quillhop");
-    game.keptAtStart = command.kept;
     if (const std::string config = XdgFolder::config(); !config.empty())
         game.files.keepSettingsIn(config + "/quillhop/settings");
     // Beside other files the game keeps there, in a folder of their own.
     if (const std::string state = XdgFolder::state(); !state.empty())
         game.keepRecordsIn(state + "/quillhop/records");
     game.startSound(command.muted);
+    // Made after the game, so that it stops keeping edits before the game goes.
+    RecoveryPrompt recovery(command.kept);
+    game.levelRead = [&game, &recovery] { recovery.levelRead(game); };
+    game.updated = [&recovery] { recovery.update(); };
     const std::string title = "Quillhop";
     StopSignals::install();
-    game.run(sf::VideoMode(640, 480, 32), title);
-    game.finishRun();
+    game.run(sf::VideoMode(WindowSize::width, WindowSize::height, 32), title);
+    recovery.finish();
     StopSignals::endAsAsked();
     return 0;
 }

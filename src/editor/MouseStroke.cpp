@@ -1,6 +1,4 @@
-#include "game/MouseStroke.h"
-
-#include "framework/Input.h"
+#include "editor/MouseStroke.h"
 
 void MouseStroke::handleEvent(const sf::Event& event)
 {
@@ -15,10 +13,10 @@ void MouseStroke::handleEvent(const sf::Event& event)
     }
 }
 
-void MouseStroke::update()
+void MouseStroke::update(bool leftDown, bool rightDown)
 {
-    left = left && Input::isButtonPressed(sf::Mouse::Left);
-    right = right && Input::isButtonPressed(sf::Mouse::Right);
+    left = left && leftDown;
+    right = right && rightDown;
 }
 
 bool MouseStroke::isHeld(sf::Mouse::Button button) const

@@ -6,7 +6,7 @@
 #include <string>
 
 // The desktop's clipboard as copies and pastes use it: the game's is the X
-// server's (SystemClipboard); tests give the game one of their own.
+// server's (framework's SystemClipboard); tests give the editor one of their own.
 class DesktopClipboard {
 public:
     // The longest text a copy puts on the desktop's clipboard. SFML serves

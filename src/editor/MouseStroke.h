@@ -12,8 +12,8 @@ public:
     // A press of the left or right button arms it; the focus arriving disarms both,
     // since whatever is held then was pressed while another window had the input.
     void handleEvent(const sf::Event& event);
-    // Reads the buttons through Input, once per update: a released button is disarmed.
-    void update();
+    // The buttons as they are at an update: a released button is disarmed.
+    void update(bool leftDown, bool rightDown);
 
     // Armed and still held at the last update.
     bool isHeld(sf::Mouse::Button button) const;

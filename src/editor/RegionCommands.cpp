@@ -1,8 +1,8 @@
-#include "game/RegionCommands.h"
+#include "editor/RegionCommands.h"
 
+#include "editor/Brush.h"
 #include "editor/CellText.h"
 #include "editor/ClipText.h"
-#include "editor/RectangleTool.h"
 #include "framework/EscapedText.h"
 
 #include <string>
@@ -25,51 +25,59 @@ void RegionCommands::useClipboard(DesktopClipboard& other)
     clipboard = &other;
 }
 
-bool RegionCommands::handleKey(const sf::Event::KeyEvent& key, LevelDocument& document, EditorTools& tools)
+std::optional<CellRect> RegionCommands::selection()
 {
-    const bool copies = key.control && key.code == sf::Keyboard::C;
-    const bool cuts = key.control && key.code == sf::Keyboard::X;
-    const bool erases = key.code == sf::Keyboard::Delete;
-    if (copies || cuts || erases) {
-        const std::optional<CellRect> selection = tools.selection();
-        if (!selection) {
-            document.say(nothingSelected);
-            return true;
-        }
-        if (!erases)
-            copy(document, *selection);
-        if (cuts || erases) {
-            auto [changes, erased] = RectangleTool::paintRect(document.level(), Brush::eraser(), *selection);
-            document.apply(changes, cuts ? "Cut " + CellText::size(selection->size) : erased);
-        }
-        return true;
-    }
-    if (key.control && key.code == sf::Keyboard::V) {
-        // A second Control+V while the first is on its way adds nothing.
-        if (!pending)
-            pending = std::make_unique<PendingPaste>(*clipboard);
-        return true;
-    }
-    if (key.code == sf::Keyboard::Escape) {
-        tools.clearSelection();
-        tools.endStamp();
-        return true;
-    }
-    return false;
+    if (!document.selection())
+        document.say(nothingSelected);
+    return document.selection();
 }
 
-void RegionCommands::update(LevelDocument& document, EditorTools& tools)
+void RegionCommands::copy()
+{
+    if (const std::optional<CellRect> selected = selection())
+        copy(*selected);
+}
+
+void RegionCommands::cut()
+{
+    if (const std::optional<CellRect> selected = selection()) {
+        copy(*selected);
+        erase(*selected, "Cut ");
+    }
+}
+
+void RegionCommands::erase()
+{
+    if (const std::optional<CellRect> selected = selection())
+        erase(*selected, "Erased ");
+}
+
+void RegionCommands::erase(const CellRect& selection, const char* verb)
+{
+    const Brush eraser = Brush::eraser();
+    document.paint(Paint::over(eraser.clip(), eraser.kindRow().covers, selection));
+    document.say(verb + CellText::size(selection.size));
+}
+
+void RegionCommands::paste()
+{
+    // A second Control+V while the first is on its way adds nothing.
+    if (!pending)
+        pending = std::make_unique<PendingPaste>(*clipboard);
+}
+
+std::shared_ptr<const CellClip> RegionCommands::update()
 {
     if (!pending)
-        return;
+        return nullptr;
     std::optional<PendingPaste::Outcome> outcome = pending->take();
     if (!outcome)
-        return;
+        return nullptr;
     pending.reset();
-    paste(document, tools, std::move(*outcome));
+    return pasted(std::move(*outcome));
 }
 
-void RegionCommands::copy(LevelDocument& document, const CellRect& selection)
+void RegionCommands::copy(const CellRect& selection)
 {
     const Level& level = document.level();
     copied = std::make_shared<const CellClip>(CellClip::of(level, selection));
@@ -86,39 +94,39 @@ void RegionCommands::copy(LevelDocument& document, const CellRect& selection)
     document.say("Copied " + CellText::size(selection.size) + ", too many for the desktop's clipboard: only this game pastes them");
 }
 
-void RegionCommands::paste(LevelDocument& document, EditorTools& tools, PendingPaste::Outcome outcome)
+std::shared_ptr<const CellClip> RegionCommands::pasted(PendingPaste::Outcome outcome)
 {
     std::shared_ptr<const CellClip> cells;
     switch (outcome.status) {
     case ClipboardReader::Found::Text:
         if (!outcome.clip) {
             document.say("Cannot paste: " + EscapedText::of(outcome.refusal));
-            return;
+            return nullptr;
         }
         cells = std::make_shared<const CellClip>(std::move(*outcome.clip));
         break;
     case ClipboardReader::Found::NoAnswer:
         document.say("Cannot paste: the program that holds the clipboard did not answer");
-        return;
+        return nullptr;
     case ClipboardReader::Found::NoText:
         document.say("Cannot paste: the program that holds the clipboard offers no text");
-        return;
+        return nullptr;
     case ClipboardReader::Found::TooSlow:
         document.say("Cannot paste: the clipboard's text came too slowly, and was given up after "
             + std::to_string(ClipboardReader::longestTransfer.count() / 1000) + " s");
-        return;
+        return nullptr;
     case ClipboardReader::Found::TooLarge:
         document.say("Cannot paste: the clipboard's text is longer than any level");
-        return;
+        return nullptr;
     case ClipboardReader::Found::Nothing:
     case ClipboardReader::Found::Cancelled:
         if (!copied) {
             document.say("Nothing to paste: the clipboard is empty");
-            return;
+            return nullptr;
         }
         cells = copied;
         break;
     }
-    tools.startStamp(cells);
     document.say("Stamp of " + CellText::size(cells->size()) + ": a left click puts them down, Escape ends it");
+    return cells;
 }

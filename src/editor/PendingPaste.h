@@ -2,7 +2,7 @@
 
 #include "editor/CellClip.h"
 #include "framework/ClipboardReader.h"
-#include "game/DesktopClipboard.h"
+#include "editor/DesktopClipboard.h"
 
 #include <future>
 #include <optional>
@@ -11,7 +11,7 @@
 
 // A paste on its way: the clipboard read and its text made into cells on a
 // thread of their own, so that no frame waits on the clipboard's owner or
-// on reading a long text. The game asks at each update whether it has come.
+// on reading a long text. The editor asks at each update whether it has come.
 class PendingPaste {
 public:
     struct Outcome {

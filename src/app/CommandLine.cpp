@@ -1,4 +1,4 @@
-#include "framework/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include "game/Controls.h"
 

@@ -1,4 +1,4 @@
-#include "game/SystemClipboard.h"
+#include "framework/SystemClipboard.h"
 
 #include <SFML/System/String.hpp>
 #include <SFML/Window/Clipboard.hpp>

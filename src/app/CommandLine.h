@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recovery/RecoveryChoice.h"
+
 #include <string>
 #include <vector>
 
@@ -15,12 +17,10 @@ public:
     static std::string version();
 
     Action action = Action::Play;
-    std::string levelFile; // empty: Test.txt in the current folder, as always
+    std::string levelFile; // empty: Test.txt in the current folder
     bool userLevel = false;
-    // What to do with unsaved edits kept from an earlier run of the same
-    // level: say that they are there, open them, or drop them.
-    enum class Kept { Offer, Recover, Discard };
-    Kept kept = Kept::Offer;
+    using Kept = RecoveryChoice;
+    Kept kept = Kept::Offer; // --recover, --discard-recovery
     bool muted = false;    // --mute: the sound starts off
     std::string problem;   // what was wrong, for Misuse
 };

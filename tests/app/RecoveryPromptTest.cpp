@@ -2,6 +2,8 @@
 // next start that they are there, opens them with --recover as one step and
 // drops them with --discard-recovery.
 
+#include "app/CommandLine.h"
+#include "app/RecoveryPrompt.h"
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
 #include "recovery/RecoveryPlace.h"
@@ -23,7 +25,19 @@ const char* const levelFile = "3,2\nInfo\ntiles.png\n"
                               "Empty,0,0,f,f:Empty,0,0,f,f:Empty,0,0,f,f:\n"
                               "Stone,3,0,t,f:Stone,3,0,t,f:Stone,3,0,t,f:\n";
 
-class MyGameRecoveryTest : public GameInTempDir {
+// A start of the program: the game with the prompt the command line chose,
+// which goes before the game does.
+struct Start : TestGame {
+    explicit Start(CommandLine::Kept kept) : prompt(kept)
+    {
+        levelRead = [this] { prompt.levelRead(*this); };
+        updated = [this] { prompt.update(); };
+    }
+
+    RecoveryPrompt prompt;
+};
+
+class RecoveryPromptTest : public GameInTempDir {
 protected:
     void SetUp() override
     {
@@ -34,27 +48,26 @@ protected:
     }
 
     // A run of its own, as a new start of the program makes one.
-    std::unique_ptr<TestGame> start(CommandLine::Kept kept = CommandLine::Kept::Offer, GameFiles files = GameFiles())
+    std::unique_ptr<Start> start(CommandLine::Kept kept = CommandLine::Kept::Offer, GameFiles files = GameFiles())
     {
-        auto run = std::make_unique<TestGame>();
+        auto run = std::make_unique<Start>(kept);
         run->files = files;
         run->files.keepRecoveriesIn(state);
-        run->keptAtStart = kept;
         CaptureStdout();
         run->loadContent();
         started = GetCapturedStdout();
         return run;
     }
 
-    std::string finish(std::unique_ptr<TestGame>& run)
+    std::string finish(std::unique_ptr<Start>& run)
     {
         CaptureStdout();
-        run->finishRun();
+        run->prompt.finish();
         run.reset();
         return GetCapturedStdout();
     }
 
-    void paint(TestGame& run, sf::Vector2i cell)
+    void paint(Start& run, sf::Vector2i cell)
     {
         input.moveMouse(cell * 32 + sf::Vector2i(5, 5));
         pressButton(run, input, sf::Mouse::Left);
@@ -71,7 +84,7 @@ protected:
     FakeInput input;
 };
 
-TEST_F(MyGameRecoveryTest, ARunWithoutEditsSaysAndLeavesNothing)
+TEST_F(RecoveryPromptTest, ARunWithoutEditsSaysAndLeavesNothing)
 {
     auto run = start();
     EXPECT_EQ(started, "");
@@ -79,7 +92,7 @@ TEST_F(MyGameRecoveryTest, ARunWithoutEditsSaysAndLeavesNothing)
     EXPECT_FALSE(fs::exists(state));
 }
 
-TEST_F(MyGameRecoveryTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredAsOneStep)
+TEST_F(RecoveryPromptTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredAsOneStep)
 {
     auto first = start();
     paint(*first, {1, 0});
@@ -90,7 +103,7 @@ TEST_F(MyGameRecoveryTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredA
     EXPECT_EQ(started, "Unsaved edits of Test.txt from " + kept
             + " are kept: \"quillhop --recover\" opens them, \"quillhop --discard-recovery\" drops them, "
               "new edits replace them\n");
-    EXPECT_EQ(second->level().getBlock(1, 0).name, "Empty");
+    EXPECT_EQ(second->level.getBlock(1, 0).name, "Empty");
     // The status line says so for the first seconds of the run.
     EXPECT_EQ(second->statusLine().text(), "unsaved edits kept: --recover");
     for (int update = 0; update < 5 * 1000 / Game::framePeriodMs; ++update)
@@ -103,12 +116,12 @@ TEST_F(MyGameRecoveryTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredA
     auto third = start(CommandLine::Kept::Recover);
     EXPECT_EQ(started, "Recovered the unsaved edits of Test.txt from " + kept
             + ": Control+Z takes them back, Control+S saves them\n");
-    EXPECT_EQ(third->level().getBlock(1, 0).name, "Block");
+    EXPECT_EQ(third->level.getBlock(1, 0).name, "Block");
     EXPECT_TRUE(third->document.isModified());
     CaptureStdout();
     third->handleEvent(keyPress(sf::Keyboard::Z, true));
     EXPECT_EQ(GetCapturedStdout(), "Undo: 6 cells\n");
-    EXPECT_EQ(third->level().getBlock(1, 0).name, "Empty");
+    EXPECT_EQ(third->level.getBlock(1, 0).name, "Empty");
     third->handleEvent(keyPress(sf::Keyboard::Z, true, true));
     // A save takes them into the level and drops what was kept.
     CaptureStdout();
@@ -119,7 +132,7 @@ TEST_F(MyGameRecoveryTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredA
     EXPECT_NE(readFile("Test.txt").find("Block,4,4,t,f"), std::string::npos);
 }
 
-TEST_F(MyGameRecoveryTest, DiscardDropsWhatWasKeptAndBothSayWhenNothingIs)
+TEST_F(RecoveryPromptTest, DiscardDropsWhatWasKeptAndBothSayWhenNothingIs)
 {
     for (const CommandLine::Kept kept : {CommandLine::Kept::Recover, CommandLine::Kept::Discard}) {
         auto run = start(kept);
@@ -133,10 +146,10 @@ TEST_F(MyGameRecoveryTest, DiscardDropsWhatWasKeptAndBothSayWhenNothingIs)
     auto second = start(CommandLine::Kept::Discard);
     EXPECT_EQ(started, "Dropped the unsaved edits of Test.txt from " + kept + "\n");
     EXPECT_EQ(place.state(), RecoveryPlace::State::None);
-    EXPECT_EQ(second->level().getBlock(2, 0).name, "Empty");
+    EXPECT_EQ(second->level.getBlock(2, 0).name, "Empty");
 }
 
-TEST_F(MyGameRecoveryTest, EditsKeptBeforeTheLevelWasLastSavedAreNotOfferedButCanBeRecovered)
+TEST_F(RecoveryPromptTest, EditsKeptBeforeTheLevelWasLastSavedAreNotOfferedButCanBeRecovered)
 {
     auto first = start();
     paint(*first, {0, 0});
@@ -148,10 +161,10 @@ TEST_F(MyGameRecoveryTest, EditsKeptBeforeTheLevelWasLastSavedAreNotOfferedButCa
     finish(second);
     auto third = start(CommandLine::Kept::Recover);
     EXPECT_NE(started.find(", kept before the level was last saved,"), std::string::npos) << started;
-    EXPECT_EQ(third->level().getBlock(0, 0).name, "Block");
+    EXPECT_EQ(third->level.getBlock(0, 0).name, "Block");
 }
 
-TEST_F(MyGameRecoveryTest, ALevelNamedOnTheCommandLineIsNamedInTheCommandThatOpensItAgain)
+TEST_F(RecoveryPromptTest, ALevelNamedOnTheCommandLineIsNamedInTheCommandThatOpensItAgain)
 {
     fs::create_directory("levels");
     writeFile("levels/cave.txt", levelFile);
@@ -170,7 +183,7 @@ TEST_F(MyGameRecoveryTest, ALevelNamedOnTheCommandLineIsNamedInTheCommandThatOpe
 // A second game on a level whose edits another game keeps keeps its own
 // beside them; --recover opens the newest and names the others, which the
 // next --recover opens once those are saved.
-TEST_F(MyGameRecoveryTest, ASecondGameKeepsItsOwnEditsAndRecoverOpensTheNewestNamingTheOthers)
+TEST_F(RecoveryPromptTest, ASecondGameKeepsItsOwnEditsAndRecoverOpensTheNewestNamingTheOthers)
 {
     auto first = start();
     paint(*first, {1, 0});
@@ -192,8 +205,8 @@ TEST_F(MyGameRecoveryTest, ASecondGameKeepsItsOwnEditsAndRecoverOpensTheNewestNa
     EXPECT_EQ(started, "Recovered the unsaved edits of Test.txt from " + RecoveryPlace::timeText(*beside.keptAt())
             + ": Control+Z takes them back, Control+S saves them\nAlso kept: the unsaved edits of Test.txt from "
             + firstKept + ", in '" + place.journal() + "'\n");
-    EXPECT_EQ(third->level().getBlock(1, 0).name, "Empty");
-    EXPECT_EQ(third->level().getBlock(2, 0).name, "Block");
+    EXPECT_EQ(third->level.getBlock(1, 0).name, "Empty");
+    EXPECT_EQ(third->level.getBlock(2, 0).name, "Block");
     CaptureStdout();
     third->handleEvent(keyPress(sf::Keyboard::S, true));
     GetCapturedStdout();
@@ -202,7 +215,7 @@ TEST_F(MyGameRecoveryTest, ASecondGameKeepsItsOwnEditsAndRecoverOpensTheNewestNa
     EXPECT_NE(place.state(), RecoveryPlace::State::None) << "the save took the other game's edits away";
 
     auto fourth = start(CommandLine::Kept::Recover);
-    EXPECT_EQ(fourth->level().getBlock(1, 0).name, "Block");
+    EXPECT_EQ(fourth->level.getBlock(1, 0).name, "Block");
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "recovery/RecoveryChoice.h"
+#include "recovery/RecoveryKeeper.h"
+
+#include <optional>
+#include <string>
+
+class MyGame;
+
+// What a start does with the unsaved edits an earlier run kept of its level,
+// as the command line chose: it says that they are there (in a line and, for
+// the first seconds, in the status line), opens them as one step, or drops
+// them; then it keeps this run's edits until the run ends. It must go before
+// the game it keeps the edits of, since it listens to the game's document.
+class RecoveryPrompt {
+public:
+    explicit RecoveryPrompt(RecoveryChoice choice) : choice(choice) {}
+
+    // Once the game has read its level. A game that keeps no recoveries
+    // (no folder for them) gets nothing.
+    void levelRead(MyGame& game);
+    // At each of the game's updates: what the keeping has come to say (a
+    // failure to keep, where the edits went).
+    void update();
+    // Ends the run, after the loop: unsaved edits stay kept (and a line says
+    // where), a level as it was read leaves nothing behind.
+    void finish();
+
+private:
+    // The line of edits that could not be kept, and why.
+    void sayNotKept(const std::string& why) const;
+
+    RecoveryChoice choice;
+    std::string levelName; // as the command line named it, escaped for a line
+    const LevelDocument* document = nullptr; // the game's, once its level is read
+    std::optional<RecoveryKeeper> keeper;
+};
