@@ -51,7 +51,7 @@
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
 #include "editor/Paint.h"
-#include "editor/DesktopClipboard.h"
+#include "framework/DesktopClipboard.h"
 #include "editor/RegionCommands.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"

@@ -2,7 +2,7 @@
 
 #include "editor/Brush.h"
 #include "editor/CellPointer.h"
-#include "editor/DesktopClipboard.h"
+#include "framework/DesktopClipboard.h"
 #include "editor/EditorTools.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"

@@ -2,7 +2,7 @@
 
 #include "editor/CellClip.h"
 #include "framework/ClipboardReader.h"
-#include "editor/DesktopClipboard.h"
+#include "framework/DesktopClipboard.h"
 
 #include <future>
 #include <optional>

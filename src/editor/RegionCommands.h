@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/CellClip.h"
-#include "editor/DesktopClipboard.h"
+#include "framework/DesktopClipboard.h"
 #include "editor/LevelDocument.h"
 #include "editor/PendingPaste.h"
 

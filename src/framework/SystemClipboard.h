@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/DesktopClipboard.h"
+#include "framework/DesktopClipboard.h"
 
 // The X server's clipboard: SFML's sf::Clipboard owns it with a copy's text
 // (and answers other programs from the window's event loop), and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/DesktopClipboard.h"
+#include "framework/DesktopClipboard.h"
 
 #include <mutex>
 #include <string>

@@ -81,4 +81,28 @@ TEST(IncludeGraph, TheIncludesItReadsAreTheProjectsOwn)
     EXPECT_EQ(foldersIncludedBy(sourceDir() + "/src/app/main.cpp").count("app"), 1u);
 }
 
+TEST(IncludeGraph, EachSubsystemIncludesOnlyItselfAndTheSubsystemsItBuildsOn)
+{
+    // The desktop's plumbing at the bottom, the grid beside it, and each
+    // subsystem on the ones it names: a framework file that needed the editor
+    // would make the two one layer.
+    struct Case {
+        std::string folder;
+        std::set<std::string> allowed;
+    };
+    const std::vector<Case> cases = {
+        {"src/framework", {"framework"}},
+        {"src/level", {"framework", "level"}},
+        {"src/audio", {"framework", "audio"}},
+        {"src/objects", {"framework", "level", "objects"}},
+        {"src/editor", {"framework", "level", "editor"}},
+        {"src/recovery", {"framework", "level", "editor", "recovery"}},
+        {"src/run", {"framework", "level", "objects", "editor", "audio", "run"}},
+    };
+    for (const Case& c : cases)
+        for (const auto& [file, folders] : includesBelow(c.folder))
+            for (const std::string& folder : folders)
+                EXPECT_EQ(c.allowed.count(folder), 1u) << file.string() << " includes from " << folder << "/";
+}
+
 } // namespace
