@@ -5,7 +5,6 @@
 #include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryPlace.h"
 
-#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -24,6 +23,7 @@ void RecoveryPrompt::levelRead(MyGame& game)
         return;
     levelName = EscapedText::of(files.level());
     document = &game.document;
+    voice = &game.announcer;
     const RecoveryPlace first = RecoveryPlace::of(files.level(), files.recoveries());
     // A place another game holds is that game's: not offered, opened or dropped here.
     std::vector<RecoveryPlace> kept;
@@ -31,8 +31,7 @@ void RecoveryPrompt::levelRead(MyGame& game)
         if (!place.heldByAnotherGame())
             kept.push_back(place);
     if (first.heldByAnotherGame())
-        std::cout << "Another game keeps the unsaved edits of " << levelName << ": this one keeps its own beside them"
-                  << std::endl;
+        voice->say("Another game keeps the unsaved edits of " + levelName + ": this one keeps its own beside them");
     const RecoveryPlace place = kept.empty() ? first : kept.front();
     const RecoveryPlace::State state = kept.empty() ? RecoveryPlace::State::None : place.state();
     const auto whenKept = [](const RecoveryPlace& at) { return RecoveryPlace::timeText(*at.keptAt()); };
@@ -41,36 +40,33 @@ void RecoveryPrompt::levelRead(MyGame& game)
     switch (choice) {
     case RecoveryChoice::Offer:
         if (state == RecoveryPlace::State::Fresh) {
-            std::cout << "Unsaved edits of " << levelName << " from " << when << " are kept: \""
-                      << command(files, "--recover") << "\" opens them, \"" << command(files, "--discard-recovery")
-                      << "\" drops them, new edits replace them" << std::endl;
+            voice->say("Unsaved edits of " + levelName + " from " + when + " are kept: \"" + command(files, "--recover")
+                + "\" opens them, \"" + command(files, "--discard-recovery") + "\" drops them, new edits replace them");
             game.showStartNote("unsaved edits kept: --recover");
         }
         break;
     case RecoveryChoice::Discard:
         if (kept.empty())
-            std::cout << none << std::endl;
+            voice->say(none);
         for (const RecoveryPlace& dropping : kept) {
             const std::string from = whenKept(dropping);
             if (dropping.remove())
-                std::cout << "Dropped the unsaved edits of " << levelName << " from " << from << std::endl;
+                voice->say("Dropped the unsaved edits of " + levelName + " from " + from);
             else
-                std::cout << "Could not drop the unsaved edits kept in '" << EscapedText::of(dropping.journal()) << "'"
-                          << std::endl;
+                voice->say("Could not drop the unsaved edits kept in '" + EscapedText::of(dropping.journal()) + "'");
         }
         break;
     case RecoveryChoice::Recover: {
         if (state == RecoveryPlace::State::None) {
-            std::cout << none << std::endl;
+            voice->say(none);
             break;
         }
         std::string refusal;
         std::optional<RecoveryJournal::Replayed> replayed
             = RecoveryJournal::replay(place.base(), place.journal(), refusal);
         if (!replayed) {
-            std::cout << "Could not read the unsaved edits kept in '" << EscapedText::of(place.journal()) << "'"
-                      << std::endl
-                      << "Reason: " << refusal << std::endl;
+            voice->say("Could not read the unsaved edits kept in '" + EscapedText::of(place.journal()) + "'\nReason: "
+                + refusal);
             break;
         }
         std::string line = "Recovered the unsaved edits of " + levelName + " from " + when;
@@ -100,7 +96,7 @@ void RecoveryPrompt::update()
     if (const std::optional<std::string> why = keeper->takeFailure())
         sayNotKept(*why);
     if (const std::optional<std::string> where = keeper->takeNotice())
-        std::cout << *where << std::endl;
+        voice->say(*where);
 }
 
 void RecoveryPrompt::finish()
@@ -108,7 +104,7 @@ void RecoveryPrompt::finish()
     if (!keeper)
         return;
     if (const std::optional<std::string> journal = keeper->finish())
-        std::cout << "Unsaved edits of " << levelName << " kept in " << EscapedText::of(*journal) << std::endl;
+        voice->say("Unsaved edits of " + levelName + " kept in " + EscapedText::of(*journal));
     else if (const std::string why = keeper->failure(); !why.empty() && document->isModified())
         sayNotKept(why);
     keeper.reset();
@@ -116,6 +112,5 @@ void RecoveryPrompt::finish()
 
 void RecoveryPrompt::sayNotKept(const std::string& why) const
 {
-    std::cout << "Unsaved edits of " << levelName << " could NOT be kept: " << why << "; save them with Control+S"
-              << std::endl;
+    voice->say("Unsaved edits of " + levelName + " could NOT be kept: " + why + "; save them with Control+S");
 }

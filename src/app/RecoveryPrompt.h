@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Announcer.h"
 #include "recovery/RecoveryChoice.h"
 #include "recovery/RecoveryKeeper.h"
 
@@ -34,5 +35,6 @@ private:
     RecoveryChoice choice;
     std::string levelName; // as the command line named it, escaped for a line
     const LevelDocument* document = nullptr; // the game's, once its level is read
+    Announcer* voice = nullptr;              // the game's, from then on
     std::optional<RecoveryKeeper> keeper;
 };

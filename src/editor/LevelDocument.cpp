@@ -12,12 +12,18 @@ sf::Vector2i sizeOf(const Level& level)
 }
 }
 
-LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(level)
+LevelDocument::LevelDocument(Level& level, std::ostream& out)
+    : voice(std::make_shared<Announcer>(out)), grid(level)
+{
+}
+
+LevelDocument::LevelDocument(Level& level, Announcer& announcer)
+    : voice(std::shared_ptr<Announcer>(), &announcer), grid(level)
 {
 }
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
-    : out(other.out), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
+    : voice(other.voice), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
       changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
       lineStart(other.lineStart)
 {
@@ -46,10 +52,14 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
 {
     // The stroke still held goes into the file; it becomes a step of its own first.
     edits.endStroke();
-    if (!grid.save(fileName))
+    std::vector<std::string> failure;
+    if (!grid.save(fileName, failure)) {
+        for (const std::string& line : failure)
+            say(line);
         return false;
+    }
     saved();
-    out << savedLine << std::endl;
+    say(savedLine);
     for (LevelListener* listener : listeners)
         listener->levelSaved();
     return true;
@@ -171,7 +181,7 @@ void LevelDocument::sayPainted(const char* words, sf::Vector2i cell)
             std::copy(words, words + lineStart, line.begin());
     }
     if (lineStart + lineNumbers > line.size()) {
-        out << words << cell.x << ',' << cell.y << std::endl;
+        voice->terminal() << words << cell.x << ',' << cell.y << std::endl;
         return;
     }
     char* const end = line.data() + line.size();
@@ -181,7 +191,7 @@ void LevelDocument::sayPainted(const char* words, sf::Vector2i cell)
     *at++ = '\n';
     // Straight to the stream's buffer, without a sentry a call: what
     // std::endl does, a line and a flush.
-    if (std::streambuf* const buffer = out.rdbuf()) {
+    if (std::streambuf* const buffer = voice->terminal().rdbuf()) {
         buffer->sputn(line.data(), at - line.data());
         buffer->pubsync();
     }
@@ -195,14 +205,14 @@ void LevelDocument::endStroke()
 void LevelDocument::newLevel(int width, int height)
 {
     edits.newLevel(grid, width, height);
-    out << "Created new level" << std::endl;
+    say("Created new level");
     tellReplaced();
 }
 
 void LevelDocument::replaceCells(Level with, const std::string& line)
 {
     edits.replaceGrid(grid, std::move(with));
-    out << line << std::endl;
+    say(line);
     tellReplaced();
 }
 
@@ -211,17 +221,17 @@ void LevelDocument::resize(int addColumns, int addRows, bool atTopLeft)
     const auto refusal = atTopLeft ? edits.resizeFromTopLeft(grid, addColumns, addRows)
                                    : edits.resize(grid, addColumns, addRows);
     if (refusal) {
-        out << "Cannot resize the level: " << *refusal << std::endl;
+        say("Cannot resize the level: " + *refusal);
         return;
     }
-    out << "Resized level to " << grid.width << " x " << grid.height << std::endl;
+    say("Resized level to " + std::to_string(grid.width) + " x " + std::to_string(grid.height));
     tellLastStep();
 }
 
 void LevelDocument::undo()
 {
     if (const auto restored = edits.undo(grid)) {
-        out << "Undo: " << *restored << " cells" << std::endl;
+        say("Undo: " + std::to_string(*restored) + " cells");
         tellLastStep();
     }
 }
@@ -229,7 +239,7 @@ void LevelDocument::undo()
 void LevelDocument::redo()
 {
     if (const auto restored = edits.redo(grid)) {
-        out << "Redo: " << *restored << " cells" << std::endl;
+        say("Redo: " + std::to_string(*restored) + " cells");
         tellLastStep();
     }
 }

@@ -2,12 +2,14 @@
 
 #include "editor/LevelListener.h"
 #include "editor/Paint.h"
+#include "framework/Announcer.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +22,10 @@
 // cells are selected.
 class LevelDocument {
 public:
-    // Edits `level`, which is its owner's and outlives it.
+    // Edits `level`, which is its owner's and outlives it, printing its lines on `out`.
     explicit LevelDocument(Level& level, std::ostream& out = std::cout);
+    // The same, saying its lines through the game's announcer, which outlives it.
+    LevelDocument(Level& level, Announcer& announcer);
     // The same history, listeners and saved state as `other`, editing
     // `level`, a copy of the other's level: for a walk through the history
     // that must leave the other as it is.
@@ -61,7 +65,7 @@ public:
     void endStroke();
 
     // Prints a line of the editor's that goes with no edit (a selection, a copy).
-    void say(const std::string& line) { out << line << std::endl; }
+    void say(const std::string& line) { voice->say(line); }
 
     // The cells selected, inside the level, or none. The selection is no
     // step of the history: undo leaves it. It moves with its cells when
@@ -93,7 +97,7 @@ private:
     // The line of a stroke's painted cell: `words`, then the cell.
     void sayPainted(const char* words, sf::Vector2i cell);
 
-    std::ostream& out;
+    std::shared_ptr<Announcer> voice; // its own, or the game's (not owned)
     Level& grid;
     EditHistory edits;
     std::vector<LevelListener*> listeners;

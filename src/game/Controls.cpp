@@ -1,6 +1,7 @@
 #include "game/Controls.h"
 
 #include "editor/EditorSession.h"
+#include "game/BitmapText.h"
 #include "game/MyGame.h"
 
 #include <iostream>
@@ -10,23 +11,6 @@ using Key = sf::Keyboard;
 using Held = KeyChord::Held;
 using GameAction = Action<MyGame>;
 
-// Words of `text` in lines of at most `width` characters.
-std::vector<std::string> wrapped(const std::string& text, std::size_t width)
-{
-    std::vector<std::string> lines(1);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width)
-            lines.emplace_back();
-        lines.back() += (lines.back().empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    return lines;
-}
 }
 
 const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
@@ -146,7 +130,7 @@ std::string Control::usageText()
     const std::string indent(2 + keyColumn, ' ');
     std::string text;
     for (const Control& control : all()) {
-        std::vector<std::string> lines = wrapped(control.what, lineWidth - indent.size());
+        std::vector<std::string> lines = BitmapText::wrapped(control.what, lineWidth - indent.size());
         if (control.keys.size() < keyColumn) {
             text += "  " + control.keys + std::string(keyColumn - control.keys.size(), ' ') + lines.front() + "\n";
             lines.erase(lines.begin());

@@ -196,6 +196,13 @@ void MyGame::update()
     // The note going is a change of the picture, in the palette too.
     if (startNoteUpdates > 0 && --startNoteUpdates == 0)
         inputSinceDraw = true;
+    // So are the answers coming and going.
+    if (toast.tick())
+        inputSinceDraw = true;
+    if (const std::vector<std::string> said = announcer.takeShown(); !said.empty()) {
+        toast.add(said, AnswerToast::shownSeconds * 1000 / framePeriodMs);
+        inputSinceDraw = true;
+    }
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
     // The palette stops the game: no movement, no sliding tile.
@@ -250,7 +257,10 @@ void MyGame::draw()
                 switchedOn.push_back(control.keys);
         palette().draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn);
     }
-    statusLine().draw(window, font);
+    const StatusLine status = statusLine();
+    status.draw(window, font);
+    const sf::Vector2u windowSize = window.getSize();
+    toast.draw(window, font, static_cast<float>(windowSize.y) - static_cast<float>(status.height(static_cast<int>(windowSize.x))));
     window.display();
 }
 
@@ -296,6 +306,15 @@ void MyGame::levelReplaced(sf::Vector2i size)
 void MyGame::levelLoaded(sf::Vector2i size)
 {
     levelReplaced(size);
+}
+
+void MyGame::levelSaved()
+{
+    // Saved, the level has no unsaved edits for the start's note to tell of.
+    if (startNoteUpdates > 0) {
+        startNoteUpdates = 0;
+        inputSinceDraw = true;
+    }
 }
 
 void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "audio/SoundEffects.h"
+#include "game/AnswerToast.h"
 #include "editor/CellPointer.h"
 #include "editor/EditorSession.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
+#include "framework/Announcer.h"
 #include "framework/Game.h"
 #include "framework/SystemClipboard.h"
 #include "game/BitmapText.h"
@@ -63,8 +65,10 @@ public:
     const SoundEffects& sound() const { return sounds; }
 
     GameFiles files; // the level file, its tileset and the player's picture
+    // What the game answers its user: printed, and shown in the window for a few seconds.
+    Announcer announcer;
     Level level;
-    LevelDocument document{level}; // the level's history: every edit goes through it
+    LevelDocument document{level, announcer}; // the level's history: every edit goes through it
     sf::Texture tileset;
     float scrollX = 0; // left edge of the tile sliding along the top
     sf::Sprite tileSprite;
@@ -99,6 +103,7 @@ private:
     void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
+    void levelSaved() override;
 
     // The game's own controls (Controls.cpp) act through these.
     friend struct Control;
@@ -129,6 +134,7 @@ private:
     float strokeZoom = 1;   // the zoom the editor's stroke was last handed cells at
     std::optional<sf::Vector2i> middlePress; // where a middle click began, until it moves
 
+    AnswerToast toast; // the lines said lately
     std::string startNote;
     int startNoteUpdates = 0; // the status line shows the start's note for this many more updates
 

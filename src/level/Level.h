@@ -87,6 +87,9 @@ public:
     // Replaces the file only once the whole text is safely on disk, so a
     // failed save leaves the previous file exactly as it was.
     bool save(std::string fileName) const;
+    // The same, printing nothing: a failure's lines, as the save above
+    // prints them, go into `failure` for the caller to say.
+    bool save(const std::string& fileName, std::vector<std::string>& failure) const;
 
     // The stream halves of load and save, for callers with no file at hand
     // (fuzzers, benchmarks): read is everything load does once the file is

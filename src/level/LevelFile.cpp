@@ -191,6 +191,16 @@ bool Level::readFrom(LevelSource& source, const std::string& name, ReaderOptions
 
 bool Level::save(std::string name) const
 {
+    std::vector<std::string> failure;
+    if (save(name, failure))
+        return true;
+    for (const std::string& line : failure)
+        std::cout << line << std::endl;
+    return false;
+}
+
+bool Level::save(const std::string& name, std::vector<std::string>& failure) const
+{
     const DurableFile file(name);
     bool saved = false;
     // What went wrong on the way, once the level was being written (a full
@@ -207,9 +217,9 @@ bool Level::save(std::string name) const
     }
     if (saved)
         return true;
-    std::cout << "Could not save file to '" << EscapedText::of(name) << "'" << std::endl;
+    failure.push_back("Could not save file to '" + EscapedText::of(name) + "'");
     if (!reason.empty())
-        std::cout << "Reason: " << reason << std::endl;
+        failure.push_back("Reason: " + reason);
     return false;
 }
 

@@ -140,12 +140,12 @@ TEST_F(LevelDocumentTest, ASaveThatFailsLeavesTheLevelModified)
 {
     paintStroke({{0, 0}});
     printed();
-    // The level's writer prints its own line, to the standard output.
+    // The level writer's own line, said where the document says its lines
+    // (the game's announcer, which prints it and shows it), and nothing else.
     testing::internal::CaptureStdout();
     EXPECT_FALSE(document.save(folder.file("no/such/folder/level.txt"), "saved"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-        "Could not save file to '" + folder.file("no/such/folder/level.txt") + "'\n");
-    EXPECT_EQ(printed(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(printed(), "Could not save file to '" + folder.file("no/such/folder/level.txt") + "'\n");
     EXPECT_TRUE(document.isModified());
 }
 
