@@ -3,10 +3,8 @@
 #include "framework/EscapedText.h"
 #include "game/MyGame.h"
 #include "recovery/RecoveryJournal.h"
-#include "recovery/RecoveryPlace.h"
 
 #include <utility>
-#include <vector>
 
 namespace {
 // The command that opens the level again with `option`.
@@ -14,79 +12,116 @@ std::string command(const GameFiles& files, const std::string& option)
 {
     return "quillhop " + option + EscapedText::of(files.levelArguments());
 }
+
+std::string whenKept(const RecoveryPlace& at)
+{
+    return RecoveryPlace::timeText(*at.keptAt());
+}
 }
 
-void RecoveryPrompt::levelRead(MyGame& game)
+RecoveryPrompt::Found RecoveryPrompt::find() const
 {
-    const GameFiles& files = game.files;
+    Found found{RecoveryPlace::of(game->files.level(), game->files.recoveries()), {}};
+    // A place another game holds is that game's: not offered, opened or dropped here.
+    for (const RecoveryPlace& place : found.first.keptPlaces())
+        if (!place.heldByAnotherGame())
+            found.kept.push_back(place);
+    return found;
+}
+
+void RecoveryPrompt::levelRead(MyGame& started)
+{
+    const GameFiles& files = started.files;
     if (files.recoveries().empty())
         return;
+    game = &started;
     levelName = EscapedText::of(files.level());
-    document = &game.document;
-    voice = &game.announcer;
-    const RecoveryPlace first = RecoveryPlace::of(files.level(), files.recoveries());
-    // A place another game holds is that game's: not offered, opened or dropped here.
-    std::vector<RecoveryPlace> kept;
-    for (const RecoveryPlace& place : first.keptPlaces())
-        if (!place.heldByAnotherGame())
-            kept.push_back(place);
-    if (first.heldByAnotherGame())
+    document = &started.document;
+    voice = &started.announcer;
+    const Found found = find();
+    if (found.first.heldByAnotherGame())
         voice->say("Another game keeps the unsaved edits of " + levelName + ": this one keeps its own beside them");
-    const RecoveryPlace place = kept.empty() ? first : kept.front();
-    const RecoveryPlace::State state = kept.empty() ? RecoveryPlace::State::None : place.state();
-    const auto whenKept = [](const RecoveryPlace& at) { return RecoveryPlace::timeText(*at.keptAt()); };
-    const std::string when = state == RecoveryPlace::State::None ? "" : whenKept(place);
-    const std::string none = "No unsaved edits of " + levelName + " are kept";
-    switch (choice) {
+    // A level opened later is offered what was kept of it, as a plain start is.
+    const RecoveryChoice chosen = std::exchange(choice, RecoveryChoice::Offer);
+    switch (chosen) {
     case RecoveryChoice::Offer:
-        if (state == RecoveryPlace::State::Fresh) {
-            voice->say("Unsaved edits of " + levelName + " from " + when + " are kept: \"" + command(files, "--recover")
-                + "\" opens them, \"" + command(files, "--discard-recovery") + "\" drops them, new edits replace them");
-            game.showStartNote("unsaved edits kept: --recover");
-        }
+        offer(found);
         break;
     case RecoveryChoice::Discard:
-        if (kept.empty())
-            voice->say(none);
-        for (const RecoveryPlace& dropping : kept) {
-            const std::string from = whenKept(dropping);
-            if (dropping.remove())
-                voice->say("Dropped the unsaved edits of " + levelName + " from " + from);
-            else
-                voice->say("Could not drop the unsaved edits kept in '" + EscapedText::of(dropping.journal()) + "'");
-        }
+        discard(found);
         break;
-    case RecoveryChoice::Recover: {
-        if (state == RecoveryPlace::State::None) {
-            voice->say(none);
-            break;
-        }
-        std::string refusal;
-        std::optional<RecoveryJournal::Replayed> replayed
-            = RecoveryJournal::replay(place.base(), place.journal(), refusal);
-        if (!replayed) {
-            voice->say("Could not read the unsaved edits kept in '" + EscapedText::of(place.journal()) + "'\nReason: "
-                + refusal);
-            break;
-        }
-        std::string line = "Recovered the unsaved edits of " + levelName + " from " + when;
-        if (state == RecoveryPlace::State::Stale)
-            line += ", kept before the level was last saved,";
-        if (!replayed->complete)
-            line += " but for the last of them, which could not be read,";
-        line += ": Control+Z takes them back, Control+S saves them";
-        // The others wait for a later --recover, the newest first.
-        for (std::size_t other = 1; other < kept.size(); ++other)
-            line += "\nAlso kept: the unsaved edits of " + levelName + " from " + whenKept(kept[other]) + ", in '"
-                + EscapedText::of(kept[other].journal()) + "'";
-        // A journal read to its end goes on as it is; one cut short starts
-        // again, with all that could be read as its first change.
-        keeper.emplace(place, game.document, replayed->complete);
-        game.document.replaceCells(std::move(replayed->level), line);
+    case RecoveryChoice::Recover:
+        if (recover(found))
+            return;
+        break;
+    }
+    keeper.emplace(found.first, started.document, false);
+}
+
+void RecoveryPrompt::offer(const Found& found)
+{
+    if (found.kept.empty() || found.kept.front().state() != RecoveryPlace::State::Fresh)
         return;
+    const GameFiles& files = game->files;
+    const std::string when = whenKept(found.kept.front());
+    voice->say("Unsaved edits of " + levelName + " from " + when + " are kept: \"" + command(files, "--recover")
+        + "\" opens them, \"" + command(files, "--discard-recovery") + "\" drops them, new edits replace them");
+    game->showStartNote("unsaved edits kept: --recover");
+    game->offer("Unsaved edits of " + levelName + " from " + when + " are kept.",
+        {{"Recover", [this] { recoverNow(); }}, {"Discard", [this] { discard(find()); }}, {"Not now", [] {}}});
+}
+
+void RecoveryPrompt::discard(const Found& found)
+{
+    if (found.kept.empty())
+        voice->say("No unsaved edits of " + levelName + " are kept");
+    for (const RecoveryPlace& dropping : found.kept) {
+        const std::string from = whenKept(dropping);
+        if (dropping.remove())
+            voice->say("Dropped the unsaved edits of " + levelName + " from " + from);
+        else
+            voice->say("Could not drop the unsaved edits kept in '" + EscapedText::of(dropping.journal()) + "'");
     }
+}
+
+bool RecoveryPrompt::recover(const Found& found)
+{
+    const RecoveryPlace::State state = found.kept.empty() ? RecoveryPlace::State::None : found.kept.front().state();
+    if (state == RecoveryPlace::State::None) {
+        voice->say("No unsaved edits of " + levelName + " are kept");
+        return false;
     }
-    keeper.emplace(first, game.document, false);
+    const RecoveryPlace& place = found.kept.front();
+    std::string refusal;
+    std::optional<RecoveryJournal::Replayed> replayed = RecoveryJournal::replay(place.base(), place.journal(), refusal);
+    if (!replayed) {
+        voice->say("Could not read the unsaved edits kept in '" + EscapedText::of(place.journal()) + "'\nReason: "
+            + refusal);
+        return false;
+    }
+    std::string line = "Recovered the unsaved edits of " + levelName + " from " + whenKept(place);
+    if (state == RecoveryPlace::State::Stale)
+        line += ", kept before the level was last saved,";
+    if (!replayed->complete)
+        line += " but for the last of them, which could not be read,";
+    line += ": Control+Z takes them back, Control+S saves them";
+    // The others wait for a later --recover, the newest first.
+    for (std::size_t other = 1; other < found.kept.size(); ++other)
+        line += "\nAlso kept: the unsaved edits of " + levelName + " from " + whenKept(found.kept[other]) + ", in '"
+            + EscapedText::of(found.kept[other].journal()) + "'";
+    // A journal read to its end goes on as it is; one cut short starts
+    // again, with all that could be read as its first change.
+    keeper.reset();
+    keeper.emplace(place, game->document, replayed->complete);
+    game->document.replaceCells(std::move(replayed->level), line);
+    return true;
+}
+
+void RecoveryPrompt::recoverNow()
+{
+    // The keeper of the level as read goes: it has kept nothing yet, or the offer would be gone.
+    if (!recover(find()) && !keeper)
+        keeper.emplace(find().first, game->document, false);
 }
 
 void RecoveryPrompt::update()

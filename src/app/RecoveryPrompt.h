@@ -3,9 +3,11 @@
 #include "framework/Announcer.h"
 #include "recovery/RecoveryChoice.h"
 #include "recovery/RecoveryKeeper.h"
+#include "recovery/RecoveryPlace.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class MyGame;
 
@@ -18,22 +20,39 @@ class RecoveryPrompt {
 public:
     explicit RecoveryPrompt(RecoveryChoice choice) : choice(choice) {}
 
-    // Once the game has read its level. A game that keeps no recoveries
-    // (no folder for them) gets nothing.
+    // Once the game has read its level, and again for each level it opens
+    // later (which is offered its kept edits, whatever the command line
+    // chose). A game that keeps no recoveries (no folder for them) gets nothing.
     void levelRead(MyGame& game);
     // At each of the game's updates: what the keeping has come to say (a
     // failure to keep, where the edits went).
     void update();
-    // Ends the run, after the loop: unsaved edits stay kept (and a line says
-    // where), a level as it was read leaves nothing behind.
+    // Ends the run, after the loop, or the level as the game leaves it for
+    // another: unsaved edits stay kept (and a line says where), a level as
+    // it was read leaves nothing behind.
     void finish();
 
 private:
+    // The level's recovery places: the first, and those kept that no other game holds.
+    struct Found {
+        RecoveryPlace first;
+        std::vector<RecoveryPlace> kept;
+    };
+    Found find() const;
+    // What the three choices do with what was kept: offered (in a line, the
+    // status line and the offer's panel), dropped, or opened as one step
+    // (false when there was nothing to open).
+    void offer(const Found& found);
+    void discard(const Found& found);
+    bool recover(const Found& found);
+    // The offer's Recover, while the game runs.
+    void recoverNow();
     // The line of edits that could not be kept, and why.
     void sayNotKept(const std::string& why) const;
 
     RecoveryChoice choice;
     std::string levelName; // as the command line named it, escaped for a line
+    MyGame* game = nullptr;                  // once its level is read
     const LevelDocument* document = nullptr; // the game's, once its level is read
     Announcer* voice = nullptr;              // the game's, from then on
     std::optional<RecoveryKeeper> keeper;

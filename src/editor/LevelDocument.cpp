@@ -1,5 +1,7 @@
 #include "editor/LevelDocument.h"
 
+#include "framework/EscapedText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -24,7 +26,7 @@ LevelDocument::LevelDocument(Level& level, Announcer& announcer)
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
     : voice(other.voice), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
-      changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
+      changes(other.changes), selected(other.selected), wordsChanged(other.wordsChanged), line(other.line), lineWords(other.lineWords),
       lineStart(other.lineStart)
 {
 }
@@ -75,7 +77,18 @@ void LevelDocument::replace(Level level)
 
 bool LevelDocument::isModified() const
 {
-    return edits.strokeOpenWithChanges() || edits.state() != savedState;
+    return wordsChanged || edits.strokeOpenWithChanges() || edits.state() != savedState;
+}
+
+void LevelDocument::setWords(const std::string& infoLine, const std::string& tilesetName)
+{
+    if (infoLine == grid.infoLine && tilesetName == grid.tilesetFileName)
+        return;
+    grid.infoLine = infoLine;
+    grid.tilesetFileName = tilesetName;
+    wordsChanged = true;
+    ++changes;
+    say("The level's info line is now \"" + EscapedText::of(infoLine) + "\", its tileset " + EscapedText::of(tilesetName));
 }
 
 Painted LevelDocument::paint(const Paint& paint)
@@ -266,6 +279,7 @@ void LevelDocument::setSelection(const std::optional<CellRect>& cells)
 
 void LevelDocument::saved()
 {
+    wordsChanged = false;
     savedState = edits.state();
 }
 

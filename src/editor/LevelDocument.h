@@ -52,6 +52,9 @@ public:
     bool save(const std::string& fileName, const std::string& savedLine);
     // Puts a level in place as if it had been read: the history starts afresh.
     void replace(Level level);
+    // The level's info line and its tileset's name, as its properties set
+    // them: no step of the history, but unsaved until the next save.
+    void setWords(const std::string& infoLine, const std::string& tilesetName);
     // Whether the level differs from the one last read, written or put in
     // place: undoing back to that state makes it the same again.
     bool isModified() const;
@@ -104,6 +107,7 @@ private:
     std::uint64_t savedState = 0;
     std::uint64_t changes = 0;
     std::optional<CellRect> selected;
+    bool wordsChanged = false; // the info line or the tileset's name, since the last save
     std::vector<std::size_t> strokeCells; // a paint's changed cells by their index, kept for their room
     // The last painted cell's line, and the words of the kind it starts
     // with; room for them and for two numbers, a comma and the line end.

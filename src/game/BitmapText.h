@@ -26,6 +26,8 @@ public:
     // text rather than printing at every start in a folder without the font.
     bool load(const std::string& fileName);
     bool loaded() const;
+    // The glyphs' picture, for text drawn by others in the same font.
+    const sf::Texture& glyphs() const { return texture; }
     // For tests and tools that make their own glyphs.
     bool loadFromImage(const sf::Image& image);
 

@@ -37,9 +37,38 @@ const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
         {{"Left, Right, Down or Space after a pan or zoom", "the view follows the player again"}},
     };
     static const std::vector<GameAction> saving = {
-        {{"Control+S", "save the level", "", {{Key::S}, Held::Yes}},
+        {{"Control+S", "save the level", "", {{Key::S}, Held::Yes, Held::No}, "Save"},
             [](MyGame& game, const sf::Event::KeyEvent&) {
                 game.save();
+                return true;
+            }},
+        {{"Control+Shift+S", "save the level as another file: a folder (the level's own first) and a name", "",
+             {{Key::S}, Held::Yes, Held::Yes}, "Save as..."},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.showSaveAs();
+                return true;
+            }},
+        {{"Control+O", "open another level: from this folder, your levels or the bundled ones, or a path", "",
+             {{Key::O}, Held::Yes}, "Open..."},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.showOpen();
+                return true;
+            }},
+        {{"Control+L", "make a new level: its size, tileset, folder and name", "", {{Key::L}, Held::Yes},
+             "New level..."},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.showNewLevel();
+                return true;
+            }},
+        {{"Control+I", "the level's properties: its info line and tileset", "", {{Key::I}, Held::Yes},
+             "Properties..."},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.showProperties();
+                return true;
+            }},
+        {{"F10", "the menu of the level's commands", "F10 menu", {{Key::F10}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.showMenu();
                 return true;
             }},
     };

@@ -44,6 +44,14 @@ GameFiles GameFiles::forUserLevel(const std::string& levelFile, std::string inst
     return files;
 }
 
+void GameFiles::openedLevel(const std::string& file)
+{
+    levelFile = file;
+    chosenLevel = true;
+    installedTilesetFirst = false;
+    namedAs = " " + file;
+}
+
 std::string GameFiles::savedMessage() const
 {
     // The default's message names the file "Text.txt", typo included.

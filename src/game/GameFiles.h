@@ -20,6 +20,13 @@ public:
     static GameFiles forUserLevel(const std::string& levelFile, std::string installedData);
 
     const std::string& level() const { return levelFile; }
+    // Another level file, opened or made or saved as while the game runs:
+    // from now on its tileset is looked up beside it, else the installed one.
+    void openedLevel(const std::string& file);
+    // Whether the level file was named (on the command line, or since).
+    bool levelChosen() const { return chosenLevel; }
+    // share/games/quillhop of an install, or empty.
+    const std::string& installed() const { return installedData; }
     // What Control+S prints once the level is saved.
     std::string savedMessage() const;
     // For an installed game started on the default level where there is no

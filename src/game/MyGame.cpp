@@ -5,6 +5,8 @@
 #include "game/Controls.h"
 #include "game/GameIcon.h"
 #include "game/RunBanner.h"
+#include "editor/LevelPlaces.h"
+#include "framework/EscapedText.h"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -30,6 +32,19 @@ const sf::Color skyColor(101, 156, 239, 255);
 const sf::Color outsideColor(61, 94, 143, 255);
 // Tileset column 2, row 0: the picture that slides along the top edge.
 const sf::IntRect slidingTileRect(2 * Level::tileSize, 0, Level::tileSize, Level::tileSize);
+
+// The size of the level a level file named but not there yet starts as,
+// and the tileset it is pictured from, by the name the reader looks it up
+// by: beside the level, else the installed one.
+const sf::Vector2i newLevelSize(20, 15);
+const char* const installedTilesetName = "tiles.png";
+
+bool isMouseEvent(const sf::Event& event)
+{
+    return event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased
+        || event.type == sf::Event::MouseMoved || event.type == sf::Event::MouseWheelScrolled
+        || event.type == sf::Event::MouseLeft;
+}
 
 // Whatever else happens, a key or a button let go, the pointer moving
 // without dragging the view, or the pointer coming and going, changes
@@ -66,6 +81,13 @@ std::string fullPath(const std::string& file)
 }
 
 MyGame::MyGame()
+    : dialogs(LevelDialogs::Answers{[this](const NewLevelForm& form) { makeLevel(form); },
+        [this](const std::string& path) { openLevel(path); }, [this](const std::string& path) { saveAs(path); },
+        [this](const PropertiesForm& form) { setProperties(form); }, [this] { return save(); },
+        [this] {
+            if (levelLeaving)
+                levelLeaving();
+        }})
 {
     document.addListener(*this);
     document.addListener(play.run().listener());
@@ -99,10 +121,21 @@ void MyGame::loadContent()
     if (!document.load(files.level()))
         if (const std::string hint = files.howToPlayWithoutALevel(); !hint.empty())
             std::cout << hint << std::endl;
+    // A level file named that is not there yet is a new level, which the
+    // first save makes, on the installed tileset by the name the reader
+    // finds it by.
+    std::error_code missing;
+    if (files.levelChosen() && !std::filesystem::exists(files.level(), missing)) {
+        Level fresh;
+        fresh.newLevel(newLevelSize.x, newLevelSize.y);
+        fresh.tilesetFileName = installedTilesetName;
+        fresh.fileName = files.level();
+        document.replace(std::move(fresh));
+    }
     play.run().setLevelFile(fullPath(files.level()));
-    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
-    tileSprite = sf::Sprite(tileset);
-    font.load(files.picture(fontFileName));
+    loadTileset();
+    if (font.load(files.picture(fontFileName)))
+        dialogLayer.useFont(font.glyphs().copyToImage());
     if (!files.settings().empty())
         settings = Settings::read(files.settings());
     if (levelRead)
@@ -130,6 +163,24 @@ void MyGame::initialize()
 void MyGame::handleEvent(sf::Event event)
 {
     Game::handleEvent(event);
+    // An open dialog or menu takes all input; the game stands still under it.
+    if (dialogs.holdTheGame()) {
+        inputSinceDraw = true;
+        if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F10) {
+            dialogs.close();
+            dialogLayer.hide();
+            return;
+        }
+        dialogLayer.handleEvent(event);
+        return;
+    }
+    // A panel beside the running game takes the mouse, and a click on it is its own.
+    if (dialogs.drawAnything() && isMouseEvent(event)) {
+        dialogLayer.handleEvent(event);
+        if (event.type == sf::Event::MouseButtonPressed
+            && dialogs.panelCovers({event.mouseButton.x, event.mouseButton.y}))
+            return;
+    }
     // While the palette is open the player stands still and a click picks a
     // picture; that click is no press for the editor to paint with.
     if (!editor.paletteOpen) {
@@ -177,10 +228,146 @@ bool MyGame::panView(const sf::Event::KeyEvent& key)
     return true;
 }
 
-void MyGame::save()
+bool MyGame::save()
 {
-    if (document.save(files.level(), files.savedMessage()))
-        sounds.play(SoundEffect::Save);
+    if (!document.save(files.level(), files.savedMessage()))
+        return false;
+    sounds.play(SoundEffect::Save);
+    return true;
+}
+
+void MyGame::runControl(const Control& control)
+{
+    const sf::Event::KeyEvent key = control.press();
+    if (control.ofGame && control.ofGame->handler)
+        control.ofGame->handler(*this, key);
+    else if (control.ofEditor && control.ofEditor->handler)
+        control.ofEditor->handler(editor, key);
+}
+
+void MyGame::offer(std::string line, std::vector<LevelDialogs::Choice> choices)
+{
+    dialogs.showOffer(std::move(line), std::move(choices));
+}
+
+LevelPlaces MyGame::places() const
+{
+    std::string refusal;
+    const std::string userLevels = LevelPlaces::userLevelsFolder(refusal);
+    return LevelPlaces(files.level(), userLevels, files.installed());
+}
+
+void MyGame::showMenu()
+{
+    std::vector<LevelDialogs::MenuItem> items;
+    for (const Control& control : Control::all())
+        if (!control.menuItem.empty())
+            items.push_back({control.menuItem, control.keys, [this, &control] { runControl(control); }});
+    dialogs.showMenu(std::move(items));
+}
+
+void MyGame::showNewLevel()
+{
+    dialogs.showNewLevel(NewLevelForm(places()));
+}
+
+void MyGame::showOpen()
+{
+    dialogs.showOpen(OpenForm(places().toOpen()));
+}
+
+void MyGame::showSaveAs()
+{
+    dialogs.showSaveAs(SaveAsForm(places(), files.level()));
+}
+
+void MyGame::showProperties()
+{
+    dialogs.showProperties(PropertiesForm(
+        level.infoLine, level.tilesetFileName, places().tilesetsFor(LevelPlaces::folderOf(files.level()))));
+}
+
+void MyGame::afterUnsavedEdits(std::function<void()> then)
+{
+    if (!document.isModified()) {
+        then();
+        return;
+    }
+    dialogs.askAboutUnsavedEdits(EscapedText::of(files.level()), std::move(then));
+}
+
+void MyGame::makeLevel(const NewLevelForm& form)
+{
+    afterUnsavedEdits([this, form] {
+        Level fresh;
+        fresh.newLevel(form.columns(), form.rows());
+        fresh.tilesetFileName = form.tilesetName();
+        fresh.fileName = form.path();
+        switchLevelFile(form.path());
+        document.replace(std::move(fresh));
+        announcer.say("New level " + EscapedText::of(form.path()) + ": " + std::to_string(form.columns()) + " x "
+            + std::to_string(form.rows()) + " cells on " + EscapedText::of(form.tilesetName())
+            + ", made in the file by Control+S");
+        afterSwitch();
+    });
+}
+
+void MyGame::openLevel(const std::string& path)
+{
+    afterUnsavedEdits([this, path] {
+        Level next;
+        if (!next.load(path)) {
+            announcer.say("Could not open the level '" + EscapedText::of(path) + "'");
+            return;
+        }
+        switchLevelFile(path);
+        document.replace(std::move(next));
+        announcer.say("Opened " + EscapedText::of(path) + ": " + std::to_string(level.width) + " x "
+            + std::to_string(level.height) + " cells");
+        afterSwitch();
+    });
+}
+
+bool MyGame::saveAs(const std::string& path)
+{
+    if (!document.save(path, "Saved level to " + EscapedText::of(path)))
+        return false;
+    sounds.play(SoundEffect::Save);
+    switchLevelFile(path);
+    afterSwitch();
+    return true;
+}
+
+void MyGame::setProperties(const PropertiesForm& form)
+{
+    const bool newTileset = form.tilesetName() != level.tilesetFileName;
+    document.setWords(form.info, form.tilesetName());
+    if (newTileset)
+        loadTileset();
+}
+
+void MyGame::switchLevelFile(const std::string& path)
+{
+    if (levelLeaving)
+        levelLeaving();
+    dialogs.withdrawOffer();
+    files.openedLevel(path);
+    play.run().setLevelFile(fullPath(path));
+}
+
+void MyGame::afterSwitch()
+{
+    loadTileset();
+    play.putPlayerAtStart();
+    if (levelRead)
+        levelRead();
+}
+
+void MyGame::loadTileset()
+{
+    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
+    tileSprite = sf::Sprite(tileset);
+    zoomedOutPicture.forgetTileset();
 }
 
 void MyGame::update()
@@ -203,6 +390,12 @@ void MyGame::update()
         toast.add(said, AnswerToast::shownSeconds * 1000 / framePeriodMs);
         inputSinceDraw = true;
     }
+    // New edits replace what an earlier run kept: no more offer of those.
+    if (document.isModified())
+        dialogs.withdrawOffer();
+    // An open dialog stands the game still: no edit, no movement.
+    if (dialogs.holdTheGame())
+        return;
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
     // The palette stops the game: no movement, no sliding tile.
@@ -261,12 +454,17 @@ void MyGame::draw()
     status.draw(window, font);
     const sf::Vector2u windowSize = window.getSize();
     toast.draw(window, font, static_cast<float>(windowSize.y) - static_cast<float>(status.height(static_cast<int>(windowSize.x))));
+    if (dialogs.drawAnything())
+        dialogLayer.draw(window, [this] { dialogs.build(); });
+    else
+        dialogLayer.hide();
     window.display();
 }
 
 bool MyGame::pictureChanged()
 {
-    const bool changed = !editor.paletteOpen || inputSinceDraw;
+    const bool still = editor.paletteOpen || dialogs.holdTheGame();
+    const bool changed = !still || inputSinceDraw || (dialogs.holdTheGame() && dialogLayer.wantsFrame());
     inputSinceDraw = false;
     return changed;
 }

@@ -11,8 +11,10 @@
 #include "framework/SystemClipboard.h"
 #include "game/BitmapText.h"
 #include "game/Camera.h"
+#include "game/DialogLayer.h"
 #include "game/EditorOverlay.h"
 #include "game/GameFiles.h"
+#include "game/LevelDialogs.h"
 #include "game/LevelPicture.h"
 #include "game/Palette.h"
 #include "game/Settings.h"
@@ -31,6 +33,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+struct Control;
 
 // The game: a level to play in and edit, its tileset, and the player. It
 // holds the scene, composes the editor's session with the play, draws them,
@@ -81,9 +85,30 @@ public:
     // Runs at every update, before the editor's: whoever started the game
     // says there what has come up since (edits that could not be kept).
     std::function<void()> updated;
+    // Runs before the game leaves its level file for another (Open, New
+    // level, Save As), with the level as it stands; levelRead runs once the
+    // other is in place.
+    std::function<void()> levelLeaving;
 
     // A note the status line shows for the first seconds of the run.
     void showStartNote(std::string note);
+    // A panel beside the running game with a line and its buttons, until
+    // one is chosen, the level is left or edited.
+    void offer(std::string line, std::vector<LevelDialogs::Choice> choices);
+
+    // The level dialogs, which the commands open.
+    void showMenu();
+    void showNewLevel();
+    void showOpen();
+    void showSaveAs();
+    void showProperties();
+    // What the dialogs do once confirmed; a level with unsaved edits asks first.
+    void makeLevel(const NewLevelForm& form);
+    void openLevel(const std::string& path);
+    bool saveAs(const std::string& path);
+    void setProperties(const PropertiesForm& form);
+    // Whether a dialog or the menu is open, standing the game still.
+    bool dialogOpen() const { return dialogs.holdTheGame(); }
 
     // The palette's layout in the window, and what the status line says now.
     Palette palette() const;
@@ -108,9 +133,20 @@ private:
     // The game's own controls (Controls.cpp) act through these.
     friend struct Control;
     void toggleGrid();
+    void runControl(const Control& control);
     // An arrow in the palette moves the view by a cell; false with the palette closed.
     bool panView(const sf::Event::KeyEvent& key);
-    void save();
+    // True once the level is saved.
+    bool save();
+    // The folders and files the dialogs offer, from the level's file.
+    LevelPlaces places() const;
+    // Puts another level file in place: its recovery, its tileset, the run.
+    void switchLevelFile(const std::string& path);
+    void loadTileset();
+    // Once another level is in place: its tileset, the player at its start, its recovery.
+    void afterSwitch();
+    // `then`, once the unsaved edits (if any) are saved or left to their recovery.
+    void afterUnsavedEdits(std::function<void()> then);
 
     // The mouse as the editor reads it, through the camera.
     bool isDown(sf::Mouse::Button button) const override;
@@ -139,4 +175,7 @@ private:
     int startNoteUpdates = 0; // the status line shows the start's note for this many more updates
 
     bool inputSinceDraw = false; // a press, the wheel or a drag of the view since the last frame
+
+    DialogLayer dialogLayer; // ImGui, for the dialogs' widgets
+    LevelDialogs dialogs;
 };

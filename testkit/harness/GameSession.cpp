@@ -50,7 +50,7 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
             [&](const auto& entry) { return entry.first == variable; });
     };
     for (const auto& [variable, folderName] : {std::pair<std::string, std::string>{"XDG_CONFIG_HOME", ".config"},
-             {"XDG_STATE_HOME", ".state"}})
+             {"XDG_STATE_HOME", ".state"}, {"XDG_DATA_HOME", ".data"}})
         if (!given(variable))
             start.environment.emplace_back(variable, file(folderName));
     if (!given("XDG_RUNTIME_DIR")) {

@@ -191,11 +191,13 @@ TEST_F(MyGameTest, OnlyAKeyPressOfSWithControlSaves)
     };
     const std::vector<Case> cases = {
         {"Control+S", keyPress(sf::Keyboard::S, true), true},
-        {"Control+Shift+S", keyPress(sf::Keyboard::S, true, true), true},
         {"Control+Alt+S", keyPress(sf::Keyboard::S, true, false, true), true},
         {"S", keyPress(sf::Keyboard::S), false},
         {"Shift+S", keyPress(sf::Keyboard::S, false, true), false},
         {"release of Control+S", keyRelease(sf::Keyboard::S, true), false},
+        // Save As: it asks for a name first (its dialog stays open, so it
+        // comes last), and never writes the open file.
+        {"Control+Shift+S", keyPress(sf::Keyboard::S, true, true), false},
     };
     setUpLevel(game, [&](Level& level) { level.newLevel(1, 1); });
     for (const Case& c : cases) {
