@@ -65,6 +65,10 @@ void ImGuiInput::applyTo(ImGuiIO& io)
 {
     std::set<int> buttonsChanged;
     std::set<int> keysChanged;
+    // A key press has a frame without other keys: a widget that a key gives
+    // the keys to (Tab to the next field) takes them a frame later, and
+    // the text typed after the key must go there, not into the field before.
+    bool keyApplied = false;
     while (!queue.empty()) {
         const sf::Event& event = queue.front();
         switch (event.type) {
@@ -97,6 +101,9 @@ void ImGuiInput::applyTo(ImGuiIO& io)
         case sf::Event::KeyReleased: {
             const Key::Key code = event.key.code;
             const bool down = event.type == sf::Event::KeyPressed;
+            if (down && keyApplied)
+                return;
+            keyApplied = true;
             if (isKeyOfImGui(code)) {
                 if (io.KeysDown[code] != down && !keysChanged.insert(code).second)
                     return;

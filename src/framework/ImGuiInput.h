@@ -12,7 +12,8 @@ struct ImGuiIO;
 // each frame, so a press and its release that arrive together (a tap, as
 // xdotool's click sends it) would cancel out unseen: the events wait in a
 // queue, and a frame takes them only up to the second change of one button
-// or key, the rest being the next frame's.
+// or key, and a key press only in a frame of its own, the rest being the
+// next frame's.
 class ImGuiInput {
 public:
     // Names SFML's key codes for the keys ImGui acts on itself (Tab, the

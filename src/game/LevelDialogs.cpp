@@ -19,6 +19,8 @@ void beginDialog(const char* title)
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(display.x - 16, display.y - 16));
+    // Opaque: the level behind shows nothing through the words.
+    ImGui::SetNextWindowBgAlpha(1.0f);
     ImGui::Begin(title, nullptr, dialogFlags);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace e2e {
 
@@ -212,6 +213,42 @@ bool GameFixture::runPlayer(unsigned long keysym, int pixels)
     });
     session->releaseKey(keysym);
     return ran;
+}
+
+void GameFixture::provideFont()
+{
+    writeFile(folder.file("font.png"), readFile(sourceDir() + "/assets/font.png"));
+}
+
+void GameFixture::typeText(const std::string& text)
+{
+    for (const char c : text) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        const char lower = upper ? static_cast<char>(c - 'A' + 'a') : c;
+        unsigned long keysym = static_cast<unsigned char>(lower); // X's keysyms of ASCII are the characters
+        if (c == '.')
+            keysym = XK_period;
+        else if (c == '/')
+            keysym = XK_slash;
+        else if (c == '_')
+            keysym = XK_underscore;
+        else if (c == '-')
+            keysym = XK_minus;
+        if (upper)
+            session->tapKey(keysym, {XK_Shift_L});
+        else
+            session->tapKey(keysym);
+    }
+}
+
+void GameFixture::clickAt(sf::Vector2i at, bool tap)
+{
+    pointAt(at.x, at.y);
+    session->pressButton(1);
+    // Longer than several frames, whether the game runs or stands still under a dialog.
+    if (!tap)
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    session->releaseButton(1);
 }
 
 void GameFixture::expectLine(const std::string& line, size_t from)

@@ -84,6 +84,9 @@ inline bool isBeyondTheLevel(const sf::Image& shot, const sf::IntRect& area)
     return allOfColour(shot, area, beyondTheLevel);
 }
 
+// The dialogs' and panels' background, opaque.
+const sf::Color dialogBackground(15, 15, 15);
+
 int countOf(const std::string& text, const std::string& piece);
 
 // The game binary under test (QUILLHOP_BINARY); empty when it is not named.
@@ -157,6 +160,14 @@ protected:
     void dragStroke(int fromX, int toX, int cellY, const std::string& linePrefix = "Platform added at: ");
 
     std::string savedLevelText() { return readFile(folder.file("Test.txt")); }
+
+    // The game's pixel font in its folder, for the checks of its text and dialogs.
+    void provideFont();
+    // Types `text` (letters, digits, '.', '/', '_', '-') key by key, each a tap.
+    void typeText(const std::string& text);
+    // Clicks the left button at the window pixel: a tap (press and release
+    // sent together), or held for a frame or more.
+    void clickAt(sf::Vector2i at, bool tap);
 
     TempDir folder;
     Level level = makeTestLevel();
