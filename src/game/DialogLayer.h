@@ -29,6 +29,9 @@ public:
     // The widgets' text from the pixel font's glyph picture (BitmapText's
     // layout); without it they have no text.
     void useFont(const sf::Image& glyphs);
+    // Whether it has a font to draw its widgets' text with: without one a
+    // dialog would take the input unseen.
+    bool ready() const { return glyphs.getSize().x > 0; }
     void handleEvent(const sf::Event& event);
     // Whether a frame now would show anything the last did not: input waits
     // for it, the widgets are still settling after input (a popup opens, a

@@ -257,8 +257,18 @@ LevelPlaces MyGame::places() const
     return LevelPlaces(files.level(), userLevels, files.installed());
 }
 
+bool MyGame::dialogsDrawable()
+{
+    if (dialogLayer.ready())
+        return true;
+    announcer.say(std::string("The dialogs need the game's font, ") + fontFileName + ", which is missing");
+    return false;
+}
+
 void MyGame::showMenu()
 {
+    if (!dialogsDrawable())
+        return;
     std::vector<LevelDialogs::MenuItem> items;
     for (const Control& control : Control::all())
         if (!control.menuItem.empty())
@@ -268,21 +278,29 @@ void MyGame::showMenu()
 
 void MyGame::showNewLevel()
 {
+    if (!dialogsDrawable())
+        return;
     dialogs.showNewLevel(NewLevelForm(places()));
 }
 
 void MyGame::showOpen()
 {
+    if (!dialogsDrawable())
+        return;
     dialogs.showOpen(OpenForm(places().toOpen()));
 }
 
 void MyGame::showSaveAs()
 {
+    if (!dialogsDrawable())
+        return;
     dialogs.showSaveAs(SaveAsForm(places(), files.level()));
 }
 
 void MyGame::showProperties()
 {
+    if (!dialogsDrawable())
+        return;
     dialogs.showProperties(PropertiesForm(
         level.infoLine, level.tilesetFileName, places().tilesetsFor(LevelPlaces::folderOf(files.level()))));
 }

@@ -140,6 +140,8 @@ private:
     bool save();
     // The folders and files the dialogs offer, from the level's file.
     LevelPlaces places() const;
+    // Whether a dialog can be drawn (the font is there); says why not when not.
+    bool dialogsDrawable();
     // Puts another level file in place: its recovery, its tileset, the run.
     void switchLevelFile(const std::string& path);
     void loadTileset();
