@@ -203,7 +203,12 @@ TEST_F(MyGameTest, OnlyAKeyPressOfSWithControlSaves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove("Test.txt");
-        EXPECT_EQ(handle(c.event), c.saves ? "Saved level to Text.txt\n" : "");
+        const std::string printed = handle(c.event);
+        // Save As says only why its dialog cannot show here (no font): nothing of a save.
+        if (std::string(c.what) == "Control+Shift+S")
+            EXPECT_EQ(printed.find("Saved level"), std::string::npos);
+        else
+            EXPECT_EQ(printed, c.saves ? "Saved level to Text.txt\n" : "");
         EXPECT_EQ(std::filesystem::exists("Test.txt"), c.saves);
     }
 }
