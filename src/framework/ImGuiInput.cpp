@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <set>
+#include <utility>
 
 namespace {
 using Key = sf::Keyboard;
@@ -56,6 +57,20 @@ void ImGuiInput::mapKeys(ImGuiIO& io)
     io.KeyMap[ImGuiKey_KeyPadEnter] = -1;
 }
 
+void ImGuiInput::release(ImGuiIO& io)
+{
+    for (bool& key : io.KeysDown)
+        key = false;
+    io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
+    for (bool& button : io.MouseDown)
+        button = false;
+}
+
+std::deque<sf::Event> ImGuiInput::takeWaiting()
+{
+    return std::exchange(queue, {});
+}
+
 void ImGuiInput::feed(const sf::Event& event)
 {
     queue.push_back(event);
@@ -105,6 +120,16 @@ void ImGuiInput::applyTo(ImGuiIO& io)
                 return;
             keyApplied = true;
             if (isKeyOfImGui(code)) {
+                // A press of a key that is down already is a new press all
+                // the same: SFML takes a release followed at once by a press
+                // of the same key for the keyboard's repeat and drops the
+                // release, as a quick "tt" or two Tabs sent together come.
+                // ImGui sees a press only after a frame without the key.
+                if (down && io.KeysDown[code]) {
+                    io.KeysDown[code] = false;
+                    keysChanged.insert(code);
+                    return;
+                }
                 if (io.KeysDown[code] != down && !keysChanged.insert(code).second)
                     return;
                 io.KeysDown[code] = down;

@@ -13,7 +13,7 @@ struct ImGuiIO;
 // xdotool's click sends it) would cancel out unseen: the events wait in a
 // queue, and a frame takes them only up to the second change of one button
 // or key, and a key press only in a frame of its own, the rest being the
-// next frame's.
+// next frame's; a press of a key held already comes after a frame without it.
 class ImGuiInput {
 public:
     // Names SFML's key codes for the keys ImGui acts on itself (Tab, the
@@ -25,8 +25,13 @@ public:
     void applyTo(ImGuiIO& io);
     // Events wait for a later frame: the picture still changes without new input.
     bool pending() const { return !queue.empty(); }
-    // Lets go of every button and key (a dialog closed under them).
+    // Drops the events on their way.
     void clear() { queue.clear(); }
+    // The events no frame has taken yet, which are no longer ImGui's.
+    std::deque<sf::Event> takeWaiting();
+    // Lets go of every button and key in `io`: ImGui hears no release of
+    // those held when its widgets stop taking the input.
+    static void release(ImGuiIO& io);
 
 private:
     std::deque<sf::Event> queue;

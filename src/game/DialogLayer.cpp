@@ -126,10 +126,23 @@ bool DialogLayer::wantsFrame() const
 void DialogLayer::hide()
 {
     input.clear();
+    letGo();
+}
+
+std::deque<sf::Event> DialogLayer::giveBack()
+{
+    letGo();
+    return input.takeWaiting();
+}
+
+void DialogLayer::letGo()
+{
+    ImGui::SetCurrentContext(context);
+    ImGuiInput::release(ImGui::GetIO());
     settlingFrames = 0;
 }
 
-void DialogLayer::draw(sf::RenderWindow& window, const std::function<void()>& build)
+void DialogLayer::draw(sf::RenderWindow& window, const std::function<void()>& build, bool takeInput)
 {
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
@@ -139,7 +152,8 @@ void DialogLayer::draw(sf::RenderWindow& window, const std::function<void()>& bu
     const sf::Vector2u size = window.getSize();
     io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
     io.DeltaTime = std::max(sinceFrame.restart().asSeconds(), 0.001f);
-    input.applyTo(io);
+    if (takeInput)
+        input.applyTo(io);
 
     ImGui::NewFrame();
     build();

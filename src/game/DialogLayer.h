@@ -7,6 +7,7 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <deque>
 #include <functional>
 
 struct ImGuiContext;
@@ -38,15 +39,22 @@ public:
     // window takes its size, a frame after the input), or a text field's
     // caret blinks on or off.
     bool wantsFrame() const;
-    // One frame of the widgets that `build` makes, drawn over the window's picture.
-    void draw(sf::RenderWindow& window, const std::function<void()>& build);
+    // One frame of the widgets that `build` makes, drawn over the window's
+    // picture; without `takeInput` the input waits for a later frame.
+    void draw(sf::RenderWindow& window, const std::function<void()>& build, bool takeInput = true);
     // Hidden: input on its way is dropped, and the next frame starts at rest.
     void hide();
+    // Its dialog closed by its own widgets: the input that came after the
+    // closing key or click is the game's again, handed back in order, and
+    // the keys and buttons held go up for the next dialog.
+    std::deque<sf::Event> giveBack();
 
 private:
     // Seconds from the last frame until the caret of the text field being
     // edited blinks; a large number when none is edited.
     float caretChange() const;
+    // Lets go of the keys and buttons ImGui holds down.
+    void letGo();
 
     ImGuiContext* context = nullptr;
     ImGuiInput input;

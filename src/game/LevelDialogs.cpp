@@ -73,10 +73,15 @@ bool chooseAmong(const char* label, const Items& items, std::size_t& chosen, Lab
     return changed;
 }
 
+// ImGui lets go of a one-line field at Enter; the field takes the keys
+// back at once, so that after a refused Enter the maker types on in it.
 bool textField(const char* label, std::string& text, ImGuiInputTextFlags flags = 0)
 {
     ImGui::SetNextItemWidth(fieldWidth);
-    return ImGui::InputText(label, &text, flags);
+    const bool changed = ImGui::InputText(label, &text, flags);
+    if (ImGui::IsItemDeactivated() && keyPressed(ImGuiKey_Enter))
+        ImGui::SetKeyboardFocusHere(-1);
+    return changed;
 }
 }
 

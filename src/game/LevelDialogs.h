@@ -50,6 +50,9 @@ public:
     bool holdTheGame() const { return shown != Shown::Nothing; }
     // Anything to draw: a dialog, the menu or the offer's panel.
     bool drawAnything() const { return holdTheGame() || offer.has_value(); }
+    // A dialog's first field is yet to take the keys: the frame that puts
+    // them there takes no input, or what is typed at once would miss it.
+    bool placingTheKeys() const { return holdTheGame() && focusFirstField; }
     // The offer's panel covers this window pixel (as last drawn): a click
     // there is the panel's, not the editor's.
     bool panelCovers(sf::Vector2i pixel) const;

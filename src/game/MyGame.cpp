@@ -472,11 +472,20 @@ void MyGame::draw()
     status.draw(window, font);
     const sf::Vector2u windowSize = window.getSize();
     toast.draw(window, font, static_cast<float>(windowSize.y) - static_cast<float>(status.height(static_cast<int>(windowSize.x))));
-    if (dialogs.drawAnything())
-        dialogLayer.draw(window, [this] { dialogs.build(); });
-    else
+    std::deque<sf::Event> afterTheDialog;
+    if (dialogs.drawAnything()) {
+        const bool held = dialogs.holdTheGame();
+        dialogLayer.draw(window, [this] { dialogs.build(); }, !dialogs.placingTheKeys());
+        if (held && !dialogs.holdTheGame())
+            afterTheDialog = dialogLayer.giveBack();
+    } else {
         dialogLayer.hide();
+    }
     window.display();
+    // What came after the key or click that closed the dialog was sent to
+    // the game (or to the next dialog it opens), as if it came now.
+    for (const sf::Event& event : afterTheDialog)
+        handleEvent(event);
 }
 
 bool MyGame::pictureChanged()

@@ -12,10 +12,6 @@
 
 namespace e2e {
 
-// Not run yet: the dialogs do not yet take every key as these send them
-// (a second Tab between fields, Enter in Save As's name field), which is
-// work still to be done on ImGuiInput's frames of input.
-
 namespace {
 // A dialog's background, which nothing else in the window is.
 bool showsADialog(const sf::Image& shot)
@@ -52,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(LevelFilesEndToEndTest, DISABLED_ANewLevelOf120By30PaintedAndSavedReadsBackAsThat)
+TEST_F(LevelFilesEndToEndTest, ANewLevelOf120By30PaintedAndSavedReadsBackAsThat)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     // Step mode holds the player where the new level puts it, and the view with it.
@@ -88,7 +84,7 @@ TEST_F(LevelFilesEndToEndTest, DISABLED_ANewLevelOf120By30PaintedAndSavedReadsBa
     EXPECT_EQ(readFile(folder.file("Test.txt")), levelText(level)) << "the level left was written";
 }
 
-TEST_F(LevelFilesEndToEndTest, DISABLED_AnotherLevelOpenedIsSavedAsANewName)
+TEST_F(LevelFilesEndToEndTest, AnotherLevelOpenedIsSavedAsANewName)
 {
     Level other = makeTestLevel();
     other.setBlock(7, 3, LevelBlock("Block", 4, 4, true, false));
@@ -125,7 +121,7 @@ TEST_F(LevelFilesEndToEndTest, DISABLED_AnotherLevelOpenedIsSavedAsANewName)
     EXPECT_EQ(readFile(folder.file("Other.txt")), levelText(other));
 }
 
-TEST_F(LevelFilesEndToEndTest, DISABLED_SaveAsNeverWritesTheOpenFileWithoutANameAndAYes)
+TEST_F(LevelFilesEndToEndTest, SaveAsNeverWritesTheOpenFileWithoutANameAndAYes)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
@@ -135,8 +131,15 @@ TEST_F(LevelFilesEndToEndTest, DISABLED_SaveAsNeverWritesTheOpenFileWithoutAName
     ASSERT_NO_FATAL_FAILURE(openDialog(XK_s, {XK_Control_L, XK_Shift_L}));
     session->tapKey(XK_Escape);
     ASSERT_NO_FATAL_FAILURE(expectNoDialog());
-    // An empty name is refused, and Enter then does nothing.
+    ASSERT_NO_FATAL_FAILURE(syncWithGame());
+    EXPECT_EQ(readFile(folder.file("Test.txt")), before);
+
+    // The rest sent at once, as a script or a quick hand sends keys: what
+    // comes after the Escape that closes the dialog opens it again.
     ASSERT_NO_FATAL_FAILURE(openDialog(XK_s, {XK_Control_L, XK_Shift_L}));
+    session->tapKey(XK_Escape);
+    session->tapKey(XK_s, {XK_Control_L, XK_Shift_L});
+    // An empty name is refused, and Enter then does nothing.
     session->tapKey(XK_a, {XK_Control_L});
     session->tapKey(XK_BackSpace);
     session->tapKey(XK_Return);
@@ -144,11 +147,15 @@ TEST_F(LevelFilesEndToEndTest, DISABLED_SaveAsNeverWritesTheOpenFileWithoutAName
     typeText("Test");
     session->tapKey(XK_Return);
     session->tapKey(XK_Escape);
-    session->tapKey(XK_Escape);
+    // Asked again, a yes replaces it: the one save of the whole run.
+    const size_t saving = mark();
+    session->tapKey(XK_Return);
+    session->tapKey(XK_Return);
+    expectLine("Saved level to Test.txt", saving);
     ASSERT_NO_FATAL_FAILURE(expectNoDialog());
-    ASSERT_NO_FATAL_FAILURE(syncWithGame());
-    EXPECT_EQ(readFile(folder.file("Test.txt")), before);
-    EXPECT_EQ(session->output().find("Saved level to"), std::string::npos) << session->output();
+    EXPECT_EQ(countOf(session->output(), "Saved level to"), 1) << session->output();
+    EXPECT_NE(readFile(folder.file("Test.txt")), before);
+    EXPECT_NE(readFile(folder.file("Test.txt")).find("Block,4,4,t,f:"), std::string::npos);
 }
 
 }
