@@ -92,7 +92,8 @@ TEST_F(LevelFilesEndToEndTest, AnotherLevelOpenedIsSavedAsANewName)
     writeFile(folder.file("Other.txt"), levelText(other));
     ASSERT_NO_FATAL_FAILURE(start());
 
-    ASSERT_NO_FATAL_FAILURE(openDialog(XK_o, {XK_Control_L}));
+    // Typed at once, before the dialog shows: its field has the keys from the start.
+    session->tapKey(XK_o, {XK_Control_L});
     typeText("Other.txt");
     const size_t opening = mark();
     session->tapKey(XK_Return);
