@@ -89,15 +89,15 @@ TEST_F(LevelFilesEndToEndTest, AnotherLevelOpenedIsSavedAsANewName)
     Level other = makeTestLevel();
     other.setBlock(7, 3, LevelBlock("Block", 4, 4, true, false));
     other.infoLine = "The other one";
-    writeFile(folder.file("Other.txt"), levelText(other));
+    writeFile(folder.file("other.txt"), levelText(other));
     ASSERT_NO_FATAL_FAILURE(start());
 
     // Typed at once, before the dialog shows: its field has the keys from the start.
     session->tapKey(XK_o, {XK_Control_L});
-    typeText("Other.txt");
+    typeText("other.txt");
     const size_t opening = mark();
     session->tapKey(XK_Return);
-    expectLine("Opened Other.txt: 20 x 15 cells", opening);
+    expectLine("Opened other.txt: 20 x 15 cells", opening);
     ASSERT_NO_FATAL_FAILURE(expectNoDialog());
     EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
         return tileMismatches(shot, tileset, 7, 3, editorTileX, editorTileY) == 0;
@@ -119,7 +119,7 @@ TEST_F(LevelFilesEndToEndTest, AnotherLevelOpenedIsSavedAsANewName)
     session->tapKey(XK_s, {XK_Control_L});
     expectLine("Saved level to Copy.txt", again);
     EXPECT_NE(readFile(folder.file("Copy.txt")), levelText(other));
-    EXPECT_EQ(readFile(folder.file("Other.txt")), levelText(other));
+    EXPECT_EQ(readFile(folder.file("other.txt")), levelText(other));
 }
 
 TEST_F(LevelFilesEndToEndTest, SaveAsNeverWritesTheOpenFileWithoutANameAndAYes)
