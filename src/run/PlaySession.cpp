@@ -1,10 +1,10 @@
 #include "run/PlaySession.h"
 
 #include "audio/SoundEffects.h"
+#include "editor/CellText.h"
 #include "level/Level.h"
 #include "objects/Player.h"
 
-#include <cstdint>
 
 namespace {
 // A landing after a fall this fast (pixels per update) sounds; a step down does not.
@@ -33,6 +33,7 @@ void PlaySession::putPlayerAtStart()
     player.setPosition(startPosition());
     player.setVelocity(sf::Vector2f(0, 0));
     timedRun.reset();
+    timedRun.things().reset(startPosition());
     if (putAtStartAction)
         putAtStartAction();
 }
@@ -69,7 +70,7 @@ void PlaySession::beginRunIfDue()
     if (timedRun.state() == LevelRun::State::Finished)
         putPlayerAtStart();
     if (timedRun.state() == LevelRun::State::Waiting)
-        timedRun.start(player);
+        timedRun.start(player, startPosition());
 }
 
 void PlaySession::movePlayer()
@@ -87,13 +88,43 @@ void PlaySession::movePlayer()
     player.update(level);
     if (falling && player.isOnGround() && speed >= landingSpeed)
         sounds.play(SoundEffect::Land);
+    // The things are the run's: before it starts they stand as the level has them.
+    if (timedRun.state() == LevelRun::State::Running)
+        tell(timedRun.things().update(player, level, player.movedInLastUpdate(), startPosition()));
     timedRun.played(RunInput{held.left(), held.right(), held.down(), 0, player.movedInLastUpdate()}, level);
     if (timedRun.finishIfAtGoal(player, level))
         sounds.play(SoundEffect::Goal);
 }
 
+void PlaySession::tell(const LevelThings::Events& events)
+{
+    if (!events.any())
+        return;
+    if (events.checkpoint) {
+        out << "Checkpoint reached at: " << CellText::cell(*events.checkpoint) << std::endl;
+        sounds.play(SoundEffect::Checkpoint);
+    }
+    if (events.gem)
+        sounds.play(SoundEffect::Gem);
+    const char* const backTo = timedRun.things().checkpoint() ? "checkpoint" : "start";
+    if (events.hurt) {
+        out << "Hurt: back to the " << backTo << std::endl;
+        sounds.play(SoundEffect::Hurt);
+    }
+    if (events.stomp)
+        sounds.play(SoundEffect::Stomp);
+    if (events.spring)
+        sounds.play(SoundEffect::Spring);
+    if (events.fellToCheckpoint) {
+        out << "Fell out of the level: back to the checkpoint" << std::endl;
+        sounds.play(SoundEffect::FallOut);
+    }
+    // The player is somewhere else now: the camera follows it again.
+    if ((events.hurt || events.fellToCheckpoint) && putAtStartAction)
+        putAtStartAction();
+}
+
 bool PlaySession::playerFellOut() const
 {
-    const float levelBottom = static_cast<float>(static_cast<std::int64_t>(level.height) * Level::tileSize);
-    return player.getBounds().top - levelBottom > fallOutDistance;
+    return LevelThings::fellOut(player.getBounds(), level);
 }

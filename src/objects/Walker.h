@@ -1,0 +1,32 @@
+#pragma once
+
+#include "objects/SolidObject.h"
+
+#include <SFML/System/Vector2.hpp>
+
+class Level;
+
+// An enemy of a cell's size that walks along what it stands on at a pixel an
+// update, turning at a wall and at the edge of its ground, and falls like the
+// player, through the same collision. It reads no keys: whoever moves it says
+// when (the player's step mode holds it as it holds the player).
+class Walker : public SolidObject {
+public:
+    static constexpr float speed = 1;
+    static constexpr float side = 32; // its box is this square
+
+    // Standing with its box's top-left at `position`, facing the way it will walk.
+    Walker(sf::Vector2f position, bool walksLeft);
+
+    // One update: a step along, gravity while in the air, then a turn if a
+    // wall stopped it or no ground lies ahead.
+    void walk(Level& level);
+    bool walksLeft() const { return facingLeft; }
+
+private:
+    // Whether the cell under the pixel just ahead of its box's bottom edge
+    // carries it: a solid cell or a one-way platform (the level's outside is solid).
+    bool groundAhead(const Level& level) const;
+
+    bool facingLeft = false;
+};
