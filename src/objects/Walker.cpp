@@ -3,14 +3,19 @@
 #include "level/Level.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 // A walker falls as the player does.
 constexpr float gravity = 0.5f;
 
-int cellOf(float pixel)
+// The grid's cell under a pixel along an axis of `count` cells; nothing outside it (or for NaN).
+std::optional<int> cellOf(float pixel, int count)
 {
-    return static_cast<int>(std::floor(pixel / static_cast<float>(Level::tileSize)));
+    const double index = std::floor(static_cast<double>(pixel) / Level::tileSize);
+    if (!(index >= 0 && index < count))
+        return std::nullopt;
+    return static_cast<int>(index);
 }
 }
 
@@ -36,11 +41,11 @@ void Walker::walk(Level& level)
 bool Walker::groundAhead(const Level& level) const
 {
     const sf::FloatRect box = getBounds();
-    const float ahead = facingLeft ? box.left - 1 : box.left + box.width;
-    const float below = box.top + box.height;
-    // Far outside the grid a cell index would not fit an int; there it is the solid outside anyway.
-    if (!std::isfinite(ahead) || !std::isfinite(below) || std::abs(ahead) > 1e9f || std::abs(below) > 1e9f)
-        return true;
-    const LevelBlock block = level.getBlock(cellOf(ahead), cellOf(below));
+    const std::optional<int> column = cellOf(facingLeft ? box.left - 1 : box.left + box.width, level.width);
+    const std::optional<int> row = cellOf(box.top + box.height, level.height);
+    // Beyond the level's sides and bottom there is nothing to walk on.
+    if (!column || !row)
+        return false;
+    const LevelBlock& block = level.cellAt(*column, *row);
     return block.solid || block.platform;
 }

@@ -7,7 +7,8 @@
 class Level;
 
 // An enemy of a cell's size that walks along what it stands on at a pixel an
-// update, turning at a wall and at the edge of its ground, and falls like the
+// update, turning at a wall and at the edge of its ground (the level's sides
+// are edges too), and falls like the
 // player, through the same collision. It reads no keys: whoever moves it says
 // when (the player's step mode holds it as it holds the player).
 class Walker : public SolidObject {
@@ -25,7 +26,7 @@ public:
 
 private:
     // Whether the cell under the pixel just ahead of its box's bottom edge
-    // carries it: a solid cell or a one-way platform (the level's outside is solid).
+    // carries it: a solid cell or a one-way platform of the grid.
     bool groundAhead(const Level& level) const;
 
     bool facingLeft = false;
