@@ -194,11 +194,11 @@ Samples fallOut()
     return glide(0.55, 880, 110, 0.01, [](double turns, double) { return 0.85 * triangle(turns); });
 }
 
-// A harsh buzz dropping fast: the spikes or a walker got the player.
+// A short, harsh buzz dropping fast: the spikes or a walker got the player, over before the landing where it comes back.
 Samples hurt()
 {
     Noise noise;
-    return glide(0.28, 300, 90, 0.003, [&](double turns, double) {
+    return glide(0.1, 300, 90, 0.003, [&](double turns, double) {
         return 0.6 * softSquare(turns) + 0.25 * noise.next();
     });
 }
@@ -212,7 +212,7 @@ Samples gem()
 // A bell: a clear note over its octave, left to ring.
 Samples checkpoint()
 {
-    return glide(0.6, 880, 880, 0.004, [](double turns, double at) {
+    return glide(0.35, 880, 880, 0.004, [](double turns, double at) {
         const double fade = 1 / (1 + 6 * at);
         return (0.6 * sineOfTurns(turns) + 0.3 * sineOfTurns(2 * turns) + 0.1 * sineOfTurns(3 * turns)) * fade;
     });
@@ -232,7 +232,7 @@ Samples stomp()
 // A long wobbling rise: the spring's coil letting go.
 Samples spring()
 {
-    return glide(0.35, 220, 1400, 0.004, [](double turns, double at) {
+    return glide(0.25, 220, 1400, 0.004, [](double turns, double at) {
         const double wobble = 1 + 0.4 * sineOfTurns(18 * at);
         return 0.8 * softSquare(turns) * wobble / 1.4;
     });

@@ -86,11 +86,15 @@ void PlaySession::movePlayer()
     const float speed = player.getVelocity().y;
     player.useController(held);
     player.update(level);
-    if (falling && player.isOnGround() && speed >= landingSpeed)
-        sounds.play(SoundEffect::Land);
+    const bool landed = falling && player.isOnGround() && speed >= landingSpeed;
     // The things are the run's: before it starts they stand as the level has them.
+    LevelThings::Events met;
     if (timedRun.state() == LevelRun::State::Running)
-        tell(timedRun.things().update(player, level, player.movedInLastUpdate(), startPosition()));
+        met = timedRun.things().update(player, level, player.movedInLastUpdate(), startPosition());
+    // A landing on a spring sounds as the spring.
+    if (landed && !met.spring)
+        sounds.play(SoundEffect::Land);
+    tell(met);
     timedRun.played(RunInput{held.left(), held.right(), held.down(), 0, player.movedInLastUpdate()}, level);
     if (timedRun.finishIfAtGoal(player, level))
         sounds.play(SoundEffect::Goal);

@@ -485,7 +485,8 @@ TEST_F(PlaySessionTest, GemsStompsAndSpringsAreHeardAndAStompedWalkerStaysDownUn
     }
     EXPECT_EQ(walker.session.things().walkersDefeated(), 1);
     expectAsked(walker.sounds, {{Effect::Land, 1}, {Effect::Stomp, 1}});
-    expectAsked(spring.sounds, {{Effect::Land, 1}, {Effect::Spring, 1}});
+    // Landing on a spring sounds as the spring alone.
+    expectAsked(spring.sounds, {{Effect::Spring, 1}});
     input.press(sf::Keyboard::Right);
     for (int i = 0; i < 50; ++i)
         gems.step();
