@@ -9,8 +9,7 @@
 #include "e2e/GameFixture.h"
 
 #include "audio/SoundEffect.h"
-#include "editor/Brush.h"
-#include "editor/BrushKind.h"
+#include "run/ThingsLevel.h"
 #include "support/WavFile.h"
 
 #include "harness/ChildProcess.h"
@@ -171,20 +170,15 @@ TEST_F(SoundEndToEndTest, TheThingsOfALevelSoundAsTheirEffects)
     // level with the ground (landed on), then springs for ground that throw
     // the player up into spikes hung high, which send it back to the checkpoint.
     // Each sounds far enough from the next to be heard apart.
-    const auto thing = [](const char* kind) {
-        Brush brush;
-        brush.kind = BrushKind::named(kind);
-        return brush.block();
-    };
     for (const sf::Vector2i cell : {sf::Vector2i(15, 6), sf::Vector2i(12, 8), sf::Vector2i(17, 4)})
         level.setBlock(cell.x, cell.y, LevelBlock());
-    level.setBlock(4, 9, thing("checkpoint"));
-    level.setBlock(8, 9, thing("gem"));
-    level.setBlock(11, 10, thing("walker"));
+    level.setBlock(4, 9, things::brushed("checkpoint"));
+    level.setBlock(8, 9, things::brushed("gem"));
+    level.setBlock(11, 10, things::brushed("walker"));
     for (int x = 14; x < columns; ++x)
-        level.setBlock(x, 10, thing("spring"));
+        level.setBlock(x, 10, things::brushed("spring"));
     for (int x = 12; x < columns; ++x)
-        level.setBlock(x, 1, thing("spikes"));
+        level.setBlock(x, 1, things::brushed("spikes"));
     ASSERT_NO_FATAL_FAILURE(startRecorded());
     syncWithGame();
     const std::size_t from = quietRecording();

@@ -7,8 +7,7 @@
 
 #include "e2e/GameFixture.h"
 
-#include "editor/Brush.h"
-#include "editor/BrushKind.h"
+#include "run/ThingsLevel.h"
 
 #include <X11/keysym.h>
 
@@ -18,13 +17,6 @@
 
 namespace e2e {
 namespace {
-
-LevelBlock thing(const char* kind)
-{
-    Brush brush;
-    brush.kind = BrushKind::named(kind);
-    return brush.block();
-}
 
 // The cell's middle shows the picture's colour (the fixture's pictures are one colour but for a notch).
 bool showsPicture(const sf::Image& shot, sf::Vector2i cell, sf::Vector2i picture)
@@ -57,7 +49,7 @@ protected:
 
     std::optional<sf::IntRect> walkerIn(const sf::Image& shot)
     {
-        const LevelBlock walker = thing("walker");
+        const LevelBlock walker = things::brushed("walker");
         return boxOfColour(shot, tileColour(walker.tileX, walker.tileY));
     }
 };
@@ -65,8 +57,8 @@ protected:
 TEST_F(ThingsEndToEndTest, SpikesPutThePlayerBackAtTheStart)
 {
     const sf::Vector2i spikes(7, 9);
-    ASSERT_NO_FATAL_FAILURE(startOn([&](Level& on) { on.setBlock(spikes.x, spikes.y, thing("spikes")); }));
-    const LevelBlock picture = thing("spikes");
+    ASSERT_NO_FATAL_FAILURE(startOn([&](Level& on) { on.setBlock(spikes.x, spikes.y, things::brushed("spikes")); }));
+    const LevelBlock picture = things::brushed("spikes");
     EXPECT_TRUE(showsPicture(capture(), spikes, {picture.tileX, picture.tileY}));
     const size_t from = mark();
     ASSERT_TRUE(runUntil("Hurt: back to the start\n", from)) << session->output().substr(from);
@@ -78,10 +70,10 @@ TEST_F(ThingsEndToEndTest, AfterACheckpointSpikesPutThePlayerBackAtTheCheckpoint
 {
     const sf::Vector2i checkpoint(6, 9);
     ASSERT_NO_FATAL_FAILURE(startOn([&](Level& on) {
-        on.setBlock(checkpoint.x, checkpoint.y, thing("checkpoint"));
-        on.setBlock(9, 9, thing("spikes"));
+        on.setBlock(checkpoint.x, checkpoint.y, things::brushed("checkpoint"));
+        on.setBlock(9, 9, things::brushed("spikes"));
     }));
-    const LevelBlock waiting = thing("checkpoint");
+    const LevelBlock waiting = things::brushed("checkpoint");
     EXPECT_TRUE(showsPicture(capture(), checkpoint, {waiting.tileX, waiting.tileY}));
     const size_t from = mark();
     ASSERT_TRUE(runUntil("Hurt: back to the checkpoint\n", from)) << session->output().substr(from);
@@ -95,7 +87,7 @@ TEST_F(ThingsEndToEndTest, AfterACheckpointSpikesPutThePlayerBackAtTheCheckpoint
 TEST_F(ThingsEndToEndTest, AWalkerMetFromTheSidePutsThePlayerBackAndIsDrawnWhereItWalked)
 {
     const sf::Vector2i home(9, 9);
-    ASSERT_NO_FATAL_FAILURE(startOn([&](Level& on) { on.setBlock(home.x, home.y, thing("walker")); }));
+    ASSERT_NO_FATAL_FAILURE(startOn([&](Level& on) { on.setBlock(home.x, home.y, things::brushed("walker")); }));
     // Before the run it stands at its cell.
     const std::optional<sf::IntRect> standing = walkerIn(capture());
     ASSERT_TRUE(standing);
@@ -118,7 +110,7 @@ TEST_F(ThingsEndToEndTest, AWalkerLandedOnIsGone)
 {
     // In a pit of one cell, its top level with the ground: a player running over it drops onto it.
     const sf::Vector2i home(7, 10);
-    ASSERT_NO_FATAL_FAILURE(startOn([&](Level& on) { on.setBlock(home.x, home.y, thing("walker")); }));
+    ASSERT_NO_FATAL_FAILURE(startOn([&](Level& on) { on.setBlock(home.x, home.y, things::brushed("walker")); }));
     ASSERT_TRUE(walkerIn(capture()));
     const size_t from = mark();
     EXPECT_TRUE(runPlayer(XK_Right, 12 * cellSize - playerOnGroundPicture.left)) << "the player stopped";
@@ -131,7 +123,7 @@ TEST_F(ThingsEndToEndTest, AGemTakenIsCountedInTheFinishLineAndTheSavedLevelStil
 {
     const sf::Vector2i gem(6, 9);
     ASSERT_NO_FATAL_FAILURE(startOn([&](Level& on) {
-        on.setBlock(gem.x, gem.y, thing("gem"));
+        on.setBlock(gem.x, gem.y, things::brushed("gem"));
         on.setBlock(9, 9, LevelBlock("Flag", 5, 2, false, false));
     }));
     const size_t from = mark();
@@ -158,7 +150,7 @@ TEST_F(ThingsEndToEndTest, ASpringThrowsThePlayerOntoALedgeNoJumpReaches)
     const sf::IntRect onTheSpring(playerOnGroundPicture.left, 9 * cellSize - 17, 16, 16);
     ASSERT_NO_FATAL_FAILURE(startOn(
         [&](Level& on) {
-            on.setBlock(3, 9, thing("spring"));
+            on.setBlock(3, 9, things::brushed("spring"));
             for (int x = 0; x < 7; ++x)
                 on.setBlock(x, 3, LevelBlock("Platform", 2, 2, false, true));
         },

@@ -6,8 +6,7 @@
 
 #include "game/MyGameTestSupport.h"
 
-#include "editor/Brush.h"
-#include "editor/BrushKind.h"
+#include "run/ThingsLevel.h"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -39,13 +38,6 @@ sf::Image flatTileset()
     return tileset;
 }
 
-LevelBlock thing(const char* kind)
-{
-    Brush brush;
-    brush.kind = BrushKind::named(kind);
-    return brush.block();
-}
-
 // The wheel's notches from zoom 1: 0, 1/2 and 1/4.
 class ThingsDrawTest : public GameInTempDir, public testing::WithParamInterface<int> {
 protected:
@@ -60,9 +52,9 @@ protected:
         level.tilesetFileName = "tiles.png";
         for (int x = 0; x < 20; ++x)
             level.setBlock(x, 10, LevelBlock("Ground", 1, 0, true, false));
-        level.setBlock(checkpoint.x, checkpoint.y, thing("checkpoint"));
-        level.setBlock(gem.x, gem.y, thing("gem"));
-        level.setBlock(walkerHome.x, walkerHome.y, thing("walker"));
+        level.setBlock(checkpoint.x, checkpoint.y, things::brushed("checkpoint"));
+        level.setBlock(gem.x, gem.y, things::brushed("gem"));
+        level.setBlock(walkerHome.x, walkerHome.y, things::brushed("walker"));
         ASSERT_TRUE(level.save("Test.txt"));
         game.window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close);
         ASSERT_TRUE(game.window.isOpen());
@@ -102,9 +94,9 @@ protected:
 
 TEST_P(ThingsDrawTest, AWalkerIsDrawnWhereItIsATakenGemNotAtAllAndAReachedCheckpointAsReached)
 {
-    const LevelBlock checkpointBlock = thing("checkpoint");
-    const LevelBlock walkerBlock = thing("walker");
-    const LevelBlock gemBlock = thing("gem");
+    const LevelBlock checkpointBlock = things::brushed("checkpoint");
+    const LevelBlock walkerBlock = things::brushed("walker");
+    const LevelBlock gemBlock = things::brushed("gem");
     // Before the run every thing shows at its cell, as the level has it; the
     // zoomed-out picture is drawn and kept.
     game.camera.zoomAt({320, 240}, GetParam());

@@ -72,12 +72,8 @@ TEST_P(RecordedRun, ReachesTheFlagThroughTheGamesPlaySession)
             input.press(sf::Keyboard::Right);
         if (keys.down)
             input.press(sf::Keyboard::Down);
-        for (int jump = 0; jump < keys.jumps; ++jump) {
-            sf::Event space{};
-            space.type = sf::Event::KeyPressed;
-            space.key.code = sf::Keyboard::Space;
-            session.handleEvent(space);
-        }
+        for (int jump = 0; jump < keys.jumps; ++jump)
+            session.handleEvent(keyPress(sf::Keyboard::Space));
         session.update();
     }
     EXPECT_EQ(session.run().state(), LevelRun::State::Finished) << said.str();

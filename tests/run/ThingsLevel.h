@@ -7,6 +7,7 @@
 
 #include "editor/Brush.h"
 #include "editor/BrushKind.h"
+#include "editor/LetterGrid.h"
 #include "level/Level.h"
 #include "level/LevelBlock.h"
 
@@ -15,6 +16,7 @@
 
 namespace things {
 
+// The block the brush of this kind paints.
 inline LevelBlock brushed(const char* kind)
 {
     Brush brush;
@@ -45,12 +47,7 @@ inline LevelBlock blockOf(char letter)
 
 inline Level levelOf(const std::vector<std::string>& rows)
 {
-    Level level;
-    level.newLevel(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
-    for (int y = 0; y < level.height; ++y)
-        for (int x = 0; x < level.width; ++x)
-            level.setBlock(x, y, blockOf(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]));
-    return level;
+    return letters::levelFrom(rows, blockOf);
 }
 
 }
