@@ -156,7 +156,6 @@ void LevelThings::touchWalkers(Player& player, Events& events, bool& hurt)
 {
     const sf::FloatRect box = player.getBounds();
     const sf::FloatRect before = player.getLastBounds();
-    const bool falling = box.top > before.top;
     const float reach = static_cast<float>(Level::tileSize);
     for (std::size_t i = 0; i < walking.size(); ++i) {
         const sf::Vector2f at = walkerPlaces[i];
@@ -166,9 +165,10 @@ void LevelThings::touchWalkers(Player& player, Events& events, bool& hurt)
         WalkerEntry& walker = walking[i];
         if (walker.defeated || !overlap(box, walker.body.getBounds()))
             continue;
-        // Landed on from above: the player's feet were no lower than its top before this update.
+        // Landed on from above: the player's feet were no lower than its top before this update
+        // (a walker never rises, so a player that overlaps it now came down onto it).
         const float topBefore = walker.body.lastPosition.y;
-        if (falling && before.top + before.height <= topBefore) {
+        if (before.top + before.height <= topBefore) {
             walker.defeated = true;
             events.stomp = true;
         } else {
