@@ -26,6 +26,20 @@ Walker::Walker(sf::Vector2f position, bool walksLeft)
     lastPosition = position;
 }
 
+Walker::State Walker::state() const
+{
+    return State{position, lastPosition, velocity, facingLeft, blockedDown};
+}
+
+void Walker::setState(const State& state)
+{
+    position = state.position;
+    lastPosition = state.lastPosition;
+    velocity = state.velocity;
+    facingLeft = state.walksLeft;
+    blockedDown = state.onGround;
+}
+
 void Walker::walk(Level& level)
 {
     lastPosition = position;

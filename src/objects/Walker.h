@@ -16,6 +16,16 @@ public:
     static constexpr float speed = 1;
     static constexpr float side = 32; // its box is this square
 
+    // What its next update reads: a walker is kept as this, and many are
+    // moved through one body (a level may hold thousands of them).
+    struct State {
+        sf::Vector2f position; // its box's top-left
+        sf::Vector2f lastPosition;
+        sf::Vector2f velocity;
+        bool walksLeft = false;
+        bool onGround = false;
+    };
+
     // Standing with its box's top-left at `position`, facing the way it will walk.
     Walker(sf::Vector2f position, bool walksLeft);
 
@@ -23,6 +33,9 @@ public:
     // wall stopped it or no ground lies ahead.
     void walk(Level& level);
     bool walksLeft() const { return facingLeft; }
+
+    State state() const;
+    void setState(const State& state);
 
 private:
     // Whether the cell under the pixel just ahead of its box's bottom edge

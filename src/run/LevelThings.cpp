@@ -56,7 +56,7 @@ void LevelThings::reset(sf::Vector2f start)
     current.reset();
     for (std::size_t i = 0; i < walking.size(); ++i) {
         walking[i] = freshWalker(cellOf(walking[i].home));
-        walkerPlaces[i] = walking[i].body.position;
+        walkerPlaces[i] = walking[i].state.position;
     }
 }
 
@@ -64,7 +64,11 @@ LevelThings::WalkerEntry LevelThings::freshWalker(sf::Vector2i cell) const
 {
     const LevelBlock& block = level.cellAt(cell.x, cell.y);
     const sf::Vector2f corner = cellCorner(cell);
-    return WalkerEntry{keyOf(cell), sf::Vector2i(block.tileX, block.tileY), Walker(corner, startPlace.x < corner.x)};
+    Walker::State standing;
+    standing.position = corner;
+    standing.lastPosition = corner;
+    standing.walksLeft = startPlace.x < corner.x;
+    return WalkerEntry{keyOf(cell), sf::Vector2i(block.tileX, block.tileY), standing};
 }
 
 LevelThings::Events LevelThings::update(Player& player, Level& playedOn, bool moved, sf::Vector2f start)
@@ -116,8 +120,10 @@ void LevelThings::moveWalkersNear(const Player& player, Level& playedOn)
         WalkerEntry& walker = walking[i];
         if (walker.defeated)
             continue;
-        walker.body.walk(playedOn);
-        walkerPlaces[i] = walker.body.position;
+        mover.setState(walker.state);
+        mover.walk(playedOn);
+        walker.state = mover.state();
+        walkerPlaces[i] = walker.state.position;
     }
 }
 
@@ -163,11 +169,11 @@ void LevelThings::touchWalkers(Player& player, Events& events, bool& hurt)
         if (std::abs(at.x - box.left) > reach + box.width || std::abs(at.y - box.top) > reach + box.height)
             continue;
         WalkerEntry& walker = walking[i];
-        if (walker.defeated || !overlap(box, walker.body.getBounds()))
+        if (walker.defeated || !overlap(box, sf::FloatRect(at, sf::Vector2f(Walker::side, Walker::side))))
             continue;
         // Landed on from above: the player's feet were no lower than its top before this update
         // (a walker never rises, so a player that overlaps it now came down onto it).
-        const float topBefore = walker.body.lastPosition.y;
+        const float topBefore = walker.state.lastPosition.y;
         if (before.top + before.height <= topBefore) {
             walker.defeated = true;
             events.stomp = true;
@@ -280,7 +286,7 @@ bool LevelThings::learn(sf::Vector2i cell)
     case Thing::Walker:
         walkerAtHome[key] = walking.size();
         walking.push_back(freshWalker(cell));
-        walkerPlaces.push_back(walking.back().body.position);
+        walkerPlaces.push_back(walking.back().state.position);
         break;
     case Thing::Spikes:
     case Thing::Spring: break;
@@ -315,8 +321,8 @@ void LevelThings::levelResized(sf::Vector2i, sf::Vector2i shift)
     const std::optional<sf::Vector2i> wasCurrent = current ? std::optional(*current + shift) : std::nullopt;
     std::map<Key, WalkerEntry> wasWalking;
     for (WalkerEntry& walker : walking) {
-        walker.body.position += cellCorner(shift);
-        walker.body.lastPosition += cellCorner(shift);
+        walker.state.position += cellCorner(shift);
+        walker.state.lastPosition += cellCorner(shift);
         wasWalking.emplace(keyOf(cellOf(walker.home) + shift), std::move(walker));
     }
     findAll();
@@ -336,8 +342,8 @@ void LevelThings::levelResized(sf::Vector2i, sf::Vector2i shift)
         if (now == walkerAtHome.end())
             continue;
         walker.home = key;
-        walking[now->second] = std::move(walker);
-        walkerPlaces[now->second] = walking[now->second].body.position;
+        walking[now->second] = walker;
+        walkerPlaces[now->second] = walker.state.position;
     }
     changed();
 }

@@ -90,7 +90,7 @@ public:
     int walkers() const { return static_cast<int>(walking.size()); }
     int walkersDefeated() const;
     // Where walker `index` is (its box's top-left), and whether it was stomped.
-    sf::Vector2f walkerPosition(int index) const { return walking[static_cast<std::size_t>(index)].body.position; }
+    sf::Vector2f walkerPosition(int index) const { return walking[static_cast<std::size_t>(index)].state.position; }
     bool walkerDefeated(int index) const { return walking[static_cast<std::size_t>(index)].defeated; }
 
     // The cells pictured otherwise than the level has them, row by row from
@@ -118,7 +118,7 @@ private:
     struct WalkerEntry {
         Key home;
         sf::Vector2i picture;
-        Walker body;
+        Walker::State state;
         bool defeated = false;
     };
 
@@ -140,6 +140,7 @@ private:
     std::set<Key> reached;
     std::optional<sf::Vector2i> current;
     std::vector<WalkerEntry> walking;
+    Walker mover{sf::Vector2f(0, 0), false}; // the body each walker near the player is moved through
     std::vector<sf::Vector2f> walkerPlaces; // each walker's top-left, in order: scanned every update
     std::map<Key, std::size_t> walkerAtHome;
     std::uint64_t revision = 0;
