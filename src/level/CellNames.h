@@ -37,8 +37,11 @@ struct CellNames {
     // The thing a cell of this name is; nothing for any other name.
     static constexpr std::optional<Thing> thingNamed(std::string_view name)
     {
+        // Asked of every cell of a level as it is read: the first letter turns most names away.
+        if (name.empty())
+            return std::nullopt;
         for (const ThingName& known : things)
-            if (name == known.name)
+            if (name[0] == known.name[0] && name == known.name)
                 return known.thing;
         return std::nullopt;
     }
