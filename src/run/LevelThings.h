@@ -37,8 +37,8 @@ public:
     // more than half a window of 2048 x 2048 pixels at zoom 1, so that none
     // the window shows at zoom 1 stands still.
     static constexpr int nearCells = 32;
-    // The speed (pixels an update, upwards) a stomp bounces the player with, and a spring throws it with:
-    // about three times the height of a jump.
+    // The speeds (pixels an update; up is negative) a stomp bounces the
+    // player with, and a spring throws it with: about three times a jump's height.
     static constexpr float stompBounce = -8;
     static constexpr float springThrow = -17.5f;
 
