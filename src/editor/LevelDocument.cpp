@@ -17,7 +17,7 @@ LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(l
 }
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
-    : out(other.out), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
+    : out(other.out), grid(level), edits(other.edits), fileGuard(other.fileGuard), listeners(other.listeners), savedState(other.savedState),
       changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
       lineStart(other.lineStart)
 {
@@ -35,7 +35,9 @@ void LevelDocument::removeListener(LevelListener& listener)
 
 bool LevelDocument::load(const std::string& fileName)
 {
-    const bool read = grid.load(fileName);
+    std::string refusal;
+    const bool read = grid.load(fileName, ReaderOptions(), refusal);
+    fileGuard.read(fileName, refusal);
     edits = EditHistory();
     saved();
     tellLoaded();
@@ -46,8 +48,9 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
 {
     // The stroke still held goes into the file; it becomes a step of its own first.
     edits.endStroke();
-    if (!grid.save(fileName))
+    if (!fileGuard.clearForSave(fileName) || !grid.save(fileName))
         return false;
+    fileGuard.saved(fileName);
     saved();
     out << savedLine << std::endl;
     for (LevelListener* listener : listeners)

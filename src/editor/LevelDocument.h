@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LevelFileGuard.h"
 #include "editor/LevelListener.h"
 #include "editor/Paint.h"
 #include "level/EditHistory.h"
@@ -42,9 +43,13 @@ public:
 
     // Reads the level file into the level, as the game's start does; the
     // history starts afresh. A file that fails leaves what the failed read
-    // left, and so does the reader's own message.
+    // left, and so does the reader's own message; a file that is there and
+    // could not be read says why.
     bool load(const std::string& fileName);
     // Writes the level; `savedLine` is printed once it is safely written.
+    // The file read is never replaced unseen (LevelFileGuard): one that
+    // could not be read is moved aside first, and one changed on disk since
+    // is replaced only by the next save.
     bool save(const std::string& fileName, const std::string& savedLine);
     // Puts a level in place as if it had been read: the history starts afresh.
     void replace(Level level);
@@ -96,6 +101,7 @@ private:
     std::ostream& out;
     Level& grid;
     EditHistory edits;
+    LevelFileGuard fileGuard{out};
     std::vector<LevelListener*> listeners;
     std::uint64_t savedState = 0;
     std::uint64_t changes = 0;
