@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -9,6 +10,20 @@ namespace {
 sf::Vector2i sizeOf(const Level& level)
 {
     return {level.width, level.height};
+}
+
+// "6.0 GB", "512 MB", "64 kB": a memory size as a line shows it.
+std::string memoryText(std::size_t bytes)
+{
+    constexpr std::size_t kilo = 1024;
+    if (bytes >= kilo * kilo * kilo) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / static_cast<double>(kilo * kilo * kilo));
+        return text;
+    }
+    if (bytes >= kilo * kilo)
+        return std::to_string(bytes / (kilo * kilo)) + " MB";
+    return std::to_string(bytes / kilo) + " kB";
 }
 }
 
@@ -150,6 +165,7 @@ Painted LevelDocument::paint(const Paint& paint)
 
     if (ownStep) {
         edits.endStroke();
+        sayIfStepsDropped();
         if (edits.state() != stateBefore)
             tellLastStep();
     } else if (!strokeCells.empty()) {
@@ -193,12 +209,23 @@ void LevelDocument::sayPainted(const char* words, sf::Vector2i cell)
 void LevelDocument::endStroke()
 {
     edits.endStroke();
+    sayIfStepsDropped();
+}
+
+void LevelDocument::sayIfStepsDropped()
+{
+    if (edits.takeDroppedForBytes() == 0 || saidStepsDropped)
+        return;
+    saidStepsDropped = true;
+    out << "Undo: the oldest steps are dropped, to keep the history within " << memoryText(edits.byteLimit())
+        << std::endl;
 }
 
 void LevelDocument::newLevel(int width, int height)
 {
     edits.newLevel(grid, width, height);
     out << "Created new level" << std::endl;
+    sayIfStepsDropped();
     tellReplaced();
 }
 
@@ -206,6 +233,7 @@ void LevelDocument::replaceCells(Level with, const std::string& line)
 {
     edits.replaceGrid(grid, std::move(with));
     out << line << std::endl;
+    sayIfStepsDropped();
     tellReplaced();
 }
 
@@ -218,20 +246,34 @@ void LevelDocument::resize(int addColumns, int addRows, bool atTopLeft)
         return;
     }
     out << "Resized level to " << grid.width << " x " << grid.height << std::endl;
+    sayIfStepsDropped();
     tellLastStep();
 }
 
 void LevelDocument::undo()
 {
-    if (const auto restored = edits.undo(grid)) {
+    const auto restored = edits.undo(grid);
+    // The stroke the undo ended is a step of its own, taken back at once.
+    sayIfStepsDropped();
+    if (restored) {
+        saidNothingOlder = false;
         out << "Undo: " << *restored << " cells" << std::endl;
         tellLastStep();
+        return;
     }
+    // Past the oldest step kept, with older ones gone: said once, not at every press.
+    if (!edits.droppedOldest() || saidNothingOlder)
+        return;
+    saidNothingOlder = true;
+    out << "Nothing more to undo: older steps were dropped (the history keeps " << EditHistory::maxSteps
+        << " steps, within " << memoryText(edits.byteLimit()) << ")" << std::endl;
 }
 
 void LevelDocument::redo()
 {
-    if (const auto restored = edits.redo(grid)) {
+    const auto restored = edits.redo(grid);
+    sayIfStepsDropped();
+    if (restored) {
         out << "Redo: " << *restored << " cells" << std::endl;
         tellLastStep();
     }

@@ -33,6 +33,8 @@ public:
 
     const Level& level() const { return grid; }
     const EditHistory& history() const { return edits; }
+    // The most bytes the history keeps (EditHistory::defaultByteLimit by default).
+    void limitHistory(std::size_t bytes) { edits.setByteLimit(bytes); }
     // Counts the changes made so far: a view of the level made at one count
     // is still true at the same count.
     std::uint64_t revision() const { return changes; }
@@ -85,11 +87,16 @@ public:
     // Adds or removes columns and rows at the right and bottom, or (atTopLeft)
     // at the left and top; a refused resize says why and changes nothing.
     void resize(int addColumns, int addRows, bool atTopLeft);
+    // Control+Z past the oldest step kept, when older ones were dropped,
+    // says so once; a step that drops the oldest to keep the history within
+    // its bytes says that once.
     void undo();
     void redo();
 
 private:
     void saved();
+    // The line of steps dropped for the history's bytes, the first time.
+    void sayIfStepsDropped();
     void tellCells(const CellRect& bounds, const LevelListener::ChangedCells& cells);
     void tellLastStep();
     void tellReplaced();
@@ -106,6 +113,8 @@ private:
     std::uint64_t savedState = 0;
     std::uint64_t changes = 0;
     std::optional<CellRect> selected;
+    bool saidStepsDropped = false;
+    bool saidNothingOlder = false; // since the last undo that took a step back
     std::vector<std::size_t> strokeCells; // a paint's changed cells by their index, kept for their room
     // The last painted cell's line, and the words of the kind it starts
     // with; room for them and for two numbers, a comma and the line end.
