@@ -51,18 +51,29 @@ protected:
         place = RecoveryPlace::of("Test.txt", state);
     }
 
-    // A run of its own, as a new start of the program makes one.
-    std::unique_ptr<Start> start(CommandLine::Kept kept = CommandLine::Kept::Offer, GameFiles files = GameFiles())
+    // A run of its own, as a new start of the program makes one; what
+    // --recover asks for is read on a thread, and put in place at once
+    // unless `readingOn` (then at an update, once read).
+    std::unique_ptr<Start> start(
+        CommandLine::Kept kept = CommandLine::Kept::Offer, GameFiles files = GameFiles(), bool readingOn = false)
     {
         auto run = std::make_unique<Start>(kept);
         run->files = files;
         run->files.keepRecoveriesIn(state);
         CaptureStdout();
         run->loadContent();
-        // What --recover asks for is read on a thread and put in place at an update.
-        run->prompt.waitForRecovery();
+        if (!readingOn)
+            run->prompt.waitForRecovery();
         started = GetCapturedStdout();
         return run;
+    }
+
+    // A run that paints the cell and ends, its edit kept.
+    void keepAnEdit(sf::Vector2i cell)
+    {
+        auto run = start();
+        paint(*run, cell);
+        finish(run);
     }
 
     std::string finish(std::unique_ptr<Start>& run)
@@ -229,15 +240,9 @@ TEST_F(RecoveryPromptTest, ASecondGameKeepsItsOwnEditsAndRecoverOpensTheNewestNa
 // once read, as one step with its line.
 TEST_F(RecoveryPromptTest, RecoveredEditsArePutInPlaceAtAnUpdateOnceRead)
 {
-    auto first = start();
-    paint(*first, {1, 0});
-    finish(first);
-
-    auto run = std::make_unique<Start>(CommandLine::Kept::Recover);
-    run->files.keepRecoveriesIn(state);
-    CaptureStdout();
-    run->loadContent();
-    EXPECT_EQ(GetCapturedStdout(), "");
+    keepAnEdit({1, 0});
+    auto run = start(CommandLine::Kept::Recover, GameFiles(), true);
+    EXPECT_EQ(started, "");
     EXPECT_EQ(run->level.getBlock(1, 0).name, "Empty") << "put in place before an update";
     EXPECT_FALSE(run->document.isModified());
 
@@ -274,9 +279,7 @@ TEST_F(RecoveryPromptTest, AJournalPartlyReadIsSaidInOneLineWithoutAStrayComma)
         SCOPED_TRACE(c.what);
         // A cell of its own: the case before saved its cell into the level.
         const sf::Vector2i cell(c.stale ? 2 : 1, 0);
-        auto first = start();
-        paint(*first, cell);
-        finish(first);
+        keepAnEdit(cell);
         std::ofstream(place.journal(), std::ios::app) << "cells nothing a change can be\n";
         if (c.stale)
             fs::last_write_time("Test.txt", *place.keptAt() + std::chrono::seconds(5));
@@ -293,14 +296,8 @@ TEST_F(RecoveryPromptTest, AJournalPartlyReadIsSaidInOneLineWithoutAStrayComma)
 // A close before the journal is read gives the read up and leaves what was kept.
 TEST_F(RecoveryPromptTest, ACloseBeforeTheRecoveryIsReadLeavesItKept)
 {
-    auto first = start();
-    paint(*first, {1, 0});
-    finish(first);
-    auto run = std::make_unique<Start>(CommandLine::Kept::Recover);
-    run->files.keepRecoveriesIn(state);
-    CaptureStdout();
-    run->loadContent();
-    GetCapturedStdout();
+    keepAnEdit({1, 0});
+    auto run = start(CommandLine::Kept::Recover, GameFiles(), true);
     EXPECT_EQ(finish(run), "");
     EXPECT_EQ(place.state(), RecoveryPlace::State::Fresh);
 }
