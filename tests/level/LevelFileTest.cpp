@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <list>
 #include <random>
 #include <sstream>
@@ -263,6 +264,28 @@ TEST(LevelFile, ALoadTellsWhyAFileThatIsThereWasNotRead)
     EXPECT_FALSE(level.load(dir.file("Missing.txt"), ReaderOptions(), refusal));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file '" + dir.file("Missing.txt") + "'\n");
     EXPECT_EQ(refusal, "");
+}
+
+// The largest level's grid (about 800 MB) where the memory left is far less:
+// the level stays as it was, and the reason says so.
+TEST(LevelFile, ALevelTooLargeForTheMemoryLeftIsRefusedSayingSo)
+{
+    if (!addressSpaceCanBeLimited)
+        GTEST_SKIP() << "AddressSanitizer cannot run under a limit of the address space";
+    TempDir dir;
+    const std::string path = dir.file("Big.txt");
+    writeFile(path, "4096,4096\ni\nt\nBlock,4,4,t,f:\n");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            limitAddressSpaceTo(std::size_t{64} << 20);
+            Level level = previousLevel();
+            std::string refusal;
+            const bool loaded = level.load(path, ReaderOptions(), refusal);
+            const bool asItWas = sameLevel(level, previousLevel());
+            std::_Exit(!loaded && asItWas && refusal == "there is not enough memory for its 4096 x 4096 cells" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(LevelFile, BothSizesNegativeLoadAGridWithNoCellInside)
