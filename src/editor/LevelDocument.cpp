@@ -18,7 +18,8 @@ std::string memoryText(std::size_t bytes)
     constexpr std::size_t kilo = 1024;
     if (bytes >= kilo * kilo * kilo) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / static_cast<double>(kilo * kilo * kilo));
+        const double giga = static_cast<double>(kilo * kilo * kilo);
+        std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / giga);
         return text;
     }
     if (bytes >= kilo * kilo)
@@ -32,8 +33,8 @@ LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(l
 }
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
-    : out(other.out), grid(level), edits(other.edits), fileGuard(other.fileGuard), listeners(other.listeners), savedState(other.savedState),
-      changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
+    : out(other.out), grid(level), edits(other.edits), fileGuard(other.fileGuard), listeners(other.listeners),
+      savedState(other.savedState), changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
       lineStart(other.lineStart)
 {
 }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <ostream>
-#include <streambuf>
-#include <string>
-
 // The process's standard descriptors as the game needs them, whoever
 // started it: a program's output piped into `head -1` or closed altogether
 // must cost the game its lines, never its edits.
@@ -20,23 +16,4 @@ public:
     // level's tileset name), through the escaping of EscapedText to
     // standard error.
     static void escapeLibraryErrors();
-};
-
-// A stream buffer that passes whole lines on to another, each escaped as
-// EscapedText escapes outside text, at its line end (or, for a last line
-// without one, when the buffer goes).
-class EscapingLines : public std::streambuf {
-public:
-    explicit EscapingLines(std::streambuf& to) : to(to) {}
-    ~EscapingLines() override;
-
-protected:
-    int_type overflow(int_type c) override;
-    int sync() override;
-
-private:
-    void passOn();
-
-    std::streambuf& to;
-    std::string line;
 };

@@ -301,7 +301,8 @@ TEST_F(LevelDocumentTest, StepsDroppedAndAnUndoPastTheOldestAreSaidOnce)
     }
     document.newLevel(64, 64);
     const std::string limit = std::to_string(document.history().byteLimit() / 1024) + " kB";
-    EXPECT_EQ(printed(), "Created new level\nUndo: the oldest steps are dropped, to keep the history within " + limit + "\n");
+    EXPECT_EQ(printed(),
+        "Created new level\nUndo: the oldest steps are dropped, to keep the history within " + limit + "\n");
     document.newLevel(64, 64);
     EXPECT_EQ(printed(), "Created new level\n") << "said once";
 

@@ -1,4 +1,4 @@
-#include "framework/StandardStreams.h"
+#include "framework/EscapingLines.h"
 
 #include <gtest/gtest.h>
 
