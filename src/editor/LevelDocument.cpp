@@ -34,8 +34,9 @@ LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(l
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
     : out(other.out), grid(level), edits(other.edits), fileGuard(other.fileGuard), listeners(other.listeners),
-      savedState(other.savedState), changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
-      lineStart(other.lineStart)
+      savedState(other.savedState), changes(other.changes), selected(other.selected),
+      saidStepsDropped(other.saidStepsDropped), saidNothingOlder(other.saidNothingOlder), line(other.line),
+      lineWords(other.lineWords), lineStart(other.lineStart)
 {
 }
 
@@ -54,8 +55,7 @@ bool LevelDocument::load(const std::string& fileName)
     std::string refusal;
     const bool read = grid.load(fileName, ReaderOptions(), refusal);
     fileGuard.read(fileName, refusal);
-    edits = EditHistory();
-    saved();
+    startHistoryAfresh();
     tellLoaded();
     return read;
 }
@@ -77,9 +77,18 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
 void LevelDocument::replace(Level level)
 {
     grid = std::move(level);
-    edits = EditHistory();
-    saved();
+    startHistoryAfresh();
     tellLoaded();
+}
+
+void LevelDocument::startHistoryAfresh()
+{
+    const std::size_t limit = edits.byteLimit();
+    edits = EditHistory();
+    edits.setByteLimit(limit);
+    saidStepsDropped = false;
+    saidNothingOlder = false;
+    saved();
 }
 
 bool LevelDocument::isModified() const

@@ -33,7 +33,8 @@ public:
 
     const Level& level() const { return grid; }
     const EditHistory& history() const { return edits; }
-    // The most bytes the history keeps (EditHistory::defaultByteLimit by default).
+    // The most bytes the history keeps (EditHistory::defaultByteLimit by
+    // default), its own and that of every history after a load.
     void limitHistory(std::size_t bytes) { edits.setByteLimit(bytes); }
     // Counts the changes made so far: a view of the level made at one count
     // is still true at the same count.
@@ -95,6 +96,8 @@ public:
 
 private:
     void saved();
+    // A new history, as long as the old one's limit; nothing of it said yet.
+    void startHistoryAfresh();
     // The line of steps dropped for the history's bytes, the first time.
     void sayIfStepsDropped();
     void tellCells(const CellRect& bounds, const LevelListener::ChangedCells& cells);

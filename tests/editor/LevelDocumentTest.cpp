@@ -321,6 +321,16 @@ TEST_F(LevelDocumentTest, StepsDroppedAndAnUndoPastTheOldestAreSaidOnce)
     printed();
     document.undo();
     EXPECT_EQ(printed(), nothingOlder);
+
+    // A level read anew starts a history of its own, as bounded, with nothing dropped yet.
+    const std::size_t bound = document.history().byteLimit();
+    document.replace(grid);
+    EXPECT_EQ(document.history().byteLimit(), bound);
+    document.undo();
+    EXPECT_EQ(printed(), "");
+    for (int step = 0; step < 4; ++step)
+        document.newLevel(64, 64);
+    EXPECT_NE(printed().find("Undo: the oldest steps are dropped"), std::string::npos) << "said again for this history";
 }
 
 TEST_F(LevelDocumentTest, ABrushThatDiffersInAnyPartPaintsItsOwnBlockAtOnce)
