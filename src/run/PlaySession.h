@@ -49,8 +49,8 @@ public:
     void handleEvent(const sf::Event& event);
     // One update of play: the player moves by the keys held now, within the
     // run it is in, which keeps what it moved by and moves the ghost; then a
-    // player fallen out of the level goes back to the start, saying so the
-    // first time of a level that nothing was stood on since.
+    // player fallen out of the level goes back to the start, and says so
+    // unless it said so already with nothing stood on and the level unchanged since.
     void update();
 
 private:
