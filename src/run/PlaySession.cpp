@@ -57,9 +57,17 @@ void PlaySession::handleEvent(const sf::Event& event)
 void PlaySession::update()
 {
     movePlayer();
+    if (player.isOnGround())
+        fallOutSaid.reset();
     if (!playerFellOut())
         return;
     putPlayerAtStart();
+    // A level with nothing to stand on (an empty one) would say it every
+    // second for as long as it is played: said again once the player has
+    // stood on something, or the level has changed.
+    if (fallOutSaid == timedRun.places().edits())
+        return;
+    fallOutSaid = timedRun.places().edits();
     out << "Fell out of the level: back to the start" << std::endl;
     sounds.play(SoundEffect::FallOut);
 }

@@ -6,8 +6,10 @@
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 class Level;
 class Player;
@@ -47,7 +49,8 @@ public:
     void handleEvent(const sf::Event& event);
     // One update of play: the player moves by the keys held now, within the
     // run it is in, which keeps what it moved by and moves the ghost; then a
-    // player fallen out of the level goes back to the start.
+    // player fallen out of the level goes back to the start, and says so
+    // unless it said so already with nothing stood on and the level unchanged since.
     void update();
 
 private:
@@ -63,4 +66,6 @@ private:
     LevelRun timedRun; // against the clock, from the start to a goal
     HeldKeys held;     // what the player's update reads: the keys as they were at its start
     std::function<void()> putAtStartAction;
+    // The level's edits when the fall out was last said, until the player stands on something.
+    std::optional<std::uint64_t> fallOutSaid;
 };

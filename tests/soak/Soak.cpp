@@ -720,7 +720,7 @@ private:
             "Level complete in ", "Goal added at: ", "Start added at: ", "No audio device: ",
             "One-way platform added at: ", "Decoration added at: ", "Erased at: ", "Resized level to ",
             "Cannot resize the level: ", "Selected ", "Moved ", "Copied ", "Cut ", "Stamp of ", "Pasted ",
-            "Nothing is selected", "Nothing to paste", "Cannot paste: "};
+            "Nothing is selected", "Nothing to paste", "Cannot paste: ", "Nothing more to undo: "};
         Tally lines;
         std::istringstream text(output);
         std::string line;
