@@ -415,7 +415,17 @@ public:
             return std::nullopt;
         const StepEffect step = here().step;
         ++undone;
+        saidNothingOlder = false;
         return step;
+    }
+    // Whether an undo that found no step says so: steps fell out, and it
+    // has not said so since the last undo that took one back.
+    bool saysNothingOlder()
+    {
+        if (trimmed == 0 || saidNothingOlder)
+            return false;
+        saidNothingOlder = true;
+        return true;
     }
     std::optional<StepEffect> redo()
     {
@@ -446,6 +456,7 @@ private:
     std::size_t undone = 0;
     std::uint64_t nextId = 0;
     std::uint64_t saved = 0;
+    bool saidNothingOlder = false;
 };
 
 // A new operation goes last, before count (the seeds and fuzz/make-editor-seeds.py
@@ -584,6 +595,8 @@ public:
     Editor(Bytes& bytes, CapturedOutput& output, DocumentLines& lines)
         : bytes(bytes), output(output), lines(lines), document(level, lines.stream), expected(start())
     {
+        // Far more than the small levels here ever keep, in words the lines can be checked against.
+        document.limitHistory(std::size_t{1} << 30);
         document.addListener(lineBreaker);
         document.addListener(marks);
         document.addListener(things);
@@ -1496,9 +1509,12 @@ std::optional<StepEffect> Editor::step(LevelDocument& walked, ExpectedHistory& h
     else
         walked.redo();
     const char* what = undo ? "an undo" : "a redo";
-    const std::string line = !taken ? ""
+    std::string line = !taken ? ""
         : std::string(undo ? "Undo: " : "Redo: ") + std::to_string(undo ? taken->undoCells : taken->redoCells)
             + " cells\n";
+    if (undo && !taken && history.saysNothingOlder())
+        line = "Nothing more to undo: older steps were dropped (the history keeps "
+            + std::to_string(EditHistory::maxSteps) + " steps, within 1.0 GB)\n";
     checkPrinted(lines, line, [&] {
         return what + (" with " + std::to_string(history.undoable())) + " steps left to undo";
     });

@@ -58,11 +58,26 @@ void PlaySession::handleEvent(const sf::Event& event)
 void PlaySession::update()
 {
     movePlayer();
+    if (player.isOnGround())
+        fallOutSaid.reset();
     if (!playerFellOut())
         return;
     putPlayerAtStart();
+    if (!fallOutToBeSaid())
+        return;
     out << "Fell out of the level: back to the start" << std::endl;
     sounds.play(SoundEffect::FallOut);
+}
+
+bool PlaySession::fallOutToBeSaid()
+{
+    // A level with nothing to stand on (an empty one, or a checkpoint over a
+    // pit) would say it every second for as long as it is played: said again
+    // once the player has stood on something, or the level has changed.
+    if (fallOutSaid == timedRun.places().edits())
+        return false;
+    fallOutSaid = timedRun.places().edits();
+    return true;
 }
 
 void PlaySession::beginRunIfDue()
@@ -119,7 +134,7 @@ void PlaySession::tell(const LevelThings::Events& events)
         sounds.play(SoundEffect::Stomp);
     if (events.spring)
         sounds.play(SoundEffect::Spring);
-    if (events.fellToCheckpoint) {
+    if (events.fellToCheckpoint && fallOutToBeSaid()) {
         out << "Fell out of the level: back to the checkpoint" << std::endl;
         sounds.play(SoundEffect::FallOut);
     }

@@ -6,8 +6,10 @@
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 class Level;
 class Player;
@@ -51,7 +53,8 @@ public:
     // One update of play: the player moves by the keys held now, within the
     // run it is in, which keeps what it moved by and moves the ghost, and
     // meets the things; then a player fallen out of the level goes back to
-    // the checkpoint it reached, else to the start.
+    // the checkpoint it reached, else to the start, and says so unless it
+    // said so already with nothing stood on and the level unchanged since.
     void update();
 
 private:
@@ -60,6 +63,8 @@ private:
     void movePlayer();
     // What the things did to the player in this update, heard and said.
     void tell(const LevelThings::Events& events);
+    // Whether a fall out of the level is to be said (and heard) this time; it is, from now, said.
+    bool fallOutToBeSaid();
     bool playerFellOut() const;
 
     Player& player;
@@ -69,4 +74,6 @@ private:
     LevelRun timedRun; // against the clock, from the start to a goal
     HeldKeys held;     // what the player's update reads: the keys as they were at its start
     std::function<void()> putAtStartAction;
+    // The level's edits when the fall out was last said, until the player stands on something.
+    std::optional<std::uint64_t> fallOutSaid;
 };

@@ -467,6 +467,25 @@ TEST_F(PlaySessionTest, AHurtOrAFallAfterACheckpointIsSaidAndHeardAndTheRunAndIt
     }
 }
 
+TEST_F(PlaySessionTest, AFallBackToACheckpointOverAPitIsSaidOnceUntilThePlayerHasStoodOnSomething)
+{
+    // The checkpoint hangs over the middle of a gap three cells wide, down to the level's bottom.
+    Play on([](Level& level) {
+        runLevelWith("......c")(level);
+        for (int x = 5; x <= 7; ++x)
+            level.setBlock(x, 10, LevelBlock());
+    });
+    standStill(input, on);
+    int updates = 0;
+    ASSERT_EQ(holdUntilLine(on, sf::Keyboard::Right, updates), "Checkpoint reached at: 6,9\n");
+    std::string said;
+    for (int update = 0; update < 20 * 1000 / LevelRun::millisecondsPerUpdate; ++update)
+        said += on.step();
+    EXPECT_EQ(said, "Fell out of the level: back to the checkpoint\n");
+    EXPECT_EQ(on.sounds.asked(SoundEffect::FallOut), 1);
+    EXPECT_EQ(on.run().state(), State::Running);
+}
+
 TEST_F(PlaySessionTest, GemsStompsAndSpringsAreHeardAndAStompedWalkerStaysDownUntilTheRunStartsAgain)
 {
     using Effect = SoundEffect;
@@ -584,6 +603,57 @@ TEST_F(PlaySessionTest, TheGhostPlaysTheBestRunAgainExactlyAmongTheThings)
     }
     input.releaseAllKeys();
     EXPECT_EQ(ghost, played);
+}
+
+// A level with nothing to stand on (Control+N's) would put the player back
+// every second for as long as it is played: the game says so once, and
+// again only after the player has stood on something or the level changed.
+TEST_F(PlaySessionTest, AFallOutIsSaidOnceUntilThePlayerHasStoodOnSomethingOrTheLevelHasChanged)
+{
+    const std::string line = "Fell out of the level: back to the start\n";
+    const auto fallOut = [](Play& on) {
+        on.player.setPosition({100, 2000});
+        return on.step();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PlaySessionTest&, Play&)> between; // the first fall out and the second
+        bool saidAgain;
+    };
+    const std::vector<Case> cases = {
+        {"at once", [](PlaySessionTest&, Play&) {}, false},
+        {"after R", [](PlaySessionTest&, Play& on) { on.backToStart(); }, false},
+        {"after some updates in the air", [](PlaySessionTest&, Play& on) {
+             for (int i = 0; i < 10; ++i)
+                 on.step();
+             EXPECT_FALSE(on.player.isOnGround());
+         },
+            false},
+        {"after standing on the ground", [](PlaySessionTest& test, Play& on) { standStill(test.input, on); }, true},
+        {"after an edit of the level", [](PlaySessionTest&, Play& on) {
+             CaptureStdout();
+             paintCell(on.document, Brush(), {0, 0});
+             GetCapturedStdout();
+         },
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play on;
+        EXPECT_EQ(fallOut(on), line);
+        c.between(*this, on);
+        EXPECT_EQ(fallOut(on), c.saidAgain ? line : "");
+        EXPECT_EQ(on.player.getPosition(), sf::Vector2f(100, 100)) << "put back all the same";
+        EXPECT_EQ(on.sounds.asked(SoundEffect::FallOut), c.saidAgain ? 2 : 1);
+        input.releaseAllKeys();
+    }
+
+    // Twenty seconds in a level with nothing in it: put back again and again, said once.
+    Play empty([](Level& level) { level.newLevel(20, 15); });
+    std::string said;
+    for (int update = 0; update < 20 * 1000 / LevelRun::millisecondsPerUpdate; ++update)
+        said += empty.step();
+    EXPECT_EQ(said, line);
 }
 
 } // namespace

@@ -722,8 +722,8 @@ private:
             "Level complete in ", "Goal added at: ", "Start added at: ", "No audio device: ",
             "One-way platform added at: ", "Decoration added at: ", "Erased at: ", "Resized level to ",
             "Cannot resize the level: ", "Selected ", "Moved ", "Copied ", "Cut ", "Stamp of ", "Pasted ",
-            "Nothing is selected", "Nothing to paste", "Cannot paste: ", "Spikes added at: ", "Gem added at: ",
-            "Checkpoint added at: ", "Walker added at: ", "Spring added at: ", "Hurt: back to the start",
+            "Nothing is selected", "Nothing to paste", "Cannot paste: ", "Nothing more to undo: ", "Spikes added at: ",
+            "Gem added at: ", "Checkpoint added at: ", "Walker added at: ", "Spring added at: ", "Hurt: back to the start",
             "Hurt: back to the checkpoint", "Checkpoint reached at: ", "Fell out of the level: back to the checkpoint"};
         Tally lines;
         std::istringstream text(output);
