@@ -2,7 +2,6 @@
 
 #include "framework/EscapedText.h"
 #include "game/MyGame.h"
-#include "recovery/RecoveryJournal.h"
 
 #include <utility>
 
@@ -92,40 +91,59 @@ bool RecoveryPrompt::recover(const Found& found)
         return false;
     }
     const RecoveryPlace& place = found.kept.front();
-    std::string refusal;
-    std::optional<RecoveryJournal::Replayed> replayed = RecoveryJournal::replay(place.base(), place.journal(), refusal);
-    if (!replayed) {
-        voice->say("Could not read the unsaved edits kept in '" + EscapedText::of(place.journal()) + "'\nReason: "
-            + refusal);
-        return false;
+    // Read on a thread: a large journal would hold the game's frames for seconds.
+    recovering.emplace(Recovering{found.first, place, found.kept, state, whenKept(place)});
+    replay.emplace(place.base(), place.journal());
+    return true;
+}
+
+void RecoveryPrompt::putRecoveredInPlace()
+{
+    BackgroundReplay::Outcome outcome = replay->take();
+    replay.reset();
+    const Recovering asked = *std::move(recovering);
+    recovering.reset();
+    if (!outcome.replayed) {
+        voice->say("Could not read the unsaved edits kept in '" + EscapedText::of(asked.place.journal())
+            + "'\nReason: " + outcome.refusal);
+        keeper.emplace(asked.first, game->document, false);
+        return;
     }
-    std::string line = "Recovered the unsaved edits of " + levelName + " from " + whenKept(place);
-    if (state == RecoveryPlace::State::Stale)
-        line += ", kept before the level was last saved,";
-    if (!replayed->complete)
-        line += " but for the last of them, which could not be read,";
+    std::string line = "Recovered the unsaved edits of " + levelName + " from " + asked.when;
+    if (asked.state == RecoveryPlace::State::Stale)
+        line += ", kept before the level was last saved";
+    if (!outcome.replayed->complete)
+        line += ", but for the last of them, which could not be read";
     line += ": Control+Z takes them back, Control+S saves them";
     // The others wait for a later --recover, the newest first.
-    for (std::size_t other = 1; other < found.kept.size(); ++other)
-        line += "\nAlso kept: the unsaved edits of " + levelName + " from " + whenKept(found.kept[other]) + ", in '"
-            + EscapedText::of(found.kept[other].journal()) + "'";
+    for (std::size_t other = 1; other < asked.kept.size(); ++other)
+        line += "\nAlso kept: the unsaved edits of " + levelName + " from " + whenKept(asked.kept[other]) + ", in '"
+            + EscapedText::of(asked.kept[other].journal()) + "'";
     // A journal read to its end goes on as it is; one cut short starts
     // again, with all that could be read as its first change.
-    keeper.reset();
-    keeper.emplace(place, game->document, replayed->complete);
-    game->document.replaceCells(std::move(replayed->level), line);
-    return true;
+    keeper.emplace(asked.place, game->document, outcome.replayed->complete);
+    game->document.replaceCells(std::move(outcome.replayed->level), line);
+}
+
+void RecoveryPrompt::waitForRecovery()
+{
+    if (replay)
+        putRecoveredInPlace();
 }
 
 void RecoveryPrompt::recoverNow()
 {
-    // The keeper of the level as read goes: it has kept nothing yet, or the offer would be gone.
-    if (!recover(find()) && !keeper)
+    // The keeper of the level as read goes: it has kept nothing yet, or the
+    // offer would be gone; the recovered level comes with a keeper of its own.
+    keeper.reset();
+    if (!recover(find()))
         keeper.emplace(find().first, game->document, false);
 }
 
 void RecoveryPrompt::update()
 {
+    if (replay && replay->done())
+        putRecoveredInPlace();
     if (!keeper)
         return;
     if (const std::optional<std::string> why = keeper->takeFailure())
@@ -136,6 +154,9 @@ void RecoveryPrompt::update()
 
 void RecoveryPrompt::finish()
 {
+    // A replay not done by the close is given up: what was kept stays for the next --recover.
+    replay.reset();
+    recovering.reset();
     if (!keeper)
         return;
     if (const std::optional<std::string> journal = keeper->finish())

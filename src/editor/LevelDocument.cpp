@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -11,6 +12,21 @@ namespace {
 sf::Vector2i sizeOf(const Level& level)
 {
     return {level.width, level.height};
+}
+
+// "6.0 GB", "512 MB", "64 kB": a memory size as a line shows it.
+std::string memoryText(std::size_t bytes)
+{
+    constexpr std::size_t kilo = 1024;
+    if (bytes >= kilo * kilo * kilo) {
+        char text[32];
+        const double giga = static_cast<double>(kilo * kilo * kilo);
+        std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / giga);
+        return text;
+    }
+    if (bytes >= kilo * kilo)
+        return std::to_string(bytes / (kilo * kilo)) + " MB";
+    return std::to_string(bytes / kilo) + " kB";
 }
 }
 
@@ -25,9 +41,10 @@ LevelDocument::LevelDocument(Level& level, Announcer& announcer)
 }
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
-    : voice(other.voice), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
-      changes(other.changes), selected(other.selected), wordsChanged(other.wordsChanged), line(other.line), lineWords(other.lineWords),
-      lineStart(other.lineStart)
+    : voice(other.voice), grid(level), edits(other.edits), fileGuard(other.fileGuard), listeners(other.listeners),
+      savedState(other.savedState), changes(other.changes), selected(other.selected), wordsChanged(other.wordsChanged),
+      saidStepsDropped(other.saidStepsDropped), saidNothingOlder(other.saidNothingOlder), line(other.line),
+      lineWords(other.lineWords), lineStart(other.lineStart)
 {
 }
 
@@ -43,9 +60,10 @@ void LevelDocument::removeListener(LevelListener& listener)
 
 bool LevelDocument::load(const std::string& fileName)
 {
-    const bool read = grid.load(fileName);
-    edits = EditHistory();
-    saved();
+    std::string refusal;
+    const bool read = grid.load(fileName, ReaderOptions(), refusal);
+    fileGuard.read(fileName, refusal);
+    startHistoryAfresh();
     tellLoaded();
     return read;
 }
@@ -55,11 +73,14 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
     // The stroke still held goes into the file; it becomes a step of its own first.
     edits.endStroke();
     std::vector<std::string> failure;
+    if (!fileGuard.clearForSave(fileName))
+        return false;
     if (!grid.save(fileName, failure)) {
         for (const std::string& line : failure)
             say(line);
         return false;
     }
+    fileGuard.saved(fileName);
     saved();
     say(savedLine);
     for (LevelListener* listener : listeners)
@@ -70,9 +91,18 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
 void LevelDocument::replace(Level level)
 {
     grid = std::move(level);
-    edits = EditHistory();
-    saved();
+    startHistoryAfresh();
     tellLoaded();
+}
+
+void LevelDocument::startHistoryAfresh()
+{
+    const std::size_t limit = edits.byteLimit();
+    edits = EditHistory();
+    edits.setByteLimit(limit);
+    saidStepsDropped = false;
+    saidNothingOlder = false;
+    saved();
 }
 
 bool LevelDocument::isModified() const
@@ -170,6 +200,7 @@ Painted LevelDocument::paint(const Paint& paint)
 
     if (ownStep) {
         edits.endStroke();
+        sayIfStepsDropped();
         if (edits.state() != stateBefore)
             tellLastStep();
     } else if (!strokeCells.empty()) {
@@ -213,12 +244,22 @@ void LevelDocument::sayPainted(const char* words, sf::Vector2i cell)
 void LevelDocument::endStroke()
 {
     edits.endStroke();
+    sayIfStepsDropped();
+}
+
+void LevelDocument::sayIfStepsDropped()
+{
+    if (edits.takeDroppedForBytes() == 0 || saidStepsDropped)
+        return;
+    saidStepsDropped = true;
+    say("Undo: the oldest steps are dropped, to keep the history within " + memoryText(edits.byteLimit()));
 }
 
 void LevelDocument::newLevel(int width, int height)
 {
     edits.newLevel(grid, width, height);
     say("Created new level");
+    sayIfStepsDropped();
     tellReplaced();
 }
 
@@ -226,6 +267,7 @@ void LevelDocument::replaceCells(Level with, const std::string& line)
 {
     edits.replaceGrid(grid, std::move(with));
     say(line);
+    sayIfStepsDropped();
     tellReplaced();
 }
 
@@ -238,20 +280,34 @@ void LevelDocument::resize(int addColumns, int addRows, bool atTopLeft)
         return;
     }
     say("Resized level to " + std::to_string(grid.width) + " x " + std::to_string(grid.height));
+    sayIfStepsDropped();
     tellLastStep();
 }
 
 void LevelDocument::undo()
 {
-    if (const auto restored = edits.undo(grid)) {
+    const auto restored = edits.undo(grid);
+    // The stroke the undo ended is a step of its own, taken back at once.
+    sayIfStepsDropped();
+    if (restored) {
+        saidNothingOlder = false;
         say("Undo: " + std::to_string(*restored) + " cells");
         tellLastStep();
+        return;
     }
+    // Past the oldest step kept, with older ones gone: said once, not at every press.
+    if (!edits.droppedOldest() || saidNothingOlder)
+        return;
+    saidNothingOlder = true;
+    say("Nothing more to undo: older steps were dropped (the history keeps " + std::to_string(EditHistory::maxSteps)
+        + " steps, within " + memoryText(edits.byteLimit()) + ")");
 }
 
 void LevelDocument::redo()
 {
-    if (const auto restored = edits.redo(grid)) {
+    const auto restored = edits.redo(grid);
+    sayIfStepsDropped();
+    if (restored) {
         say("Redo: " + std::to_string(*restored) + " cells");
         tellLastStep();
     }

@@ -44,7 +44,7 @@ std::vector<std::string> AnswerToast::lines() const
 
 bool AnswerToast::isRefusal(const std::string& line)
 {
-    for (const char* start : {"Could not", "Cannot", "Nothing to", "Pasted nothing", "Unsaved edits of"})
+    for (const char* start : {"Could not", "Cannot", "Not saved", "Nothing to", "Nothing more", "Pasted nothing", "Unsaved edits of"})
         if (startsWith(line, start))
             return true;
     return false;
