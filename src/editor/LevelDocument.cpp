@@ -42,7 +42,7 @@ LevelDocument::LevelDocument(Level& level, Announcer& announcer)
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
     : voice(other.voice), grid(level), edits(other.edits), fileGuard(other.fileGuard), listeners(other.listeners),
-      savedState(other.savedState), changes(other.changes), selected(other.selected), wordsChanged(other.wordsChanged),
+      savedState(other.savedState), changes(other.changes), selected(other.selected),
       saidStepsDropped(other.saidStepsDropped), saidNothingOlder(other.saidNothingOlder), line(other.line),
       lineWords(other.lineWords), lineStart(other.lineStart)
 {
@@ -107,18 +107,22 @@ void LevelDocument::startHistoryAfresh()
 
 bool LevelDocument::isModified() const
 {
-    return wordsChanged || edits.strokeOpenWithChanges() || edits.state() != savedState;
+    return edits.strokeOpenWithChanges() || edits.state() != savedState;
 }
 
 void LevelDocument::setWords(const std::string& infoLine, const std::string& tilesetName)
 {
-    if (infoLine == grid.infoLine && tilesetName == grid.tilesetFileName)
+    if (!edits.setWords(grid, infoLine, tilesetName))
         return;
-    grid.infoLine = infoLine;
-    grid.tilesetFileName = tilesetName;
-    wordsChanged = true;
-    ++changes;
-    say("The level's info line is now \"" + EscapedText::of(infoLine) + "\", its tileset " + EscapedText::of(tilesetName));
+    say(wordsLine());
+    sayIfStepsDropped();
+    tellLastStep();
+}
+
+std::string LevelDocument::wordsLine() const
+{
+    return "The level's info line is now \"" + EscapedText::of(grid.infoLine) + "\", its tileset "
+        + EscapedText::of(grid.tilesetFileName);
 }
 
 Painted LevelDocument::paint(const Paint& paint)
@@ -291,7 +295,8 @@ void LevelDocument::undo()
     sayIfStepsDropped();
     if (restored) {
         saidNothingOlder = false;
-        say("Undo: " + std::to_string(*restored) + " cells");
+        say(edits.lastChange().kind == EditHistory::LastChange::Kind::Words ? "Undo: " + wordsLine()
+                                                                              : "Undo: " + std::to_string(*restored) + " cells");
         tellLastStep();
         return;
     }
@@ -308,7 +313,8 @@ void LevelDocument::redo()
     const auto restored = edits.redo(grid);
     sayIfStepsDropped();
     if (restored) {
-        say("Redo: " + std::to_string(*restored) + " cells");
+        say(edits.lastChange().kind == EditHistory::LastChange::Kind::Words ? "Redo: " + wordsLine()
+                                                                              : "Redo: " + std::to_string(*restored) + " cells");
         tellLastStep();
     }
 }
@@ -335,7 +341,6 @@ void LevelDocument::setSelection(const std::optional<CellRect>& cells)
 
 void LevelDocument::saved()
 {
-    wordsChanged = false;
     savedState = edits.state();
 }
 
@@ -361,6 +366,11 @@ void LevelDocument::tellLastStep()
             listener->levelResized(sizeOf(grid), change.shift);
         if (selected)
             select(CellRect{selected->origin + change.shift, selected->size});
+        return;
+    case EditHistory::LastChange::Kind::Words:
+        ++changes;
+        for (LevelListener* listener : listeners)
+            listener->wordsChanged();
         return;
     case EditHistory::LastChange::Kind::Cells:
         break;

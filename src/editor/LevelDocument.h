@@ -61,7 +61,7 @@ public:
     // Puts a level in place as if it had been read: the history starts afresh.
     void replace(Level level);
     // The level's info line and its tileset's name, as its properties set
-    // them: no step of the history, but unsaved until the next save.
+    // them: one step of the history, said in a line.
     void setWords(const std::string& infoLine, const std::string& tilesetName);
     // Whether the level differs from the one last read, written or put in
     // place: undoing back to that state makes it the same again.
@@ -112,6 +112,8 @@ private:
     void tellReplaced();
     void tellLoaded();
     void setSelection(const std::optional<CellRect>& cells);
+    // What the level's info line and tileset are now, in a line.
+    std::string wordsLine() const;
     // The line of a stroke's painted cell: `words`, then the cell.
     void sayPainted(const char* words, sf::Vector2i cell);
 
@@ -123,7 +125,6 @@ private:
     std::uint64_t savedState = 0;
     std::uint64_t changes = 0;
     std::optional<CellRect> selected;
-    bool wordsChanged = false; // the info line or the tileset's name, since the last save
     bool saidStepsDropped = false;
     bool saidNothingOlder = false; // since the last undo that took a step back
     std::vector<std::size_t> strokeCells; // a paint's changed cells by their index, kept for their room

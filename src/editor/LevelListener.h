@@ -27,6 +27,8 @@ public:
     // The level was read from its file (or put in place as if it had been):
     // it is the one in the file, with a history of its own to come.
     virtual void levelLoaded(sf::Vector2i /*size*/) {}
+    // The level's info line or its tileset's name is another now.
+    virtual void wordsChanged() {}
     // The level was written to its file: the file holds it now.
     virtual void levelSaved() {}
     // Other cells are selected now, or none.

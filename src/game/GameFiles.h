@@ -36,6 +36,12 @@ public:
     // The tileset a level names: beside the level file, else the installed one
     // (the other way round for the user's own level).
     std::string tileset(const std::string& name) const;
+    // The name that a level saved as `otherLevel` finds this level's
+    // tileset by (`name` here): `name` itself where it finds the same file
+    // from there, or where there is no file to find; else the tileset's
+    // path from the other level's folder, so that a Save As into another
+    // folder keeps its tiles.
+    std::string tilesetNameFrom(const std::string& otherLevel, const std::string& name) const;
     // One of the game's own pictures (the player, the font): in the current
     // folder, else the installed one.
     std::string picture(const std::string& name) const;

@@ -348,7 +348,20 @@ void MyGame::openLevel(const std::string& path)
 
 bool MyGame::saveAs(const std::string& path)
 {
-    if (!document.save(path, "Saved level to " + EscapedText::of(path)))
+    // Into another folder the tileset's name may find other tiles, or none:
+    // it is named there as the new file finds these, a step of its own that
+    // a failed save takes back, since the old file would not find them by it.
+    const std::string reached = files.tilesetNameFrom(path, level.tilesetFileName);
+    const bool renamed = reached != level.tilesetFileName;
+    // The tiles stay as they are meanwhile: the new name finds them from the new file only.
+    keepTileset = true;
+    if (renamed)
+        document.setWords(level.infoLine, reached);
+    const bool saved = document.save(path, "Saved level to " + EscapedText::of(path));
+    if (!saved && renamed)
+        document.undo();
+    keepTileset = false;
+    if (!saved)
         return false;
     sounds.play(SoundEffect::Save);
     switchLevelFile(path);
@@ -358,10 +371,15 @@ bool MyGame::saveAs(const std::string& path)
 
 void MyGame::setProperties(const PropertiesForm& form)
 {
-    const bool newTileset = form.tilesetName() != level.tilesetFileName;
     document.setWords(form.info, form.tilesetName());
-    if (newTileset)
+}
+
+void MyGame::wordsChanged()
+{
+    // Set, undone or redone alike: the picture follows the tileset's name.
+    if (level.tilesetFileName != tilesetLoaded && !keepTileset)
         loadTileset();
+    inputSinceDraw = true;
 }
 
 void MyGame::switchLevelFile(const std::string& path)
@@ -383,6 +401,7 @@ void MyGame::afterSwitch()
 
 void MyGame::loadTileset()
 {
+    tilesetLoaded = level.tilesetFileName;
     tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
     zoomedOutPicture.forgetTileset();

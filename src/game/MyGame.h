@@ -129,6 +129,7 @@ private:
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
     void levelSaved() override;
+    void wordsChanged() override;
 
     // The game's own controls (Controls.cpp) act through these.
     friend struct Control;
@@ -173,6 +174,8 @@ private:
     std::optional<sf::Vector2i> middlePress; // where a middle click began, until it moves
 
     AnswerToast toast; // the lines said lately
+    std::string tilesetLoaded; // the tileset's name as the picture was last read by it
+    bool keepTileset = false;  // while Save As names it for the new file
     std::string startNote;
     int startNoteUpdates = 0; // the status line shows the start's note for this many more updates
 

@@ -232,6 +232,13 @@ void RecoveryKeeper::levelReplaced(sf::Vector2i newSize)
     record(std::move(words));
 }
 
+void RecoveryKeeper::wordsChanged()
+{
+    std::string words;
+    RecoveryJournal::appendWords(words, document.level());
+    record(std::move(words));
+}
+
 void RecoveryKeeper::levelLoaded(sf::Vector2i newSize)
 {
     size = newSize;

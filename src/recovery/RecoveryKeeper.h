@@ -72,6 +72,7 @@ public:
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
     void levelSaved() override;
+    void wordsChanged() override;
 
 private:
     // What the thread is to do, in order.

@@ -280,6 +280,11 @@ void GameFixture::typeText(const std::string& text)
 void GameFixture::clickAt(sf::Vector2i at, bool tap)
 {
     pointAt(at.x, at.y);
+    clickWherePointed(tap);
+}
+
+void GameFixture::clickWherePointed(bool tap)
+{
     session->pressButton(1);
     // Longer than several frames, whether the game runs or stands still under a dialog.
     if (!tap)

@@ -178,6 +178,9 @@ protected:
     // Clicks the left button at the window pixel: a tap (press and release
     // sent together), or held for a frame or more.
     void clickAt(sf::Vector2i at, bool tap);
+    // The same where the pointer is: under a dialog, which places a click
+    // where it was made, with no update to wait for.
+    void clickWherePointed(bool tap);
 
     TempDir folder;
     Level level = makeTestLevel();

@@ -1,14 +1,19 @@
 // New level, Open and Save As in the real game, driven by real keys in its
 // dialogs: a level made 120 x 30 on a tileset, painted and saved, reads
-// back as that; another level opened and saved under a new name; and Save
-// As never writes the open file without a name it is given and a yes to
-// replacing it.
+// back as that; another level opened and saved under a new name; Save As
+// never writes the open file without a name it is given and a yes to
+// replacing it; and a level saved into another folder by the mouse keeps
+// its tiles there.
 
 #include "e2e/GameFixture.h"
+
+#include "game/BitmapText.h"
 
 #include <X11/keysym.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace e2e {
 
@@ -157,6 +162,44 @@ TEST_F(LevelFilesEndToEndTest, SaveAsNeverWritesTheOpenFileWithoutANameAndAYes)
     EXPECT_EQ(countOf(session->output(), "Saved level to"), 1) << session->output();
     EXPECT_NE(readFile(folder.file("Test.txt")), before);
     EXPECT_NE(readFile(folder.file("Test.txt")).find("Block,4,4,t,f:"), std::string::npos);
+}
+
+// The folder chosen from the dialog's list by clicks, a tap and a held
+// one; the tileset is only beside the old level, so the new file names it
+// by its path from there, and a game started on the new file shows it.
+TEST_F(LevelFilesEndToEndTest, ALevelSavedIntoAnotherFolderKeepsItsTiles)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openDialog(XK_s, {XK_Control_L, XK_Shift_L}));
+    constexpr int scale = 2; // the dialogs' text, twice the font's pixels
+    const auto clickOn = [&](const std::string& text, bool tap) {
+        std::optional<sf::Vector2i> at;
+        ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
+            return (at = findText(shot, font, text, scale, sf::Color::White)).has_value();
+        })) << "no " << text;
+        const sf::Vector2i size = BitmapText::size(text, scale);
+        session->movePointer(at->x + size.x / 2, at->y + size.y / 2);
+        clickWherePointed(tap);
+    };
+    ASSERT_NO_FATAL_FAILURE(clickOn("the level's folder", true));
+    ASSERT_NO_FATAL_FAILURE(clickOn("your levels", false));
+    const std::string saved = folder.file(".data/quillhop/levels/Test.txt");
+    const size_t saving = mark();
+    session->tapKey(XK_Return);
+    expectLine("Saved level to " + saved, saving);
+    EXPECT_NE(session->output().find("its tileset ../../../tiles.png\n", saving), std::string::npos)
+        << session->output().substr(saving);
+    ASSERT_NO_FATAL_FAILURE(expectNoDialog());
+    Level copy;
+    ASSERT_TRUE(copy.load(saved));
+    EXPECT_EQ(copy.tilesetFileName, "../../../tiles.png");
+    EXPECT_EQ(copy.infoLine, level.infoLine);
+    const auto showsTheGround = [&](const sf::Image& shot) { return tileMismatches(shot, tileset, 3, 10, 1, 0) == 0; };
+    EXPECT_TRUE(waitForPicture(showsTheGround)) << "the tiles went";
+
+    session.reset();
+    ASSERT_NO_FATAL_FAILURE(start({saved}));
+    EXPECT_TRUE(waitForPicture(showsTheGround)) << "the new file does not find its tiles";
 }
 
 }

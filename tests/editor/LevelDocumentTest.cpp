@@ -39,6 +39,7 @@ public:
         heard.push_back("loaded " + std::to_string(size.x) + "x" + std::to_string(size.y));
     }
     void levelSaved() override { heard.push_back("saved"); }
+    void wordsChanged() override { heard.push_back("words"); }
     void selectionChanged(const std::optional<CellRect>& selection) override
     {
         heard.push_back(selection ? "selected " + rect(*selection) : "selection gone");
@@ -134,6 +135,44 @@ TEST_F(LevelDocumentTest, TheLevelIsModifiedExactlyWhileItDiffersFromTheOneLastS
         step.act();
         EXPECT_EQ(document.isModified(), step.modified);
     }
+}
+
+// The level's properties as a step: said, told, unsaved until saved, and
+// undone back to the level as it was saved.
+TEST_F(LevelDocumentTest, TheLevelsWordsAreAnEditOfTheirOwnThatUndoes)
+{
+    const std::string file = folder.file("level.txt");
+    ASSERT_TRUE(document.save(file, "saved"));
+    printed();
+    recorder.take();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string line;
+        std::vector<std::string> heard;
+        bool modified;
+    };
+    const std::vector<Step> steps = {
+        {"the same words", [&] { document.setWords(edited.infoLine, edited.tilesetFileName); }, "", {}, false},
+        {"new words", [&] { document.setWords("Up \x01high", "rock.png"); },
+            "The level's info line is now \"Up \\x01high\", its tileset rock.png\n", {"words"}, true},
+        {"undone", [&] { document.undo(); },
+            "Undo: The level's info line is now \"\", its tileset \n", {"words"}, false},
+        {"redone", [&] { document.redo(); },
+            "Redo: The level's info line is now \"Up \\x01high\", its tileset rock.png\n", {"words"}, true},
+        {"saved", [&] { document.save(file, "saved"); }, "saved\n", {"saved"}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(printed(), step.line);
+        EXPECT_EQ(recorder.take(), step.heard);
+        EXPECT_EQ(document.isModified(), step.modified);
+    }
+    Level saved;
+    ASSERT_TRUE(saved.load(file));
+    EXPECT_EQ(saved.infoLine, "Up \x01high");
+    EXPECT_EQ(saved.tilesetFileName, "rock.png");
 }
 
 TEST_F(LevelDocumentTest, ASaveThatFailsLeavesTheLevelModified)

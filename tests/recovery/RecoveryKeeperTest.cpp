@@ -125,6 +125,38 @@ TEST_F(RecoveryKeeperTest, TheKeptFilesGiveTheLevelAfterEveryKindOfEdit)
     }
 }
 
+// The level's properties are kept as its cells are, whatever the words
+// hold (a line's own keywords, an empty info line), through undo and redo.
+TEST_F(RecoveryKeeperTest, TheKeptFilesGiveTheLevelsInfoLineAndTilesetAfterEachChange)
+{
+    startKeeping();
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const std::vector<Step> steps = {
+        {"both set", [&] { document.setWords("A cave, far down", "caves/rock tiles.png"); }},
+        {"words that read as a journal's", [&] { document.setWords("cells 1 1 1 Stone,3,0,t,f", "tileset x"); }},
+        {"an empty info line", [&] { document.setWords("", "tiles.png"); }},
+        {"a resize between them", [&] { document.resize(1, 0, false); }},
+        {"undone", [&] {
+             document.undo();
+             document.undo();
+         }},
+        {"redone", [&] { document.redo(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        const auto kept = recovered();
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->complete);
+        EXPECT_TRUE(sameGrid(kept->level, document.level()));
+        EXPECT_EQ(kept->level.infoLine, document.level().infoLine);
+        EXPECT_EQ(kept->level.tilesetFileName, document.level().tilesetFileName);
+    }
+}
+
 TEST_F(RecoveryKeeperTest, ARunWithoutEditsWritesNothingAndASaveRemovesWhatWasKept)
 {
     startKeeping();
