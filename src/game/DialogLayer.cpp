@@ -20,7 +20,6 @@ constexpr int framesToSettle = 3;
 // and steadily for 0.3 seconds after each key.
 constexpr float blinkPeriod = 1.2f;
 constexpr float blinkShown = 0.8f;
-constexpr float noChange = 1e9f;
 
 // A glyph's box in the font picture as texture coordinates.
 ImVec4 uvOf(const sf::IntRect& rect, sf::Vector2u size)

@@ -39,6 +39,8 @@ public:
     // window takes its size, a frame after the input), or a text field's
     // caret blinks on or off.
     bool wantsFrame() const;
+    // Whether a text field's caret blinks (one is being edited).
+    bool caretBlinks() const { return caretDue < noChange; }
     // One frame of the widgets that `build` makes, drawn over the window's
     // picture; without `takeInput` the input waits for a later frame.
     void draw(sf::RenderWindow& window, const std::function<void()>& build, bool takeInput = true);
@@ -50,6 +52,7 @@ public:
     std::deque<sf::Event> giveBack();
 
 private:
+    static constexpr float noChange = 1e9f; // a caret's change never due
     // Seconds from the last frame until the caret of the text field being
     // edited blinks; a large number when none is edited.
     float caretChange() const;

@@ -509,6 +509,12 @@ void MyGame::draw()
         handleEvent(event);
 }
 
+bool MyGame::pictureStaysStill()
+{
+    // A text field's caret blinks under an open dialog: its next frame is less than a second away.
+    return !(dialogs.holdTheGame() && dialogLayer.caretBlinks());
+}
+
 bool MyGame::pictureChanged()
 {
     const bool still = editor.paletteOpen || dialogs.holdTheGame();

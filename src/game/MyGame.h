@@ -51,6 +51,7 @@ public:
     void draw() override;
     // Only the open palette stands the game still; then only input changes what it shows.
     bool pictureChanged() override;
+    bool pictureStaysStill() override;
 
     // Draws the level's tiles into the window, or into any target (tests draw
     // into an off-screen texture). Cells with tileset picture (0, 0) stay blank.
