@@ -54,6 +54,18 @@ Button buttons(const char* confirm, bool refused)
     return pressed;
 }
 
+// The foot of a form's dialog, and its end: why it cannot go on, its
+// buttons; Cancel closes it. Whether the maker confirmed it.
+bool confirmed(LevelDialogs& dialogs, const char* confirm, const std::optional<std::string>& refusal)
+{
+    showRefusal(refusal);
+    const Button pressed = buttons(confirm, refusal.has_value());
+    ImGui::End();
+    if (pressed == Button::Cancel)
+        dialogs.close();
+    return pressed == Button::Confirm;
+}
+
 // A choice among names, as a drop-down list; true when it changed.
 template <typename Items, typename Label>
 bool chooseAmong(const char* label, const Items& items, std::size_t& chosen, Label labelOf)
@@ -96,32 +108,32 @@ void LevelDialogs::showMenu(std::vector<MenuItem> items)
     shown = Shown::Menu;
 }
 
+template <typename Form>
+void LevelDialogs::showForm(std::optional<Form>& slot, Form form, Shown which)
+{
+    slot = std::move(form);
+    shown = which;
+    focusFirstField = true;
+}
+
 void LevelDialogs::showNewLevel(NewLevelForm form)
 {
-    newLevel = std::move(form);
-    shown = Shown::NewLevel;
-    focusFirstField = true;
+    showForm(newLevel, std::move(form), Shown::NewLevel);
 }
 
 void LevelDialogs::showOpen(OpenForm form)
 {
-    open = std::move(form);
-    shown = Shown::Open;
-    focusFirstField = true;
+    showForm(open, std::move(form), Shown::Open);
 }
 
 void LevelDialogs::showSaveAs(SaveAsForm form)
 {
-    saveAs = std::move(form);
-    shown = Shown::SaveAs;
-    focusFirstField = true;
+    showForm(saveAs, std::move(form), Shown::SaveAs);
 }
 
 void LevelDialogs::showProperties(PropertiesForm form)
 {
-    properties = std::move(form);
-    shown = Shown::Properties;
-    focusFirstField = true;
+    showForm(properties, std::move(form), Shown::Properties);
 }
 
 void LevelDialogs::askAboutUnsavedEdits(const std::string& levelName, std::function<void()> then)
@@ -188,13 +200,7 @@ void LevelDialogs::buildNewLevel()
         form.chooseFolder(folder);
     chooseAmong("tileset", form.tilesets(), form.tileset, [](const LevelPlaces::File& file) { return file.label; });
     textField("name", form.name);
-    const std::optional<std::string> refusal = form.refusal();
-    showRefusal(refusal);
-    const Button pressed = buttons("Make", refusal.has_value());
-    ImGui::End();
-    if (pressed == Button::Cancel)
-        close();
-    if (pressed != Button::Confirm)
+    if (!confirmed(*this, "Make", form.refusal()))
         return;
     close();
     answers.makeLevel(form);
@@ -221,12 +227,7 @@ void LevelDialogs::buildOpen()
         ImGui::SetKeyboardFocusHere();
     textField("or a path", form.typed);
     const std::optional<std::string> refusal = form.refusal();
-    showRefusal(refusal);
-    const Button pressed = buttons("Open", refusal.has_value());
-    ImGui::End();
-    if (pressed == Button::Cancel)
-        close();
-    if (pressed != Button::Confirm && !(openNow && !refusal))
+    if (!confirmed(*this, "Open", refusal) && !(openNow && !refusal))
         return;
     close();
     answers.open(form.path());
@@ -240,13 +241,7 @@ void LevelDialogs::buildSaveAs()
     if (std::exchange(focusFirstField, false))
         ImGui::SetKeyboardFocusHere();
     textField("name", form.name);
-    const std::optional<std::string> refusal = form.refusal();
-    showRefusal(refusal);
-    const Button pressed = buttons("Save", refusal.has_value());
-    ImGui::End();
-    if (pressed == Button::Cancel)
-        close();
-    if (pressed != Button::Confirm)
+    if (!confirmed(*this, "Save", form.refusal()))
         return;
     if (form.replaces()) {
         shown = Shown::Replace;
@@ -278,13 +273,7 @@ void LevelDialogs::buildProperties()
         ImGui::SetKeyboardFocusHere();
     textField("info line", form.info);
     chooseAmong("tileset", form.tilesets(), form.tileset, [](const LevelPlaces::File& file) { return file.label; });
-    const std::optional<std::string> refusal = form.refusal();
-    showRefusal(refusal);
-    const Button pressed = buttons("Apply", refusal.has_value());
-    ImGui::End();
-    if (pressed == Button::Cancel)
-        close();
-    if (pressed != Button::Confirm)
+    if (!confirmed(*this, "Apply", form.refusal()))
         return;
     close();
     answers.setProperties(form);

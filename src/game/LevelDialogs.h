@@ -77,6 +77,9 @@ public:
 private:
     enum class Shown { Nothing, Menu, NewLevel, Open, SaveAs, Replace, Properties, Unsaved };
 
+    // A form's dialog shown, its first field taking the keys.
+    template <typename Form>
+    void showForm(std::optional<Form>& slot, Form form, Shown which);
     void buildMenu();
     void buildNewLevel();
     void buildOpen();
