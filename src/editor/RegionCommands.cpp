@@ -55,8 +55,12 @@ void RegionCommands::erase()
 void RegionCommands::erase(const CellRect& selection, const char* verb)
 {
     const Brush eraser = Brush::eraser();
-    document.paint(Paint::over(eraser.clip(), eraser.kindRow().covers, selection));
-    document.say(verb + CellText::size(selection.size));
+    const std::size_t count = static_cast<std::size_t>(selection.size.x) * static_cast<std::size_t>(selection.size.y);
+    document.edit(count, Paint::Step::OfItsOwn,
+        [eraser, selection, line = verb + CellText::size(selection.size)](const Level&, const LevelDocument::PaintCells& paint) {
+            paint(Paint::over(eraser.clip(), eraser.kindRow().covers, selection));
+            return line;
+        });
 }
 
 void RegionCommands::paste()

@@ -51,11 +51,17 @@ void SelectTool::release(ToolContext& context)
     const CellRect from = *context.document.selection();
     const CellRect to = CellRect{from.origin + by, from.size};
     const CellRect inside = to.clippedTo(level.width, level.height);
-    context.document.paint(Paint::moved(*cells, from, to.origin));
     std::string line = "Moved " + CellText::size(from.size) + " by " + CellText::cell(by);
     if (inside != to)
         line += inside.empty() ? ", all of them out of the level" : ", " + CellText::size(inside.size) + " of them inside the level";
-    context.document.say(line);
+    // The cells lifted and those put down.
+    const std::size_t count = static_cast<std::size_t>(from.size.x) * static_cast<std::size_t>(from.size.y)
+        + static_cast<std::size_t>(inside.size.x) * static_cast<std::size_t>(inside.size.y);
+    context.document.edit(count, Paint::Step::OfItsOwn,
+        [cells, from, to, line](const Level&, const LevelDocument::PaintCells& paint) {
+            paint(Paint::moved(*cells, from, to.origin));
+            return line;
+        });
     context.document.select(inside);
 }
 

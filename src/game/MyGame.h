@@ -99,6 +99,7 @@ private:
     void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
+    void levelSaved() override;
 
     // The game's own controls (Controls.cpp) act through these.
     friend struct Control;
