@@ -34,6 +34,7 @@ struct LevelDocument::Work {
     std::vector<std::size_t> changed;  // a stroke's paint: the cells it changed
     CellRect changedArea;
     std::string line;
+    std::function<void()> then;        // what follows the line, on the game's thread
     // An undo or redo.
     std::optional<EditHistory::Replay> replay;
     // A resize.
@@ -198,6 +199,8 @@ void LevelDocument::land(Work& done)
         }
         if (!done.line.empty())
             say(done.line);
+        if (done.then)
+            done.then();
         return;
     case Work::Kind::Resize:
         std::swap(grid.blocks, done.next.blocks);
@@ -397,7 +400,7 @@ Painted LevelDocument::paintInto(
     return painted;
 }
 
-void LevelDocument::edit(std::size_t cells, Paint::Step step, PaintJob make)
+void LevelDocument::edit(std::size_t cells, Paint::Step step, PaintJob make, std::function<void()> then)
 {
     if (!mayChange(!runsBeside(cells)))
         return;
@@ -405,9 +408,12 @@ void LevelDocument::edit(std::size_t cells, Paint::Step step, PaintJob make)
         const std::string line = make(grid, [this](const Paint& paint) { return this->paint(paint); });
         if (!line.empty())
             say(line);
+        if (then)
+            then();
         return;
     }
     auto painting = std::make_unique<Work>(Work::Kind::Paint);
+    painting->then = std::move(then);
     painting->ownStep = step == Paint::Step::OfItsOwn;
     if (painting->ownStep) {
         edits.endStroke();

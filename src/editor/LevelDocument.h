@@ -104,8 +104,9 @@ public:
     // below besideFrom() they are made at once, as paint() makes them;
     // from it on, beside the game, landing in a later update as one step
     // (`step` OfItsOwn; closing the open stroke first) or in the open stroke.
+    // `then` follows the line, once the paints are made.
     using PaintJob = std::function<std::string(const Level& level, const PaintCells& paint)>;
-    void edit(std::size_t cells, Paint::Step step, PaintJob make);
+    void edit(std::size_t cells, Paint::Step step, PaintJob make, std::function<void()> then = {});
 
     // Prints a line of the editor's that goes with no edit (a selection, a copy).
     void say(const std::string& line) { out << line << std::endl; }

@@ -57,12 +57,15 @@ void SelectTool::release(ToolContext& context)
     // The cells lifted and those put down.
     const std::size_t count = static_cast<std::size_t>(from.size.x) * static_cast<std::size_t>(from.size.y)
         + static_cast<std::size_t>(inside.size.x) * static_cast<std::size_t>(inside.size.y);
-    context.document.edit(count, Paint::Step::OfItsOwn,
+    LevelDocument& document = context.document;
+    document.edit(
+        count, Paint::Step::OfItsOwn,
         [cells, from, to, line](const Level&, const LevelDocument::PaintCells& paint) {
             paint(Paint::moved(*cells, from, to.origin));
             return line;
-        });
-    context.document.select(inside);
+        },
+        // The selection goes with the cells once they are there.
+        [&document, inside] { document.select(inside); });
 }
 
 ToolPreview SelectTool::preview(const LevelDocument& document, const Brush&, sf::Vector2i cursor, const CellRect&) const
