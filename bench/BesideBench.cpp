@@ -111,6 +111,7 @@ struct Cost {
 struct Action {
     std::function<void(Scene&)> ready;
     std::function<void(Scene&)> ask;
+    bool changes = true; // the level: all but a save
 };
 
 double runBeside(Scene& scene, const Action& action, Cost& cost)
@@ -137,7 +138,7 @@ void measure(benchmark::State& state, const std::function<Level()>& level, const
         scene.game.document.setBeside({});
         scene.use(start);
         const double told = runBeside(scene, action, cost);
-        if (told == 0) {
+        if (told == 0 && action.changes) {
             state.SkipWithError("the action changed nothing");
             return;
         }
@@ -223,7 +224,7 @@ void BM_RedoTheFill(benchmark::State& state)
 void BM_Save(benchmark::State& state)
 {
     measure(state, [] { return mixedLevel(largestSide, largestSide); },
-        {[](Scene&) {}, [](Scene& scene) { key(scene, sf::Keyboard::S); }});
+        {[](Scene&) {}, [](Scene& scene) { key(scene, sf::Keyboard::S); }, false});
 }
 
 void BM_CutASelection(benchmark::State& state)

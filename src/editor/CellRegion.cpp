@@ -1,10 +1,35 @@
 #include "editor/CellRegion.h"
 
-CellRegion::CellRegion(const CellRect& within)
-    : within(within.empty() ? CellRect{} : within),
-      marks(this->within.empty() ? 0
-                                 : static_cast<std::size_t>(this->within.size.x) * static_cast<std::size_t>(this->within.size.y))
+#include <algorithm>
+#include <new>
+
+namespace {
+std::uint8_t* zeroed(std::size_t count)
 {
+    if (count == 0)
+        return nullptr;
+    auto* marks = static_cast<std::uint8_t*>(std::calloc(count, 1));
+    if (!marks)
+        throw std::bad_alloc();
+    return marks;
+}
+}
+
+CellRegion::CellRegion(const CellRect& within) : within(within.empty() ? CellRect{} : within), marks(zeroed(slots()))
+{
+}
+
+CellRegion::CellRegion(const CellRegion& other) : within(other.within), marks(zeroed(other.slots())), cells(other.cells)
+{
+    if (marks)
+        std::copy(other.marks.get(), other.marks.get() + slots(), marks.get());
+}
+
+CellRegion& CellRegion::operator=(const CellRegion& other)
+{
+    if (this != &other)
+        *this = CellRegion(other);
+    return *this;
 }
 
 bool CellRegion::add(sf::Vector2i cell)

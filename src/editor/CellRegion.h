@@ -6,7 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 // A set of cells inside a rectangle of the grid, one mark a cell: the cells
 // a fill reaches, for painting them and for drawing their outline.
@@ -14,6 +15,10 @@ class CellRegion {
 public:
     CellRegion() = default;
     explicit CellRegion(const CellRect& within);
+    CellRegion(const CellRegion& other);
+    CellRegion& operator=(const CellRegion& other);
+    CellRegion(CellRegion&&) noexcept = default;
+    CellRegion& operator=(CellRegion&&) noexcept = default;
 
     const CellRect& area() const { return within; }
     bool contains(sf::Vector2i cell) const { return within.contains(cell) && marks[slot(cell)] != 0; }
@@ -39,7 +44,17 @@ private:
             + static_cast<std::size_t>(cell.x - within.origin.x);
     }
 
+    std::size_t slots() const
+    {
+        return static_cast<std::size_t>(within.size.x) * static_cast<std::size_t>(within.size.y);
+    }
+
+    // Made zero by the system page by page as they are first touched: a fill
+    // of a large level looked at only as far as it reaches costs those pages.
+    struct Free {
+        void operator()(std::uint8_t* marks) const { std::free(marks); }
+    };
     CellRect within;
-    std::vector<std::uint8_t> marks;
+    std::unique_ptr<std::uint8_t[], Free> marks;
     std::size_t cells = 0;
 };

@@ -95,8 +95,12 @@ void LevelMarks::prepareCells(const Level& after, const ChangedCells& cells)
             rowSeen[static_cast<std::size_t>(cell.y)] = 1;
             found.rows.push_back(cell.y);
         }
-        (cellOf(after, cell.x, cell.y).name == CellNames::start ? found.startsAdded : found.startsRemoved)
-            .push_back({cell.y, cell.x});
+        // The starts are read here, not changed: nothing changes them until the change lands.
+        const std::pair<int, int> place{cell.y, cell.x};
+        if (cellOf(after, cell.x, cell.y).name == CellNames::start)
+            found.startsAdded.push_back(place);
+        else if (starts.count(place) != 0)
+            found.startsRemoved.push_back(place);
     });
     prepared = std::move(found);
 }
