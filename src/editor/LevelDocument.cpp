@@ -63,7 +63,7 @@ LevelDocument::~LevelDocument()
 }
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
-    : out(other.out), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
+    : out(other.out), grid(level), beside(other.beside), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
       changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
       lineStart(other.lineStart)
 {
