@@ -43,3 +43,12 @@ bool CellRegion::add(sf::Vector2i cell)
     ++cells;
     return true;
 }
+
+std::optional<sf::Vector2i> CellRegion::first() const
+{
+    if (cells == 0)
+        return std::nullopt;
+    const std::size_t at = static_cast<std::size_t>(std::find(marks.get(), marks.get() + slots(), 1) - marks.get());
+    const auto width = static_cast<std::size_t>(within.size.x);
+    return within.origin + sf::Vector2i(static_cast<int>(at % width), static_cast<int>(at / width));
+}

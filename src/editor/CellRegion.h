@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 // A set of cells inside a rectangle of the grid, one mark a cell: the cells
 // a fill reaches, for painting them and for drawing their outline.
@@ -26,6 +27,9 @@ public:
     bool add(sf::Vector2i cell);
     std::size_t count() const { return cells; }
     bool empty() const { return cells == 0; }
+
+    // The region's first cell, row by row; nothing when it is empty.
+    std::optional<sf::Vector2i> first() const;
 
     // Every cell of the region, row by row.
     template <typename Visit>

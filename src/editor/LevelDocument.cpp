@@ -69,6 +69,11 @@ LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
 {
 }
 
+bool LevelDocument::keepsRowsOf(const Level& target) const
+{
+    return work && work->snapshot && &target == &grid;
+}
+
 bool LevelDocument::mayChange(bool paint)
 {
     if (!work || (paint && work->kind == Work::Kind::Save))
@@ -308,7 +313,7 @@ bool LevelDocument::paintCell(Level& target, EditHistory& history, const Paint& 
         return false;
     ++painted.reached;
     // A save going on keeps the row as it was before the first cell of it changes.
-    if (work && &target == &grid)
+    if (keepsRowsOf(target))
         work->snapshot->beforeChanging(cell.y);
     // Painting what is already there changes nothing; only some kinds say so anyway.
     const bool changed = history.setBlock(target, cell.x, cell.y, block);
@@ -373,7 +378,7 @@ Painted LevelDocument::paintInto(
     if (!paint.lifted.empty()) {
         const CellRect lifted = paint.lifted.clippedTo(target.width, target.height);
         for (int y = lifted.origin.y; y < lifted.end().y; ++y) {
-            if (work && &target == &grid)
+            if (keepsRowsOf(target))
                 work->snapshot->beforeChanging(y);
             for (int x = lifted.origin.x; x < lifted.end().x; ++x)
                 if (history.setBlock(target, x, y, LevelBlock())) {
@@ -387,6 +392,22 @@ Painted LevelDocument::paintInto(
         if (paintCell(target, history, paint, cell, painted))
             noteChanged(cell);
     };
+    if (paint.region && !changed && !keepsRowsOf(target) && !paint.says && !paint.emptyLeavesBelow
+        && paint.cells.size() == sf::Vector2i(1, 1)) {
+        // A fill's region, whose cells all hold one block: the rule is asked
+        // of it once, and the history records every cell with its two blocks' numbers.
+        const std::optional<sf::Vector2i> first = paint.region->first();
+        if (!first || !inside.contains(*first))
+            return painted;
+        const LevelBlock from = target.cellAt(first->x, first->y);
+        if (!BrushKind::covered(paint.covers, from))
+            return painted;
+        painted.reached = paint.region->count();
+        painted.changed = history.replaceAll(
+            target, [&](const std::function<void(sf::Vector2i)>& visit) { paint.region->forEach(visit); },
+            paint.region->count(), from, paint.cells.at(0, 0));
+        return painted;
+    }
     if (paint.region) {
         paint.region->forEach([&](sf::Vector2i cell) {
             if (inside.contains(cell))

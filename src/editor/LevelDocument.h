@@ -146,6 +146,8 @@ private:
     // What the finished work leaves (the grid it replaced) is freed on a
     // thread of its own: millions of cells take longer than a frame to free.
     void dispose(std::unique_ptr<Work> done);
+    // Whether a save going on is to be handed the rows of `target` that change.
+    bool keepsRowsOf(const Level& target) const;
     // One cell of a paint into `target`, recorded in `history`, which are
     // the document's own or a copy beside the game. True when it changed.
     bool paintCell(Level& target, EditHistory& history, const Paint& paint, sf::Vector2i cell, Painted& painted);

@@ -39,6 +39,30 @@ void EditHistory::beginStroke()
         stroke.emplace();
 }
 
+std::size_t EditHistory::replaceAll(
+    Level& level, const CellVisits& cells, std::size_t count, const LevelBlock& from, const LevelBlock& to)
+{
+    endStroke();
+    if (sameBlock(from, to))
+        return 0;
+    Step step;
+    step.width = level.width;
+    const BlockTable::Id before = step.blocks.add(from);
+    const BlockTable::Id after = step.blocks.add(to);
+    step.cells.reserve(count);
+    cells([&](sf::Vector2i cell) {
+        const std::size_t at = level.indexOf(cell.x, cell.y);
+        step.cells.push_back(CellChange{static_cast<std::uint32_t>(at), before, after});
+        step.area.include(cell);
+        level.blocks[at] = to;
+    });
+    if (step.cells.empty())
+        return 0;
+    const std::size_t changed = step.cells.size();
+    commit(std::move(step));
+    return changed;
+}
+
 void EditHistory::endStroke()
 {
     if (!stroke)

@@ -34,6 +34,14 @@ public:
     void beginStroke();
     // Closes the open stroke; a stroke that changed nothing records nothing.
     void endStroke();
+    // Sets every cell `cells` visits (each once, inside the grid, each
+    // holding `from`) to `to`, as a step of its own: a fill's region, all
+    // one block, whose two blocks are looked up once for all its cells
+    // rather than compared cell by cell. Closes an open stroke first.
+    // Returns the cells changed; `count` is how many there are.
+    using CellVisits = std::function<void(const std::function<void(sf::Vector2i)>&)>;
+    std::size_t replaceAll(
+        Level& level, const CellVisits& cells, std::size_t count, const LevelBlock& from, const LevelBlock& to);
 
     // Sets the cell and records the change in the open stroke (opening one if
     // needed). Setting a cell to the block it already holds records nothing.

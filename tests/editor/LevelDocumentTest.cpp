@@ -1,5 +1,6 @@
 #include "editor/LevelDocument.h"
 
+#include "editor/FloodFill.h"
 #include "editor/ListenerRecorder.h"
 #include "support/Painting.h"
 #include "support/TestHelpers.h"
@@ -122,6 +123,11 @@ TEST_F(LevelDocumentTest, EveryEditPrintsItsLineAndTellsTheListenersWhatChanged)
         {"the same cell again says so but changes nothing", [&] { paintCell(document, Brush(), {4, 2}); },
             "Platform added at: 4,2\n", {}},
         {"a guarded platform", [&] { paintCell(document, Brush(), {1, 1}); }, "", {}},
+        {"a fill of a region, told with its bounds", [&] {
+             const CellRegion region = FloodFill::regionAt(document.level(), {4, 0}, CellRect{{3, 0}, {3, 2}});
+             EXPECT_EQ(document.paint(Paint::over(crateCells, BrushKind::Covers::AllButPlatforms, region)).changed, 6u);
+         }, "", {"cells 3,0 3x2: 3,0 4,0 5,0 3,1 4,1 5,1"}},
+        {"undo of the fill", [&] { document.undo(); }, "Undo: 6 cells\n", {"cells 3,0 3x2: 3,0 4,0 5,0 3,1 4,1 5,1"}},
         {"a rectangle as a step of its own, its line said by its maker", [&] {
              const Painted painted = document.paint(Paint::over(crateCells, BrushKind::Covers::AllButPlatforms, rect));
              EXPECT_EQ(painted.changed, 2u);
