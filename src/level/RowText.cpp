@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -70,36 +69,14 @@ std::string RowText::header(int width, int height, const std::string& infoLine, 
     return std::to_string(width) + ',' + std::to_string(height) + '\n' + infoLine + '\n' + tilesetFileName + '\n';
 }
 
-const RowText::Known& RowText::textOf(const LevelBlock& block)
-{
-    for (std::size_t i = 0; i < knownCount; ++i)
-        if (sameBlock(known[i].block, block)) {
-            // The newest first: a row mostly repeats the block before.
-            if (i > 0)
-                std::swap(known[i], known[0]);
-            return known[0];
-        }
-    // Room for one more, or the oldest makes way.
-    const std::size_t place = std::min(knownCount, kept - 1);
-    knownCount = std::min(knownCount + 1, kept);
-    Known& made = known[place];
-    made.block = block;
-    made.text.resize(room(block));
-    made.text.resize(static_cast<std::size_t>(write(made.text.data(), block) - made.text.data()));
-    std::swap(known[place], known[0]);
-    return known[0];
-}
-
 std::string_view RowText::of(const LevelBlock* cells, int width)
 {
     std::size_t used = 0;
     for (int x = 0; x < width; ++x) {
-        const Known& text = textOf(cells[x]);
-        const std::size_t size = text.text.size();
-        if (row.size() - used < size + 1) // and the line end
-            row.resize(std::max(2 * row.size(), used + size + 1));
-        copyShort(row.data() + used, text.text.data(), size);
-        used += size;
+        const std::size_t most = room(cells[x]) + 1; // and the line end
+        if (row.size() - used < most)
+            row.resize(std::max(2 * row.size(), used + most));
+        used = static_cast<std::size_t>(write(row.data() + used, cells[x]) - row.data());
     }
     row[used++] = '\n';
     return std::string_view(row.data(), used);
