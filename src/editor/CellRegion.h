@@ -50,7 +50,7 @@ private:
 
     std::size_t slots() const
     {
-        return static_cast<std::size_t>(within.size.x) * static_cast<std::size_t>(within.size.y);
+        return within.count();
     }
 
     // Made zero by the system page by page as they are first touched: a fill

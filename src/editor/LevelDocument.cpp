@@ -31,6 +31,7 @@ struct LevelDocument::Work {
     EditHistory apart;
     bool ownStep = true;
     bool strokeChanged = false;        // the stroke handed to it had changed cells
+    bool strokeEnded = false;          // and the buttons came up meanwhile: it ends as it lands
     std::vector<std::size_t> changed;  // a stroke's paint: the cells it changed
     CellRect changedArea;
     std::string line;
@@ -159,8 +160,11 @@ void LevelDocument::land(Work& done)
 {
     if (const std::exception_ptr failure = done.job->failure()) {
         // Nothing landed: the level and its history are as they were, but the stroke handed over.
-        if (done.kind == Work::Kind::Paint && !done.ownStep)
+        if (done.kind == Work::Kind::Paint && !done.ownStep) {
             edits.takeStrokeFrom(done.apart);
+            if (done.strokeEnded)
+                edits.endStroke();
+        }
         if (done.kind == Work::Kind::Replay && done.replay->change.kind == EditHistory::LastChange::Kind::Grid)
             edits.putBack(*done.replay);
         for (LevelListener* listener : listeners)
@@ -171,6 +175,8 @@ void LevelDocument::land(Work& done)
             out << "Could not make the change: out of memory" << std::endl;
         } catch (const std::exception& error) {
             out << "Could not make the change: " << error.what() << std::endl;
+        } catch (...) {
+            out << "Could not make the change" << std::endl;
         }
         return;
     }
@@ -194,6 +200,8 @@ void LevelDocument::land(Work& done)
                 tellLastStep();
         } else {
             edits.takeStrokeFrom(done.apart);
+            if (done.strokeEnded)
+                edits.endStroke();
             if (!done.changed.empty()) {
                 const std::size_t width = static_cast<std::size_t>(grid.width);
                 tellCells(done.changedArea, [&done, width](const LevelListener::CellVisitor& visit) {
@@ -239,6 +247,10 @@ void LevelDocument::addListener(LevelListener& listener)
 
 void LevelDocument::removeListener(LevelListener& listener)
 {
+    // The work beside the game may be telling it what it prepares: a
+    // listener leaving (going) waits for that to end.
+    if (work)
+        work->job->wait();
     listeners.erase(std::remove(listeners.begin(), listeners.end(), &listener), listeners.end());
 }
 
@@ -488,6 +500,8 @@ void LevelDocument::sayPainted(const char* words, sf::Vector2i cell)
 
 void LevelDocument::endStroke()
 {
+    if (work && work->kind == Work::Kind::Paint && !work->ownStep)
+        work->strokeEnded = true;
     edits.endStroke();
 }
 

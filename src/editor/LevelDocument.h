@@ -73,7 +73,8 @@ public:
     // Waits for the work beside the game and lands it.
     void finishWork();
 
-    // A listener must outlive the document or leave it first.
+    // A listener must outlive the document or leave it first; leaving, it
+    // waits for the work beside the game, which may be calling it.
     void addListener(LevelListener& listener);
     void removeListener(LevelListener& listener);
 

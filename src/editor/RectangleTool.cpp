@@ -30,8 +30,7 @@ void RectangleTool::release(ToolContext& context)
     const CellRect rect = CellRect::spanning(*anchor, corner).clippedTo(level.width, level.height);
     anchor.reset();
     const CellClip cells = brush.clip();
-    const std::size_t count = static_cast<std::size_t>(rect.size.x) * static_cast<std::size_t>(rect.size.y);
-    context.document.edit(count, Paint::Step::OfItsOwn,
+    context.document.edit(rect.count(), Paint::Step::OfItsOwn,
         [brush, cells, rect](const Level&, const LevelDocument::PaintCells& paint) -> std::string {
             // No line when no cell of it takes the brush.
             if (paint(Paint::over(cells, brush.kindRow().covers, rect)).reached == 0)

@@ -43,7 +43,7 @@ void RegionCommands::cut()
     const std::optional<CellRect> selected = selection();
     if (!selected)
         return;
-    const std::size_t count = cellsOf(*selected);
+    const std::size_t count = selected->count();
     if (!document.runsBeside(count)) {
         copy(*selected);
         erase(*selected, "Cut ");
@@ -63,11 +63,6 @@ void RegionCommands::cut()
         [this, made] { keep(std::move(*made)); });
 }
 
-std::size_t RegionCommands::cellsOf(const CellRect& cells)
-{
-    return static_cast<std::size_t>(cells.size.x) * static_cast<std::size_t>(cells.size.y);
-}
-
 void RegionCommands::erase()
 {
     if (const std::optional<CellRect> selected = selection())
@@ -77,7 +72,7 @@ void RegionCommands::erase()
 void RegionCommands::erase(const CellRect& selection, const char* verb)
 {
     const Brush eraser = Brush::eraser();
-    document.edit(cellsOf(selection), Paint::Step::OfItsOwn,
+    document.edit(selection.count(), Paint::Step::OfItsOwn,
         [eraser, selection, line = verb + CellText::size(selection.size)](const Level&, const LevelDocument::PaintCells& paint) {
             paint(Paint::over(eraser.clip(), eraser.kindRow().covers, selection));
             return line;

@@ -42,7 +42,6 @@ private:
     // Made from `level` on any thread; kept on the game's.
     static Copy copyOf(const Level& level, const CellRect& selection);
     void keep(Copy made);
-    static std::size_t cellsOf(const CellRect& cells);
     // The selection, or nothing after saying there is none.
     std::optional<CellRect> selection();
     void copy(const CellRect& selection);

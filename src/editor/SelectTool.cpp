@@ -55,8 +55,7 @@ void SelectTool::release(ToolContext& context)
     if (inside != to)
         line += inside.empty() ? ", all of them out of the level" : ", " + CellText::size(inside.size) + " of them inside the level";
     // The cells lifted and those put down.
-    const std::size_t count = static_cast<std::size_t>(from.size.x) * static_cast<std::size_t>(from.size.y)
-        + static_cast<std::size_t>(inside.size.x) * static_cast<std::size_t>(inside.size.y);
+    const std::size_t count = from.count() + inside.count();
     LevelDocument& document = context.document;
     document.edit(
         count, Paint::Step::OfItsOwn,

@@ -68,8 +68,7 @@ void StampTool::putDown(ToolContext& context, sf::Vector2i at)
     std::string line = "Pasted " + CellText::size(area.size) + " at " + place;
     if (inside != area)
         line += ", " + CellText::size(inside.size) + " of them inside the level";
-    const std::size_t count = static_cast<std::size_t>(inside.size.x) * static_cast<std::size_t>(inside.size.y);
-    context.document.edit(count, Paint::Step::OfTheStroke,
+    context.document.edit(inside.count(), Paint::Step::OfTheStroke,
         [stamp = cells, at, line](const Level&, const LevelDocument::PaintCells& paint) {
             paint(Paint::copiedAt(*stamp, at));
             return line;

@@ -73,6 +73,11 @@ MyGame::MyGame()
     play.whenPutAtStart([this] { camera.resumeFollowing(); });
 }
 
+MyGame::~MyGame()
+{
+    document.finishWork();
+}
+
 void MyGame::keepRecordsIn(const std::string& folder)
 {
     // The records' folder is one of the game's own, in another of its own (quillhop).
