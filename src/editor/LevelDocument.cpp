@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -14,6 +15,21 @@ sf::Vector2i sizeOf(const Level& level)
 }
 
 const char* const busyLine = "The level is busy with the last change: this one is not made";
+
+// "6.0 GB", "512 MB", "64 kB": a memory size as a line shows it.
+std::string memoryText(std::size_t bytes)
+{
+    constexpr std::size_t kilo = 1024;
+    if (bytes >= kilo * kilo * kilo) {
+        char text[32];
+        const double giga = static_cast<double>(kilo * kilo * kilo);
+        std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / giga);
+        return text;
+    }
+    if (bytes >= kilo * kilo)
+        return std::to_string(bytes / (kilo * kilo)) + " MB";
+    return std::to_string(bytes / kilo) + " kB";
+}
 }
 
 // The work beside the game and what it makes, read by the game's thread
@@ -34,7 +50,7 @@ struct LevelDocument::Work {
     bool strokeEnded = false;          // and the buttons came up meanwhile: it ends as it lands
     std::vector<std::size_t> changed;  // a stroke's paint: the cells it changed
     CellRect changedArea;
-    std::string line;
+    EditLines lines;
     std::function<void()> then;        // what follows the line, on the game's thread
     // An undo or redo.
     std::optional<EditHistory::Replay> replay;
@@ -64,9 +80,10 @@ LevelDocument::~LevelDocument()
 }
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
-    : out(other.out), grid(level), beside(other.beside), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
-      changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
-      lineStart(other.lineStart)
+    : out(other.out), grid(level), beside(other.beside), edits(other.edits), fileGuard(other.fileGuard), listeners(other.listeners),
+      savedState(other.savedState), changes(other.changes), selected(other.selected),
+      saidStepsDropped(other.saidStepsDropped), saidNothingOlder(other.saidNothingOlder), line(other.line),
+      lineWords(other.lineWords), lineStart(other.lineStart)
 {
 }
 
@@ -163,7 +180,7 @@ void LevelDocument::land(Work& done)
         if (done.kind == Work::Kind::Paint && !done.ownStep) {
             edits.takeStrokeFrom(done.apart);
             if (done.strokeEnded)
-                edits.endStroke();
+                endStroke();
         }
         if (done.kind == Work::Kind::Replay && done.replay->change.kind == EditHistory::LastChange::Kind::Grid)
             edits.putBack(*done.replay);
@@ -186,22 +203,26 @@ void LevelDocument::land(Work& done)
             out << done.failureLines << std::flush;
             return;
         }
+        fileGuard.saved(done.fileName);
         savedState = done.state;
         out << done.savedLine << std::endl;
         for (LevelListener* listener : listeners)
             listener->levelSaved();
         return;
     case Work::Kind::Paint:
+        if (!done.lines.beforePaint.empty())
+            say(done.lines.beforePaint);
         std::swap(grid.blocks, done.next.blocks);
         if (done.ownStep) {
             const std::uint64_t stateBefore = edits.state();
             edits.adoptStep(done.apart);
+            sayIfStepsDropped();
             if (edits.state() != stateBefore)
                 tellLastStep();
         } else {
             edits.takeStrokeFrom(done.apart);
             if (done.strokeEnded)
-                edits.endStroke();
+                endStroke();
             if (!done.changed.empty()) {
                 const std::size_t width = static_cast<std::size_t>(grid.width);
                 tellCells(done.changedArea, [&done, width](const LevelListener::CellVisitor& visit) {
@@ -210,8 +231,8 @@ void LevelDocument::land(Work& done)
                 });
             }
         }
-        if (!done.line.empty())
-            say(done.line);
+        if (!done.lines.line.empty())
+            say(done.lines.line);
         if (done.then)
             done.then();
         return;
@@ -220,12 +241,13 @@ void LevelDocument::land(Work& done)
         std::swap(grid.width, done.next.width);
         std::swap(grid.height, done.next.height);
         edits.adoptStep(done.apart);
-        say(done.line);
+        say(done.lines.line);
+        sayIfStepsDropped();
         tellLastStep();
         return;
     case Work::Kind::Replay: {
         const std::size_t restored = edits.finishReplay(grid, *done.replay);
-        out << done.line << restored << " cells" << std::endl;
+        out << done.lines.line << restored << " cells" << std::endl;
         tellLastStep();
         return;
     }
@@ -257,9 +279,10 @@ void LevelDocument::removeListener(LevelListener& listener)
 bool LevelDocument::load(const std::string& fileName)
 {
     finishWork();
-    const bool read = grid.load(fileName);
-    edits = EditHistory();
-    saved();
+    std::string refusal;
+    const bool read = grid.load(fileName, ReaderOptions(), refusal);
+    fileGuard.read(fileName, refusal);
+    startHistoryAfresh();
     tellLoaded();
     return read;
 }
@@ -270,6 +293,8 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
         return false;
     // The stroke still held goes into the file; it becomes a step of its own first.
     edits.endStroke();
+    if (!fileGuard.clearForSave(fileName))
+        return false;
     if (runsBeside(grid.blocks.size())) {
         auto saving = std::make_unique<Work>(Work::Kind::Save);
         saving->snapshot = std::make_unique<LevelSnapshot>(grid);
@@ -288,6 +313,7 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
     }
     if (!grid.save(fileName))
         return false;
+    fileGuard.saved(fileName);
     saved();
     out << savedLine << std::endl;
     for (LevelListener* listener : listeners)
@@ -299,9 +325,18 @@ void LevelDocument::replace(Level level)
 {
     finishWork();
     grid = std::move(level);
-    edits = EditHistory();
-    saved();
+    startHistoryAfresh();
     tellLoaded();
+}
+
+void LevelDocument::startHistoryAfresh()
+{
+    const std::size_t limit = edits.byteLimit();
+    edits = EditHistory();
+    edits.setByteLimit(limit);
+    saidStepsDropped = false;
+    saidNothingOlder = false;
+    saved();
 }
 
 bool LevelDocument::isModified() const
@@ -365,6 +400,7 @@ Painted LevelDocument::paint(const Paint& paint)
 
     if (ownStep) {
         edits.endStroke();
+        sayIfStepsDropped();
         if (edits.state() != stateBefore)
             tellLastStep();
     } else if (!strokeCells.empty()) {
@@ -438,9 +474,11 @@ void LevelDocument::edit(std::size_t cells, Paint::Step step, PaintJob make, std
     if (!mayChange(!runsBeside(cells)))
         return;
     if (!runsBeside(cells)) {
-        const std::string line = make(grid, [this](const Paint& paint) { return this->paint(paint); });
-        if (!line.empty())
-            say(line);
+        const EditLines lines = make(grid, [this](const Paint& paint) { return this->paint(paint); });
+        if (!lines.beforePaint.empty())
+            say(lines.beforePaint);
+        if (!lines.line.empty())
+            say(lines.line);
         if (then)
             then();
         return;
@@ -459,7 +497,7 @@ void LevelDocument::edit(std::size_t cells, Paint::Step step, PaintJob make, std
         progress.setTotal(2 * static_cast<std::uint64_t>(count));
         started.next = grid;
         progress.add(count);
-        started.line = make(grid, [&](const Paint& paint) {
+        started.lines = make(grid, [&](const Paint& paint) {
             // Every cell of the paint's rule; any cell of its own step is told as undo would tell it.
             return paintInto(started.next, started.apart, paint, started.ownStep ? nullptr : &started.changed,
                 started.changedArea);
@@ -503,6 +541,16 @@ void LevelDocument::endStroke()
     if (work && work->kind == Work::Kind::Paint && !work->ownStep)
         work->strokeEnded = true;
     edits.endStroke();
+    sayIfStepsDropped();
+}
+
+void LevelDocument::sayIfStepsDropped()
+{
+    if (edits.takeDroppedForBytes() == 0 || saidStepsDropped)
+        return;
+    saidStepsDropped = true;
+    out << "Undo: the oldest steps are dropped, to keep the history within " << memoryText(edits.byteLimit())
+        << std::endl;
 }
 
 void LevelDocument::newLevel(int width, int height)
@@ -511,6 +559,7 @@ void LevelDocument::newLevel(int width, int height)
         return;
     edits.newLevel(grid, width, height);
     out << "Created new level" << std::endl;
+    sayIfStepsDropped();
     tellReplaced();
 }
 
@@ -519,6 +568,7 @@ void LevelDocument::replaceCells(Level with, const std::string& line)
     finishWork();
     edits.replaceGrid(grid, std::move(with));
     out << line << std::endl;
+    sayIfStepsDropped();
     tellReplaced();
 }
 
@@ -537,6 +587,7 @@ void LevelDocument::resize(int addColumns, int addRows, bool atTopLeft)
         else
             edits.resize(grid, addColumns, addRows);
         out << "Resized level to " << grid.width << " x " << grid.height << std::endl;
+        sayIfStepsDropped();
         tellLastStep();
         return;
     }
@@ -552,7 +603,7 @@ void LevelDocument::resize(int addColumns, int addRows, bool atTopLeft)
         else
             started.apart.resize(started.next, addColumns, addRows);
         progress.add(1);
-        started.line = "Resized level to " + std::to_string(started.next.width) + " x " + std::to_string(started.next.height);
+        started.lines.line = "Resized level to " + std::to_string(started.next.width) + " x " + std::to_string(started.next.height);
     });
 }
 
@@ -572,9 +623,21 @@ void LevelDocument::replay(bool redo)
         return;
     // The stroke held is a step of its own first, and the one taken back.
     edits.endStroke();
-    const char* const what = redo ? "Redo: " : "Undo: ";
+    sayIfStepsDropped();
     const std::optional<std::size_t> cells = edits.replayCells(redo, grid);
-    if (!cells || !runsBeside(*cells)) {
+    if (!cells) {
+        // Past the oldest step kept, with older ones gone: said once, not at every press.
+        if (redo || !edits.droppedOldest() || saidNothingOlder)
+            return;
+        saidNothingOlder = true;
+        out << "Nothing more to undo: older steps were dropped (the history keeps " << EditHistory::maxSteps
+            << " steps, within " << memoryText(edits.byteLimit()) << ")" << std::endl;
+        return;
+    }
+    if (!redo)
+        saidNothingOlder = false;
+    const char* const what = redo ? "Redo: " : "Undo: ";
+    if (!runsBeside(*cells)) {
         if (const auto restored = redo ? edits.redo(grid) : edits.undo(grid)) {
             out << what << *restored << " cells" << std::endl;
             tellLastStep();
@@ -583,7 +646,7 @@ void LevelDocument::replay(bool redo)
     }
     auto replaying = std::make_unique<Work>(Work::Kind::Replay);
     replaying->replay = edits.beginReplay(redo);
-    replaying->line = what;
+    replaying->lines.line = what;
     startWork(std::move(replaying), [this](Work& replayed, BackgroundJob::Progress& progress) {
         progress.setTotal(1);
         edits.makeApart(grid, *replayed.replay);

@@ -58,7 +58,9 @@ void RegionCommands::cut()
         [this, made, eraser, cells = *selected](const Level& before, const LevelDocument::PaintCells& paint) {
             *made = copyOf(before, cells);
             paint(Paint::over(eraser.clip(), eraser.kindRow().covers, cells));
-            return made->line + "\nCut " + CellText::size(cells.size);
+            LevelDocument::EditLines lines("Cut " + CellText::size(cells.size));
+            lines.beforePaint = made->line;
+            return lines;
         },
         [this, made] { keep(std::move(*made)); });
 }

@@ -103,7 +103,8 @@ void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const B
     tiles.setPosition(tilesOrigin);
     tiles.setScale(tileScale, tileScale);
     target.draw(tiles);
-    target.draw(frame(tileArea(brush.tileX, brush.tileY), chosenColor));
+    const sf::Vector2i picture = brush.picture();
+    target.draw(frame(tileArea(picture.x, picture.y), chosenColor));
 
     // A chosen line is drawn in the chosen colour with a frame round it;
     // `column` counts characters from the list's left edge.
@@ -122,9 +123,13 @@ void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const B
     for (const BrushKind& kind : BrushKind::all()) {
         if (!kind.chosenByKey())
             continue;
-        // The places of the run share the row under the building kinds, before the level's size.
+        // The places of the run share the row under the building kinds; the things follow, before the level's size.
         if (kind.buildsWith())
             line(row++, kindLine(kind.id), kind.id == brush.kind);
+        else if (kind.paintsThing()) {
+            const ThingLines::Place at = ThingLines::place(kind.id.index());
+            line(thingsRow + at.row, kindLine(kind.id), kind.id == brush.kind, at.column);
+        }
         else
             line(placesRow, kindLine(kind.id), kind.id == brush.kind, placeColumns * place++);
     }

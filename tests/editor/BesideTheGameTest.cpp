@@ -1,8 +1,9 @@
 // Changes made beside the game: the same input gives the same level, the
-// same lines, the same steps and the same tellings whether the document
-// makes a change at once or on its job's thread; a change asked while one
-// runs is refused with one line; a save writes the level as it was when it
-// was asked, whatever is painted while it is written.
+// same lines, the same steps and the same tellings (the run's marks and
+// things among them) whether the document makes a change at once or on its
+// job's thread; a change asked while one runs is refused with one line; a
+// save writes the level as it was when it was asked, whatever is painted
+// while it is written.
 
 #include "editor/LevelDocument.h"
 
@@ -10,12 +11,14 @@
 #include "editor/SessionDriver.h"
 #include "run/LevelDigest.h"
 #include "run/LevelMarks.h"
+#include "run/LevelRun.h"
 #include "scratch/TempDir.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -50,8 +53,14 @@ struct Editing : SessionDriver {
         document.setBeside({besideFrom, false});
         document.addListener(recorder);
         document.addListener(marks);
+        // As the game tells its run: its marks and its things through one listener.
+        document.addListener(run.listener());
     }
-    ~Editing() { document.removeListener(marks); }
+    ~Editing()
+    {
+        document.removeListener(run.listener());
+        document.removeListener(marks);
+    }
 
     // What the input printed, the change it asked for landed.
     std::string land()
@@ -87,8 +96,23 @@ struct Editing : SessionDriver {
     }
 
     Recorder recorder;
+    std::ostringstream runLines;
+    LevelRun run{level, runLines};
     LevelMarks marks{level};
 };
+
+// What the run knows of the level's things, in the order it keeps them.
+std::string thingsOf(const LevelThings& things)
+{
+    std::ostringstream seen;
+    seen << things.gems() << " gems, " << things.gemsTaken() << " taken;";
+    for (int walker = 0; walker < things.walkers(); ++walker)
+        seen << " walker at " << things.walkerPosition(walker).x << ',' << things.walkerPosition(walker).y;
+    seen << ';';
+    for (const LevelThings::CellPicture& picture : things.changedPictures())
+        seen << ' ' << picture.cell.x << ',' << picture.cell.y << '=' << picture.picture.x << ',' << picture.picture.y;
+    return seen.str();
+}
 
 // One input of a script, given to both sessions; what it printed.
 using Input = std::function<std::string(Editing&)>;
@@ -161,6 +185,16 @@ const std::vector<Script> scripts = {
             pressing(key(sf::Keyboard::Up, true, true)), pressing(key(sf::Keyboard::Left, true)),
             pressing(key(sf::Keyboard::Right, true, true)), pressing(key(sf::Keyboard::Down, true, true))}},
     {"a new level, after a stroke held open", {dragging({{0, 0}, {1, 0}}), pressing(key(sf::Keyboard::N, true))}},
+    {"walkers filled round the island, a gem rectangle over them, some erased",
+        {pressing(key(sf::Keyboard::Num0)), pressing(key(sf::Keyboard::G)), dragging({{0, 0}}),
+            pressing(key(sf::Keyboard::Num8)), dragging({{0, 0}, {5, 4}}, true), pressing(key(sf::Keyboard::Num4)),
+            dragging({{3, 0}, {7, 5}}, true)}},
+    {"walkers and gems moved, cut and resized away",
+        {pressing(key(sf::Keyboard::Num0)), dragging({{0, 0}, {0, 5}}), pressing(key(sf::Keyboard::Num8)),
+            dragging({{1, 0}, {1, 5}}), pressing(key(sf::Keyboard::E)), dragging({{0, 1}, {1, 3}}),
+            dragging({{0, 2}, {4, 2}}), selecting({{3, 0}, {3, 6}}), pressing(key(sf::Keyboard::X, true)),
+            pressing(key(sf::Keyboard::Tab)), pressing(key(sf::Keyboard::Left, true)),
+            pressing(key(sf::Keyboard::Up, true, true))}},
 };
 
 class BesideTheGameTest : public ::testing::TestWithParam<Script> {};
@@ -178,21 +212,27 @@ void expectAlike(Editing& atOnce, Editing& beside, const std::string& atOnceLine
     EXPECT_EQ(beside.document.history().undoableSteps(), atOnce.document.history().undoableSteps());
     EXPECT_EQ(beside.marks.digest(), LevelDigest::of(beside.level));
     EXPECT_EQ(beside.marks.firstStart(), atOnce.marks.firstStart());
+    EXPECT_EQ(beside.run.places().firstStart(), atOnce.run.places().firstStart());
+    EXPECT_EQ(thingsOf(beside.run.things()), thingsOf(atOnce.run.things()));
 }
 
-TEST_P(BesideTheGameTest, GivesTheLinesStepsAndTellingsOfTheSameChangesMadeAtOnce)
+// The script given to a session that makes its changes at once and to one
+// that makes them beside the game, each with a history of `historyBytes`.
+void expectScriptAlike(const Script& script, std::optional<std::size_t> historyBytes)
 {
-    SCOPED_TRACE(GetParam().name);
+    SCOPED_TRACE(script.name);
     Editing atOnce(LevelDocument::defaultBesideTheGame);
     Editing beside(1);
     for (Editing* editing : {&atOnce, &beside}) {
+        if (historyBytes)
+            editing->document.limitHistory(*historyBytes);
         editing->start(island);
         // The brush paints start cells, which the run's marks find.
         editing->session.brush.kind = BrushKind::Id::Start;
         editing->recorder.take();
     }
     int input = 0;
-    for (const Input& give : GetParam().inputs) {
+    for (const Input& give : script.inputs) {
         const std::string atOnceLines = give(atOnce);
         const std::string besideLines = give(beside);
         expectAlike(atOnce, beside, atOnceLines, besideLines, "input " + std::to_string(++input));
@@ -206,6 +246,17 @@ TEST_P(BesideTheGameTest, GivesTheLinesStepsAndTellingsOfTheSameChangesMadeAtOnc
         const std::string atOnceLines = atOnce.press(key(sf::Keyboard::Z, true, true));
         expectAlike(atOnce, beside, atOnceLines, beside.press(key(sf::Keyboard::Z, true, true)), "a redo");
     }
+}
+
+TEST_P(BesideTheGameTest, GivesTheLinesStepsAndTellingsOfTheSameChangesMadeAtOnce)
+{
+    expectScriptAlike(GetParam(), std::nullopt);
+}
+
+TEST_P(BesideTheGameTest, DropsTheSameOldestStepsOfAHistoryBoundInBytesAndSaysSoAlike)
+{
+    // A step or two of these levels: most steps drop the oldest.
+    expectScriptAlike(GetParam(), 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BesideTheGameTest, ::testing::ValuesIn(scripts));
