@@ -1558,6 +1558,8 @@ void Editor::checkUndoAndRedoOfEverything()
         LevelDocument walked(walkedLevel, document);
         walked.removeListener(lineBreaker);
         walked.removeListener(marks);
+        // The things read the document's own level: the walk's copy is another.
+        walked.removeListener(things);
         ExpectedHistory history = expected;
         closeStrokeIn(history);
         walkEverything(walked, history);

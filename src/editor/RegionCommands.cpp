@@ -55,7 +55,7 @@ void RegionCommands::cut()
     const Brush eraser = Brush::eraser();
     document.edit(
         count, Paint::Step::OfItsOwn,
-        [this, made, eraser, cells = *selected](const Level& before, const LevelDocument::PaintCells& paint) {
+        [made, eraser, cells = *selected](const Level& before, const LevelDocument::PaintCells& paint) {
             *made = copyOf(before, cells);
             paint(Paint::over(eraser.clip(), eraser.kindRow().covers, cells));
             LevelDocument::EditLines lines("Cut " + CellText::size(cells.size));
