@@ -41,7 +41,9 @@ public:
     // A change too large for one update is made beside the game and is
     // about to land: these come first, on the thread that made it, with
     // `after` the level as the change leaves it, while the level itself is
-    // still as it was and nothing changes it or the listener meanwhile. A
+    // still as it was and no other change of it is told meanwhile (the
+    // game's thread may go on with what the listener keeps of its own: a
+    // listener reads here only what the level's changes alone change). A
     // listener that reads every changed cell reads them here; the usual call
     // for the same change follows on the game's thread as it lands.
     virtual void prepareCells(const Level& /*after*/, const ChangedCells& /*cells*/) {}
