@@ -4,6 +4,7 @@
 #include "framework/Input.h"
 #include "game/Controls.h"
 #include "game/GameIcon.h"
+#include "game/ProgressBar.h"
 #include "game/RunBanner.h"
 #include "editor/LevelPlaces.h"
 #include "framework/EscapedText.h"
@@ -92,6 +93,11 @@ MyGame::MyGame()
     document.addListener(*this);
     document.addListener(play.run().listener());
     play.whenPutAtStart([this] { camera.resumeFollowing(); });
+}
+
+MyGame::~MyGame()
+{
+    document.finishWork();
 }
 
 void MyGame::keepRecordsIn(const std::string& folder)
@@ -230,10 +236,7 @@ bool MyGame::panView(const sf::Event::KeyEvent& key)
 
 bool MyGame::save()
 {
-    if (!document.save(files.level(), files.savedMessage()))
-        return false;
-    sounds.play(SoundEffect::Save);
-    return true;
+    return document.save(files.level(), files.savedMessage());
 }
 
 void MyGame::runControl(const Control& control)
@@ -363,7 +366,6 @@ bool MyGame::saveAs(const std::string& path)
     keepTileset = false;
     if (!saved)
         return false;
-    sounds.play(SoundEffect::Save);
     switchLevelFile(path);
     afterSwitch();
     return true;
@@ -491,6 +493,8 @@ void MyGame::draw()
     }
     const StatusLine status = statusLine();
     status.draw(window, font);
+    if (const std::optional<float> done = document.progress())
+        ProgressBar::draw(window, *done);
     const sf::Vector2u windowSize = window.getSize();
     toast.draw(window, font, static_cast<float>(windowSize.y) - static_cast<float>(status.height(static_cast<int>(windowSize.x))));
     std::deque<sf::Event> afterTheDialog;
@@ -517,8 +521,10 @@ bool MyGame::pictureStaysStill()
 
 bool MyGame::pictureChanged()
 {
+    // Work beside the game moves its bar, in the palette too.
     const bool still = editor.paletteOpen || dialogs.holdTheGame();
-    const bool changed = !still || inputSinceDraw || (dialogs.holdTheGame() && dialogLayer.wantsFrame());
+    const bool changed = !still || inputSinceDraw || document.progress().has_value()
+        || (dialogs.holdTheGame() && dialogLayer.wantsFrame());
     inputSinceDraw = false;
     return changed;
 }
@@ -562,6 +568,8 @@ void MyGame::levelLoaded(sf::Vector2i size)
 
 void MyGame::levelSaved()
 {
+    // When the file holds the level: at once, or once a save beside the game is done.
+    sounds.play(SoundEffect::Save);
     // Saved, the level has no unsaved edits for the start's note to tell of.
     if (startNoteUpdates > 0) {
         startNoteUpdates = 0;
@@ -590,6 +598,8 @@ void MyGame::drawLevel(
 void MyGame::editWithMouse()
 {
     const std::uint64_t before = document.revision();
+    // A change made beside the game lands first, so the stroke and the player meet the level it leaves.
+    document.update();
     // A zoom moves the world under a cursor that stands still: no line joins the two.
     if (camera.zoom() != strokeZoom) {
         editor.breakLine();
@@ -601,8 +611,11 @@ void MyGame::editWithMouse()
 
 void MyGame::soundOfEdit(std::uint64_t before)
 {
-    if (document.revision() != before)
-        sounds.playUnlessPlaying(editor.strokeErases() ? SoundEffect::Erase : SoundEffect::Paint);
+    if (document.revision() == before)
+        return;
+    // A change that landed from beside the game shows, in the palette too.
+    inputSinceDraw = true;
+    sounds.playUnlessPlaying(editor.strokeErases() ? SoundEffect::Erase : SoundEffect::Paint);
 }
 
 bool MyGame::isDown(sf::Mouse::Button button) const

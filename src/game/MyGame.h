@@ -42,6 +42,8 @@ struct Control;
 class MyGame : public Game, private LevelListener, private CellPointer {
 public:
     MyGame();
+    // Lands the work beside the game first: it tells the play and the editor, which go before the document.
+    ~MyGame();
 
     void quit() override;
     void loadContent() override;
