@@ -216,6 +216,9 @@ TEST_F(Package, HoldsTheGameItsDataAndWhatADesktopFindsItBy)
         {"usr/games/quillhop", program},
         {"usr/share/games/quillhop/Test.txt", file},
         {"usr/share/games/quillhop/Meadow.txt", file},
+        {"usr/share/games/quillhop/levels.txt", file},
+        {"usr/share/games/quillhop/runs/Test.run", file},
+        {"usr/share/games/quillhop/runs/Meadow.run", file},
         {"usr/share/games/quillhop/tiles.png", file},
         {"usr/share/games/quillhop/player.png", file},
         {"usr/share/games/quillhop/font.png", file},
@@ -245,7 +248,8 @@ TEST_F(Package, HoldsTheGameItsDataAndWhatADesktopFindsItBy)
 // the date and the version of the changelog's latest entry.
 TEST_F(Package, CarriesTheRepositorysFilesUnchangedAndEachIconAtItsSize)
 {
-    for (const char* asset : {"Test.txt", "Meadow.txt", "tiles.png", "player.png", "font.png"})
+    for (const char* asset :
+        {"Test.txt", "Meadow.txt", "levels.txt", "runs/Test.run", "runs/Meadow.run", "tiles.png", "player.png", "font.png"})
         EXPECT_EQ(readFile(root + "/usr/share/games/quillhop/" + asset), readFile(sourceDir() + "/assets/" + asset))
             << asset;
     for (const auto& [size, asset] : std::vector<std::pair<unsigned, std::string>>{
