@@ -135,6 +135,12 @@ void RecoveryPrompt::finish()
     keeper.reset();
 }
 
+void RecoveryPrompt::levelLeft()
+{
+    finish();
+    choice = RecoveryChoice::Offer;
+}
+
 void RecoveryPrompt::sayNotKept(const std::string& why) const
 {
     std::cout << "Unsaved edits of " << levelName << " could NOT be kept: " << why << "; save them with Control+S"

@@ -29,6 +29,9 @@ public:
     void update();
     // Returns once the edits --recover asked for are read and in place (or refused).
     void waitForRecovery();
+    // The game leaves its level for another: its edits are kept as at the
+    // end of a run, and the next level's, as an earlier run left them, are offered.
+    void levelLeft();
     // Ends the run, after the loop: unsaved edits stay kept (and a line says
     // where), a level as it was read leaves nothing behind.
     void finish();

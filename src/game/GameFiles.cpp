@@ -44,6 +44,16 @@ GameFiles GameFiles::forUserLevel(const std::string& levelFile, std::string inst
     return files;
 }
 
+GameFiles GameFiles::withLevel(const std::string& file, bool playersOwn) const
+{
+    GameFiles files = *this;
+    files.levelFile = file;
+    files.chosenLevel = true;
+    files.installedTilesetFirst = playersOwn;
+    files.namedAs.clear();
+    return files;
+}
+
 std::string GameFiles::savedMessage() const
 {
     // The default's message names the file "Text.txt", typo included.
