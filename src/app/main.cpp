@@ -52,8 +52,10 @@ int main(int argc, char** argv)
             std::cerr << "quillhop: set HOME or XDG_DATA_HOME for a folder to keep your levels in" << std::endl;
             return 1;
         }
-        // Beside the game's pictures: the current folder's list, else the installed one.
+        // Beside the game's pictures: the current folder's list, else the
+        // installed one; its folder lends its pictures to the levels played.
         const std::string bundled = std::filesystem::exists(LevelSet::listName) || installed.empty() ? "." : installed;
+        game.files = GameFiles(bundled);
         game.playThroughLevels({bundled, players, UserLevel::folder() + "/Test.txt"});
     } else if (command.userLevel) {
         const std::string folder = UserLevel::folder();

@@ -9,10 +9,8 @@
 
 namespace {
 const sf::Color panelColor(20, 16, 28, 200);
-const sf::Color textColor(255, 255, 255);
 const sf::Color headingColor(160, 196, 255);
 const sf::Color chosenColor(255, 210, 70);
-const sf::Color chosenTextColor(20, 16, 28);
 
 constexpr int titleScale = 4;
 constexpr int margin = 16;  // window pixels around the title, the rows and the keys' line
@@ -38,6 +36,9 @@ sf::Vector2f at(int x, int y)
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 }
+
+const sf::Color LevelSelect::textColor(255, 255, 255);
+const sf::Color LevelSelect::chosenTextColor(20, 16, 28);
 
 LevelSelect::LevelSelect(const LevelSet& set, const std::vector<LevelSet::Progress>& progress)
 {

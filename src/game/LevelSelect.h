@@ -67,6 +67,8 @@ public:
     // The headings over the columns of those rows.
     static std::string headingText(const std::string& title);
     static constexpr const char* newLevelText = "New level";
+    static const sf::Color textColor;       // a row's
+    static const sf::Color chosenTextColor; // the chosen row's, on its strip
     static constexpr const char* keysText = "Up, Down: choose   Enter: play   Escape: quit";
 
 private:

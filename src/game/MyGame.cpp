@@ -90,6 +90,8 @@ void MyGame::showLevelSelect(std::optional<std::size_t> chosen)
     select.emplace(levelSet, progress);
     if (chosen)
         select->choose(*chosen, window.getSize());
+    // The select is drawn only when something changes it: this is a change.
+    inputSinceDraw = true;
 }
 
 void MyGame::handleSelectEvent(const sf::Event& event)
