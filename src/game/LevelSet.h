@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The levels a player plays through and makes: the bundled ones in the
@@ -33,6 +34,7 @@ public:
     static constexpr const char* listName = "levels.txt";
 
     LevelSet() = default;
+    explicit LevelSet(std::vector<Entry> levels) : entries(std::move(levels)) {}
     // The list in `bundledFolder` (missing: no bundled levels), the levels
     // of `playersFolder`, and `userLevel` if that file is there; a line of
     // the list that names no file of its folder is said on `out` and skipped.
