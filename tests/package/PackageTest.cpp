@@ -446,20 +446,20 @@ TEST_F(Package, ItsManualPageFormatsWithoutWarningsAndNamesEveryOption)
     EXPECT_GT(named, 0) << "no option found in the usage:\n" << help.output;
 }
 
-TEST_F(Package, ItsDesktopEntryIsValidAndStartsThePackagedGameOnTheUsersLevel)
+TEST_F(Package, ItsDesktopEntryIsValidAndStartsThePackagedGameOnTheLevelSelect)
 {
     const std::string entry = root + "/usr/share/applications/" + appId + ".desktop";
     const FinishedRun validate = run({"desktop-file-validate", entry});
     EXPECT_EQ(validate.status, 0);
     EXPECT_EQ(validate.output + validate.errors, "");
     const std::string text = readFile(entry);
-    EXPECT_NE(text.find("\nExec=\"/usr/games/quillhop\" --user-level\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nExec=\"/usr/games/quillhop\" --levels\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=" + appId + "\n"), std::string::npos) << text;
 }
 
 using namespace ScreenReading;
 
-// The game unpacked from the package, started as its desktop entry starts it.
+// The game unpacked from the package, started on the user's own level.
 class PackagedGame : public Package {};
 
 TEST_F(PackagedGame, RunsFromWhereItWasUnpackedAndShowsTheBundledLevel)
