@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     RecoveryPrompt recovery(command.kept);
     game.levelRead = [&game, &recovery] { recovery.levelRead(game); };
     game.updated = [&recovery] { recovery.update(); };
-    game.leavingLevel = [&recovery] { recovery.levelLeft(); };
+    game.leavingLevel = [&game, &recovery] { recovery.levelLeft(game); };
     const std::string title = "Quillhop";
     StopSignals::install();
     game.run(sf::VideoMode(WindowSize::width, WindowSize::height, 32), title);
