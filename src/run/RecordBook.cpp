@@ -43,25 +43,38 @@ RecordBook::RecordBook(std::string folder, int ownParts) : folder(std::move(fold
 {
 }
 
-std::string RecordBook::fileFor(const std::string& level, std::uint64_t digest) const
+std::string RecordBook::keptFile(const std::string& level, std::uint64_t digest, const char* extension) const
 {
     if (folder.empty())
         return "";
-    return folder + "/" + PathDigest::of(level) + "-" + LevelDigest::text(digest) + ".run";
+    return folder + "/" + PathDigest::of(level) + "-" + LevelDigest::text(digest) + extension;
+}
+
+std::optional<std::string> RecordBook::readText(
+    const std::string& file, std::uintmax_t largest, const std::string& notRead, std::ostream& out) const
+{
+    if (file.empty())
+        return std::nullopt;
+    std::string refusal;
+    std::optional<std::string> text = GuardedFile::readKept(file, largest, refusal);
+    if (!text && !refusal.empty()) {
+        const std::size_t at = notRead.find('%');
+        out << notRead.substr(0, at) << EscapedText::of(file) << notRead.substr(at + 1) << refusal << std::endl;
+    }
+    return text;
+}
+
+std::string RecordBook::fileFor(const std::string& level, std::uint64_t digest) const
+{
+    return keptFile(level, digest, ".run");
 }
 
 std::optional<BestRun> RecordBook::read(const std::string& level, std::uint64_t digest, std::ostream& out) const
 {
     const std::string file = fileFor(level, digest);
-    if (file.empty())
+    const std::optional<std::string> text = readText(file, largestFile, "The best time in '%' is not read: ", out);
+    if (!text)
         return std::nullopt;
-    std::string refusal;
-    const std::optional<std::string> text = GuardedFile::readKept(file, largestFile, refusal);
-    if (!text) {
-        if (!refusal.empty())
-            out << "The best time in '" << EscapedText::of(file) << "' is not read: " << refusal << std::endl;
-        return std::nullopt;
-    }
     std::optional<BestRun> best = fromText(*text);
     // Two paths of one digest, or the level edited since: not this level's record.
     if (!best || best->level != level || best->digest != digest)
@@ -99,23 +112,15 @@ bool RecordBook::replace(const std::string& file, const std::string& text, const
 
 std::string RecordBook::gemsFileFor(const std::string& level, std::uint64_t digest) const
 {
-    if (folder.empty())
-        return "";
-    return folder + "/" + PathDigest::of(level) + "-" + LevelDigest::text(digest) + ".gems";
+    return keptFile(level, digest, ".gems");
 }
 
 std::optional<int> RecordBook::readGems(const std::string& level, std::uint64_t digest, std::ostream& out) const
 {
     const std::string file = gemsFileFor(level, digest);
-    if (file.empty())
+    const std::optional<std::string> text = readText(file, largestGemsFile, "The most gems in '%' are not read: ", out);
+    if (!text)
         return std::nullopt;
-    std::string refusal;
-    const std::optional<std::string> text = GuardedFile::readKept(file, largestGemsFile, refusal);
-    if (!text) {
-        if (!refusal.empty())
-            out << "The most gems in '" << EscapedText::of(file) << "' are not read: " << refusal << std::endl;
-        return std::nullopt;
-    }
     std::istringstream in(*text);
     std::string line;
     if (!std::getline(in, line) || line != gemsFirstLine)

@@ -100,8 +100,9 @@ TEST(LevelSelectKeys, MoveOverTheHeadingsStopAtTheEndsAndChoose)
         const LevelSelect::Choice choice = select.handleKey(steps[index].key, window);
         EXPECT_EQ(select.chosenRow(), steps[index].row);
         EXPECT_EQ(choice.what, steps[index].what);
-        if (choice.what == What::Play)
+        if (choice.what == What::Play) {
             EXPECT_EQ(choice.level, steps[index].level);
+        }
     }
 }
 
