@@ -5,6 +5,7 @@
 #include "game/Controls.h"
 #include "framework/EscapedText.h"
 #include "game/GameIcon.h"
+#include "game/ProgressBar.h"
 #include "game/RunBanner.h"
 
 #include <SFML/Graphics/View.hpp>
@@ -61,6 +62,11 @@ MyGame::MyGame()
     document.addListener(*this);
     document.addListener(play.run().listener());
     play.whenPutAtStart([this] { camera.resumeFollowing(); });
+}
+
+MyGame::~MyGame()
+{
+    document.finishWork();
 }
 
 void MyGame::keepRecordsIn(const std::string& folder)
@@ -296,8 +302,13 @@ bool MyGame::panView(const sf::Event::KeyEvent& key)
 
 void MyGame::save()
 {
-    if (document.save(files.level(), files.savedMessage()))
-        sounds.play(SoundEffect::Save);
+    document.save(files.level(), files.savedMessage());
+}
+
+void MyGame::levelSaved()
+{
+    // When the file holds the level: at once, or once a save beside the game is done.
+    sounds.play(SoundEffect::Save);
 }
 
 void MyGame::update()
@@ -382,13 +393,16 @@ void MyGame::draw()
         palette().draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn);
     }
     statusLine().draw(window, font);
+    if (const std::optional<float> done = document.progress())
+        ProgressBar::draw(window, *done);
     window.display();
 }
 
 bool MyGame::pictureChanged()
 {
-    // The select, like the open palette, changes only with input.
-    const bool changed = (!editor.paletteOpen && !select) || inputSinceDraw;
+    // The select, like the open palette, changes only with input; work
+    // beside the game moves its bar, in the palette too.
+    const bool changed = (!editor.paletteOpen && !select) || inputSinceDraw || document.progress();
     inputSinceDraw = false;
     return changed;
 }
@@ -451,6 +465,8 @@ void MyGame::drawLevel(
 void MyGame::editWithMouse()
 {
     const std::uint64_t before = document.revision();
+    // A change made beside the game lands first, so the stroke and the player meet the level it leaves.
+    document.update();
     // A zoom moves the world under a cursor that stands still: no line joins the two.
     if (camera.zoom() != strokeZoom) {
         editor.breakLine();
@@ -462,8 +478,11 @@ void MyGame::editWithMouse()
 
 void MyGame::soundOfEdit(std::uint64_t before)
 {
-    if (document.revision() != before)
-        sounds.playUnlessPlaying(editor.strokeErases() ? SoundEffect::Erase : SoundEffect::Paint);
+    if (document.revision() == before)
+        return;
+    // A change that landed from beside the game shows, in the palette too.
+    inputSinceDraw = true;
+    sounds.playUnlessPlaying(editor.strokeErases() ? SoundEffect::Erase : SoundEffect::Paint);
 }
 
 bool MyGame::isDown(sf::Mouse::Button button) const
