@@ -100,6 +100,19 @@ void MyGame::showLevelSelect(std::optional<std::size_t> chosen)
     inputSinceDraw = true;
 }
 
+void MyGame::leaveLevel()
+{
+    document.finishWork();
+    if (leavingLevel)
+        leavingLevel();
+}
+
+void MyGame::backToSelect()
+{
+    leaveLevel();
+    showLevelSelect(playing);
+}
+
 void MyGame::handleSelectEvent(const sf::Event& event)
 {
     LevelSelect::Choice choice;
@@ -134,8 +147,8 @@ void MyGame::playNewLevel()
 
 void MyGame::openLevel(const std::string& file, bool playersOwn, bool blank)
 {
-    if (leavingLevel && !select)
-        leavingLevel();
+    if (!select)
+        leaveLevel();
     select.reset();
     files = files.withLevel(file, playersOwn);
     files.levelNamedAs(" " + file);
@@ -237,9 +250,7 @@ void MyGame::handleEvent(sf::Event event)
         return;
     }
     if (event.type == sf::Event::KeyPressed && escapesToSelect(event.key)) {
-        if (leavingLevel)
-            leavingLevel();
-        showLevelSelect(playing);
+        backToSelect();
         return;
     }
     if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Enter && levelPlaces
@@ -247,9 +258,7 @@ void MyGame::handleEvent(sf::Event event)
         if (const std::optional<std::size_t> next = playing ? levelSet.next(*playing) : std::nullopt) {
             playLevel(*next);
         } else {
-            if (leavingLevel)
-                leavingLevel();
-            showLevelSelect(playing);
+            backToSelect();
         }
         return;
     }

@@ -140,6 +140,10 @@ private:
     // The level select: read afresh (so that it shows the best time just
     // made), with the row of the set's level `chosen` chosen.
     void showLevelSelect(std::optional<std::size_t> chosen);
+    // The level played is left: what runs beside the game on it lands
+    // first, so that the edits kept (leavingLevel) are all of them.
+    void leaveLevel();
+    void backToSelect();
     void handleSelectEvent(const sf::Event& event);
     // Leaves the level played for the set's level `index` (or a new level
     // in the player's folder), as the start reads a level: the document
