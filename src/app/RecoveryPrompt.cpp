@@ -31,12 +31,14 @@ RecoveryPrompt::Found RecoveryPrompt::find() const
 void RecoveryPrompt::levelRead(MyGame& started)
 {
     const GameFiles& files = started.files;
+    // Said through the game's announcer from the start: a game that keeps
+    // no recoveries still says so of the edits its level leaves behind.
+    voice = &started.announcer;
     if (files.recoveries().empty())
         return;
     game = &started;
     levelName = EscapedText::of(files.level());
     document = &started.document;
-    voice = &started.announcer;
     const Found found = find();
     if (found.first.heldByAnotherGame())
         voice->say("Another game keeps the unsaved edits of " + levelName + ": this one keeps its own beside them");
@@ -154,6 +156,11 @@ void RecoveryPrompt::update()
 
 void RecoveryPrompt::finish()
 {
+    finish(saveThem);
+}
+
+void RecoveryPrompt::finish(const char* thenIfNotKept)
+{
     // A replay not done by the close is given up: what was kept stays for the next --recover.
     replay.reset();
     recovering.reset();
@@ -162,11 +169,23 @@ void RecoveryPrompt::finish()
     if (const std::optional<std::string> journal = keeper->finish())
         voice->say("Unsaved edits of " + levelName + " kept in " + EscapedText::of(*journal));
     else if (const std::string why = keeper->failure(); !why.empty() && document->isModified())
-        sayNotKept(why);
+        sayNotKept(why, thenIfNotKept);
     keeper.reset();
 }
 
-void RecoveryPrompt::sayNotKept(const std::string& why) const
+void RecoveryPrompt::levelLeft(const MyGame& game)
 {
-    voice->say("Unsaved edits of " + levelName + " could NOT be kept: " + why + "; save them with Control+S");
+    const char* const dropped = "leaving the level drops them";
+    // Without a state folder nothing keeps them at all.
+    if (!keeper && !replay && game.document.isModified()) {
+        levelName = EscapedText::of(game.files.level());
+        sayNotKept("there is no folder to keep them in (set HOME or XDG_STATE_HOME)", dropped);
+    }
+    finish(dropped);
+    choice = RecoveryChoice::Offer;
+}
+
+void RecoveryPrompt::sayNotKept(const std::string& why, const char* then) const
+{
+    voice->say("Unsaved edits of " + levelName + " could NOT be kept: " + why + "; " + then);
 }

@@ -3,6 +3,7 @@
 #include "framework/ArrowKeys.h"
 #include "framework/Input.h"
 #include "game/Controls.h"
+#include "framework/EscapedText.h"
 #include "game/GameIcon.h"
 #include "game/ProgressBar.h"
 #include "game/RunBanner.h"
@@ -69,26 +70,13 @@ sf::Vector2i pixelsOf(sf::Vector2i cells)
     return cells * Level::tileSize;
 }
 
-// The level file as one name whatever way it was named (relative, through links).
-std::string fullPath(const std::string& file)
-{
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    if (error)
-        return file;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
-    return (error ? absolute : canonical).string();
-}
 }
 
 MyGame::MyGame()
     : dialogs(LevelDialogs::Answers{[this](const NewLevelForm& form) { makeLevel(form); },
         [this](const std::string& path) { openLevel(path); }, [this](const std::string& path) { saveAs(path); },
         [this](const PropertiesForm& form) { setProperties(form); }, [this] { return save(); },
-        [this] {
-            if (levelLeaving)
-                levelLeaving();
-        }})
+        [this] { leaveLevel(); }})
 {
     document.addListener(*this);
     document.addListener(play.run().listener());
@@ -104,6 +92,117 @@ void MyGame::keepRecordsIn(const std::string& folder)
 {
     // The records' folder is one of the game's own, in another of its own (quillhop).
     play.run().keepRecordsIn(RecordBook(folder, 2));
+    recordsFolder = folder;
+}
+
+void MyGame::playThroughLevels(LevelPlaces places)
+{
+    levelPlaces = std::move(places);
+    // The folder a new level goes to is there before the select lists it.
+    if (const std::string why = LevelSet::prepare(levelPlaces->players); !why.empty())
+        std::cout << "Your levels cannot be kept in '" << EscapedText::of(levelPlaces->players) << "': " << why
+                  << std::endl;
+    play.run().keepBestGems(true);
+}
+
+void MyGame::showLevelSelect(std::optional<std::size_t> chosen)
+{
+    levelSet = LevelSet::read(levelPlaces->bundled, levelPlaces->players, levelPlaces->userLevel);
+    const RecordBook records(recordsFolder, 2);
+    std::vector<LevelSet::Progress> progress;
+    for (const LevelSet::Entry& entry : levelSet.levels())
+        progress.push_back(LevelSet::progress(entry, records));
+    select.emplace(levelSet, progress);
+    if (chosen)
+        select->choose(*chosen, window.getSize());
+    // The select is drawn only when something changes it: this is a change.
+    inputSinceDraw = true;
+}
+
+void MyGame::leaveLevel()
+{
+    document.finishWork();
+    if (leavingLevel)
+        leavingLevel();
+}
+
+void MyGame::backToSelect()
+{
+    leaveLevel();
+    showLevelSelect(playing);
+}
+
+void MyGame::handleSelectEvent(const sf::Event& event)
+{
+    LevelSelect::Choice choice;
+    if (event.type == sf::Event::KeyPressed)
+        choice = select->handleKey(event.key.code, window.getSize());
+    else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left)
+        select->press({event.mouseButton.x, event.mouseButton.y}, window.getSize());
+    else if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Left)
+        choice = select->release({event.mouseButton.x, event.mouseButton.y}, window.getSize());
+    switch (choice.what) {
+    case LevelSelect::Choice::What::Nothing: break;
+    case LevelSelect::Choice::What::Play: playLevel(choice.level); break;
+    case LevelSelect::Choice::What::NewLevel: playNewLevel(); break;
+    case LevelSelect::Choice::What::Quit: quit(); break;
+    }
+}
+
+void MyGame::playLevel(std::size_t index)
+{
+    const LevelSet::Entry entry = levelSet.levels()[index];
+    openLevel(entry.file, entry.kind != LevelSet::Kind::Bundled, false);
+    playing = index;
+    if (entry.kind == LevelSet::Kind::UserLevel)
+        files.levelNamedAs(" --user-level");
+}
+
+void MyGame::playNewLevel()
+{
+    openLevel(LevelSet::newLevelFile(levelPlaces->players), true, true);
+    playing.reset();
+}
+
+void MyGame::openLevel(const std::string& file, bool playersOwn, bool blank)
+{
+    if (!select)
+        leaveLevel();
+    select.reset();
+    files = files.withLevel(file, playersOwn);
+    files.levelNamedAs(" " + file);
+    // Nothing of the level left behind stays open on the next.
+    editor.paletteOpen = false;
+    editor.escape();
+    camera = Camera(camera.windowPixels());
+    zoomedOutPicture = LevelPicture();
+    if (blank) {
+        // Control+N's level, in a file of its own that Control+S makes.
+        Level empty;
+        empty.tilesetFileName = "tiles.png";
+        document.replace(std::move(empty));
+        document.newLevel(20, 15);
+    } else {
+        document.load(file);
+    }
+    play.run().setLevelFile(LevelSet::fullPath(file));
+    loadTileset();
+    play.putPlayerAtStart();
+    inputSinceDraw = true;
+    if (levelRead)
+        levelRead();
+}
+
+std::string MyGame::finishOffer() const
+{
+    const bool hasNext = playing && levelSet.next(*playing);
+    return std::string(hasNext ? "Enter: next level" : "Enter: the levels") + "   R: again   Escape: the levels";
+}
+
+bool MyGame::escapesToSelect(const sf::Event::KeyEvent& key) const
+{
+    return levelPlaces && !select && key.code == sf::Keyboard::Escape && !key.control && !key.alt && !key.shift
+        && !editor.paletteOpen && !document.selection() && !editor.stamp();
 }
 
 void MyGame::startSound(bool muted)
@@ -124,6 +223,15 @@ void MyGame::loadContent()
     window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
+    if (font.load(files.picture(fontFileName)))
+        dialogLayer.useFont(font.glyphs().copyToImage());
+    if (!files.settings().empty())
+        settings = Settings::read(files.settings());
+    // A game of levels reads one once it is chosen.
+    if (levelPlaces) {
+        showLevelSelect(std::nullopt);
+        return;
+    }
     if (!document.load(files.level()))
         if (const std::string hint = files.howToPlayWithoutALevel(); !hint.empty())
             std::cout << hint << std::endl;
@@ -138,12 +246,8 @@ void MyGame::loadContent()
         fresh.fileName = files.level();
         document.replace(std::move(fresh));
     }
-    play.run().setLevelFile(fullPath(files.level()));
+    play.run().setLevelFile(LevelSet::fullPath(files.level()));
     loadTileset();
-    if (font.load(files.picture(fontFileName)))
-        dialogLayer.useFont(font.glyphs().copyToImage());
-    if (!files.settings().empty())
-        settings = Settings::read(files.settings());
     if (levelRead)
         levelRead();
 }
@@ -186,6 +290,24 @@ void MyGame::handleEvent(sf::Event event)
         if (event.type == sf::Event::MouseButtonPressed
             && dialogs.panelCovers({event.mouseButton.x, event.mouseButton.y}))
             return;
+    }
+    if (select) {
+        inputSinceDraw = inputSinceDraw || mayChangeThePicture(event);
+        handleSelectEvent(event);
+        return;
+    }
+    if (event.type == sf::Event::KeyPressed && escapesToSelect(event.key)) {
+        backToSelect();
+        return;
+    }
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Enter && levelPlaces
+        && play.run().state() == LevelRun::State::Finished) {
+        if (const std::optional<std::size_t> next = playing ? levelSet.next(*playing) : std::nullopt) {
+            playLevel(*next);
+        } else {
+            backToSelect();
+        }
+        return;
     }
     // While the palette is open the player stands still and a click picks a
     // picture; that click is no press for the editor to paint with.
@@ -253,11 +375,11 @@ void MyGame::offer(std::string line, std::vector<LevelDialogs::Choice> choices)
     dialogs.showOffer(std::move(line), std::move(choices));
 }
 
-LevelPlaces MyGame::places() const
+::LevelPlaces MyGame::places() const
 {
     std::string refusal;
-    const std::string userLevels = LevelPlaces::userLevelsFolder(refusal);
-    return LevelPlaces(files.level(), userLevels, files.installed());
+    const std::string userLevels = ::LevelPlaces::userLevelsFolder(refusal);
+    return ::LevelPlaces(files.level(), userLevels, files.installed());
 }
 
 bool MyGame::dialogsDrawable()
@@ -305,7 +427,7 @@ void MyGame::showProperties()
     if (!dialogsDrawable())
         return;
     dialogs.showProperties(PropertiesForm(
-        level.infoLine, level.tilesetFileName, places().tilesetsFor(LevelPlaces::folderOf(files.level()))));
+        level.infoLine, level.tilesetFileName, places().tilesetsFor(::LevelPlaces::folderOf(files.level()))));
 }
 
 void MyGame::afterUnsavedEdits(std::function<void()> then)
@@ -386,11 +508,10 @@ void MyGame::wordsChanged()
 
 void MyGame::switchLevelFile(const std::string& path)
 {
-    if (levelLeaving)
-        levelLeaving();
+    leaveLevel();
     dialogs.withdrawOffer();
     files.openedLevel(path);
-    play.run().setLevelFile(fullPath(path));
+    play.run().setLevelFile(LevelSet::fullPath(path));
 }
 
 void MyGame::afterSwitch()
@@ -419,6 +540,8 @@ void MyGame::update()
         std::cout << notice << std::endl;
     if (updated)
         updated();
+    if (select)
+        return;
     // The note going is a change of the picture, in the palette too.
     if (startNoteUpdates > 0 && --startNoteUpdates == 0)
         inputSinceDraw = true;
@@ -451,6 +574,11 @@ void MyGame::draw()
 {
     Game::draw();
     window.clear(skyColor);
+    if (select) {
+        select->draw(window, font);
+        window.display();
+        return;
+    }
     // A level that fits the window is drawn through the untouched default view: window pixels are world pixels.
     const bool throughCamera = camera.inUse();
     if (throughCamera)
@@ -483,6 +611,11 @@ void MyGame::draw()
     slidingTile.setPosition(scrollX, 0);
     window.draw(slidingTile, sf::RenderStates::Default);
     RunBanner::draw(window, font, play.run().banner());
+    if (levelPlaces && play.run().state() == LevelRun::State::Finished) {
+        const std::string offer = finishOffer();
+        const int width = static_cast<int>(window.getSize().x);
+        RunBanner::draw(window, font, offer, RunBanner::top + RunBanner::area(offer, width).height + RunBanner::margin);
+    }
 
     if (editor.paletteOpen) {
         std::vector<std::string> switchedOn;
@@ -521,8 +654,9 @@ bool MyGame::pictureStaysStill()
 
 bool MyGame::pictureChanged()
 {
-    // Work beside the game moves its bar, in the palette too.
-    const bool still = editor.paletteOpen || dialogs.holdTheGame();
+    // The select, like the open palette and a dialog, changes only with
+    // input; work beside the game moves its bar, in the palette too.
+    const bool still = editor.paletteOpen || select || dialogs.holdTheGame();
     const bool changed = !still || inputSinceDraw || document.progress().has_value()
         || (dialogs.holdTheGame() && dialogLayer.wantsFrame());
     inputSinceDraw = false;

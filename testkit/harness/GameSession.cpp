@@ -40,7 +40,7 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
     start.environment = options.environment;
     start.environment.emplace_back("DISPLAY", xServer->displayName());
     // What the game keeps for its user between starts (its settings, its
-    // records) goes into its own folder, and what its libraries keep while
+    // records, the player's levels) goes into its own folder, and what its libraries keep while
     // it runs into a private folder of the session's (without one, the sound
     // library's client makes a folder of its own in /tmp for every game and
     // leaves it there), not the home or the /tmp of whoever runs the checks,
