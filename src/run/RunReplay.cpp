@@ -35,6 +35,19 @@ RunReplay::Outcome RunReplay::play(const std::vector<RunInput>& inputs)
     return result;
 }
 
+RunReplay::Point RunReplay::point() const
+{
+    return Point{PlayerState::of(body), runThings.runState(), result};
+}
+
+void RunReplay::resume(const Point& point)
+{
+    point.player.applyTo(body);
+    runThings.resume(point.things);
+    result = point.outcome;
+    events = LevelThings::Events();
+}
+
 std::string RunReplay::text(const std::vector<RunInput>& inputs)
 {
     RunRecording recording;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/Player.h"
+#include "run/PlayerState.h"
 #include "run/LevelThings.h"
 #include "run/RunInput.h"
 
@@ -31,6 +32,13 @@ public:
         int gems = 0;
     };
 
+    // Where a run has got to: enough for a replay of the same level to go on from there.
+    struct Point {
+        PlayerState player;
+        LevelThings::RunState things;
+        Outcome outcome;
+    };
+
     // The player at the level's start (the first start cell, else `fallback`), at rest.
     RunReplay(Level& level, sf::Vector2f fallback);
 
@@ -44,6 +52,9 @@ public:
     sf::Vector2f startPosition() const { return start; }
     const Player& player() const { return body; }
     const LevelThings& things() const { return runThings; }
+
+    Point point() const;
+    void resume(const Point& point);
 
     static std::string text(const std::vector<RunInput>& inputs);
     // Nothing from a text that is not one.
