@@ -30,7 +30,7 @@
 class RouteSearch {
 public:
     struct Settings {
-        int states = 200000; // at most this many places are kept
+        int states = 500000; // at most this many places are kept
         int threads = 0;     // 0: as many as the machine has cores
         int holdUpdates = 4; // each way of holding the keys lasts this many updates
         float positionStep = 4; // places this near (pixels) are alike

@@ -4,6 +4,8 @@
 #include "run/LevelMarks.h"
 #include "run/RunRecording.h"
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 RunReplay::RunReplay(Level& level, sf::Vector2f fallback)
@@ -46,6 +48,21 @@ void RunReplay::resume(const Point& point)
     runThings.resume(point.things);
     result = point.outcome;
     events = LevelThings::Events();
+}
+
+std::optional<int> RunReplay::targetUpdates(const std::string& levelFile)
+{
+    const std::filesystem::path level(levelFile);
+    std::filesystem::path run = level.parent_path() / "runs" / level.filename();
+    run.replace_extension(".run");
+    std::ifstream in(run, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf()))
+        return std::nullopt;
+    const std::optional<std::vector<RunInput>> inputs = fromText(text.str());
+    if (!inputs)
+        return std::nullopt;
+    return static_cast<int>(inputs->size());
 }
 
 std::string RunReplay::text(const std::vector<RunInput>& inputs)

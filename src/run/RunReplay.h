@@ -56,6 +56,11 @@ public:
     Point point() const;
     void resume(const Point& point);
 
+    // The time of a level's recorded run, its target, in updates: the run
+    // of runs/NAME.run in the folder of the level file NAME.txt (or NAME).
+    // Nothing when it has none that can be read.
+    static std::optional<int> targetUpdates(const std::string& levelFile);
+
     static std::string text(const std::vector<RunInput>& inputs);
     // Nothing from a text that is not one.
     static std::optional<std::vector<RunInput>> fromText(const std::string& text);

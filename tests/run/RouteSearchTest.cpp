@@ -236,10 +236,12 @@ TEST_P(BundledLevelRoute, HasARouteWithinTheEditorsBound)
     ASSERT_TRUE(result.found) << RouteSearch::line(result);
     RunReplay replay(level, PlaySession::fallbackStart);
     EXPECT_TRUE(replay.play(result.route).finished);
+    EXPECT_EQ(RunReplay::fromText(readFile(sourceDir() + "/assets/runs/" + GetParam() + ".run")), result.route)
+        << "the recorded run is not the search's: tools/findroute writes it anew";
     std::cout << GetParam() << ": " << RouteSearch::line(result) << " (" << result.states << " states)" << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, BundledLevelRoute, testing::Values("Test", "Meadow"),
+INSTANTIATE_TEST_SUITE_P(Assets, BundledLevelRoute, testing::Values("Test", "Meadow", "Hops", "Thorns", "Critters", "Ramble"),
     [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
