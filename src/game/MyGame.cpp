@@ -5,6 +5,7 @@
 #include "game/Controls.h"
 #include "game/GameIcon.h"
 #include "game/RunBanner.h"
+#include "game/SearchStrip.h"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -183,6 +184,37 @@ void MyGame::save()
         sounds.play(SoundEffect::Save);
 }
 
+void MyGame::searchRoute()
+{
+    if (routeSearch.running()) {
+        routeSearch.stop();
+        std::cout << "Route search stopped" << std::endl;
+        return;
+    }
+    std::cout << "Looking for a route to the flag" << std::endl;
+    revisionSearched = document.revision();
+    routeSearch.start(level, PlaySession::fallbackStart, RouteSearch::Settings());
+}
+
+void MyGame::watchRouteSearch()
+{
+    if (!routeSearch.running())
+        return;
+    // The strip moves on.
+    inputSinceDraw = true;
+    if (document.revision() != revisionSearched) {
+        routeSearch.stop();
+        std::cout << "Route search stopped: the level was edited" << std::endl;
+        return;
+    }
+    const std::optional<RouteSearch::Result> result = routeSearch.takeResult();
+    if (!result)
+        return;
+    std::cout << RouteSearch::line(*result) << std::endl;
+    if (result->found)
+        play.showRoute(RunRecording{result->start, result->route});
+}
+
 void MyGame::update()
 {
     Game::update();
@@ -198,6 +230,7 @@ void MyGame::update()
         inputSinceDraw = true;
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
+    watchRouteSearch();
     // The palette stops the game: no movement, no sliding tile.
     if (editor.paletteOpen)
         return;
@@ -236,6 +269,7 @@ void MyGame::draw()
         document.selection(), tileset);
     if (play.run().ghostShown())
         play.run().ghost().draw(window);
+    play.routeGhost().draw(window);
     player.draw(&window);
     if (throughCamera)
         window.setView(window.getDefaultView());
@@ -244,6 +278,9 @@ void MyGame::draw()
     slidingTile.setPosition(scrollX, 0);
     window.draw(slidingTile, sf::RenderStates::Default);
     RunBanner::draw(window, font, play.run().banner());
+    if (routeSearch.running())
+        SearchStrip::draw(window, font, routeSearch.progress(),
+            "Looking for a route: " + std::to_string(routeSearch.statesSoFar()) + " states");
 
     if (editor.paletteOpen) {
         std::vector<std::string> switchedOn;

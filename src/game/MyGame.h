@@ -19,6 +19,7 @@
 #include "level/Level.h"
 #include "objects/Player.h"
 #include "run/LevelRun.h"
+#include "run/BackgroundSearch.h"
 #include "run/PlaySession.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -106,6 +107,11 @@ private:
     // An arrow in the palette moves the view by a cell; false with the palette closed.
     bool panView(const sf::Event::KeyEvent& key);
     void save();
+    // Starts a search for a route from the start to the flag beside the
+    // game, or stops the one under way.
+    void searchRoute();
+    // A search under way: stopped by an edit, or its end said and its route shown.
+    void watchRouteSearch();
 
     // The mouse as the editor reads it, through the camera.
     bool isDown(sf::Mouse::Button button) const override;
@@ -133,4 +139,7 @@ private:
     int startNoteUpdates = 0; // the status line shows the start's note for this many more updates
 
     bool inputSinceDraw = false; // a press, the wheel or a drag of the view since the last frame
+
+    BackgroundSearch routeSearch; // last: it ends before what it was started from goes
+    std::uint64_t revisionSearched = 0; // the document's when the search started
 };

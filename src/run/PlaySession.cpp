@@ -38,6 +38,13 @@ void PlaySession::putPlayerAtStart()
         putAtStartAction();
 }
 
+void PlaySession::showRoute(const RunRecording& found)
+{
+    route.lookLike(player);
+    route.replay(found, timedRun.things(), startPosition());
+    editsAtRoute = timedRun.places().edits();
+}
+
 void PlaySession::handleEvent(const sf::Event& event)
 {
     const bool jumps = isJumpPress(event);
@@ -57,6 +64,10 @@ void PlaySession::handleEvent(const sf::Event& event)
 
 void PlaySession::update()
 {
+    // The route's level is the one it was found on; edited, it would go elsewhere.
+    if (timedRun.places().edits() != editsAtRoute)
+        route.stop();
+    route.step(level, startPosition());
     movePlayer();
     if (player.isOnGround())
         fallOutSaid.reset();

@@ -179,6 +179,7 @@ RouteSearch::Result RouteSearch::run()
         ++kept;
     };
     const RunReplay::Point start = replays.front().point();
+    result.start = start.player;
     seen.insert(keyOf(start, settings.positionStep, settings.speedStep));
     keep(start, -1, 0);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "level/Level.h"
+#include "run/PlayerState.h"
 #include "run/RunInput.h"
 
 #include <SFML/System/Vector2.hpp>
@@ -44,6 +45,7 @@ public:
     struct Result {
         bool found = false;
         std::vector<RunInput> route; // found: each update's input, the last one reaching the goal
+        PlayerState start;           // the player as the route starts
         int states = 0;              // places kept
         bool exhausted = false;      // not found with every place reachable tried
         bool cancelled = false;
