@@ -87,7 +87,7 @@ const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
                 return true;
             }},
         {{"F5", "look for a run from the start to the flag beside the game, shown as a ghost once found; F5 again stops it",
-             "", {{Key::F5}}},
+             "", {{MyGame::routeSearchKey}}},
             [](MyGame& game, const sf::Event::KeyEvent&) {
                 game.searchRoute();
                 return true;

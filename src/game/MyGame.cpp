@@ -156,6 +156,10 @@ void MyGame::handleEvent(sf::Event event)
     camera.handleEvent(event);
     if (mayChangeThePicture(event) || camera.scroll() != scrollBefore)
         inputSinceDraw = true;
+    // A key held as the focus goes comes up unseen.
+    if ((event.type == sf::Event::KeyReleased && event.key.code == routeSearchKey)
+        || event.type == sf::Event::LostFocus)
+        searchKeyHeld = false;
     if (event.type != sf::Event::KeyPressed)
         return;
 
@@ -186,6 +190,9 @@ void MyGame::save()
 
 void MyGame::searchRoute()
 {
+    if (searchKeyHeld)
+        return;
+    searchKeyHeld = true;
     if (routeSearch.running()) {
         routeSearch.stop();
         std::cout << "Route search stopped" << std::endl;

@@ -108,7 +108,8 @@ private:
     bool panView(const sf::Event::KeyEvent& key);
     void save();
     // Starts a search for a route from the start to the flag beside the
-    // game, or stops the one under way.
+    // game, or stops the one under way: this key's.
+    static constexpr sf::Keyboard::Key routeSearchKey = sf::Keyboard::F5;
     void searchRoute();
     // A search under way: stopped by an edit, or its end said and its route shown.
     void watchRouteSearch();
@@ -142,4 +143,5 @@ private:
 
     BackgroundSearch routeSearch; // last: it ends before what it was started from goes
     std::uint64_t revisionSearched = 0; // the document's when the search started
+    bool searchKeyHeld = false; // its key's own repeats neither stop nor start a search
 };

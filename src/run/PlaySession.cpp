@@ -41,7 +41,7 @@ void PlaySession::putPlayerAtStart()
 void PlaySession::showRoute(const RunRecording& found)
 {
     route.lookLike(player);
-    route.replay(found, timedRun.things(), startPosition());
+    shownRoute = found;
     editsAtRoute = timedRun.places().edits();
 }
 
@@ -65,8 +65,12 @@ void PlaySession::handleEvent(const sf::Event& event)
 void PlaySession::update()
 {
     // The route's level is the one it was found on; edited, it would go elsewhere.
-    if (timedRun.places().edits() != editsAtRoute)
+    if (shownRoute && timedRun.places().edits() != editsAtRoute) {
+        shownRoute.reset();
         route.stop();
+    }
+    if (shownRoute && !route.moving())
+        route.replay(*shownRoute, timedRun.things(), startPosition());
     route.step(level, startPosition());
     movePlayer();
     if (player.isOnGround())

@@ -44,7 +44,8 @@ public:
     void whenPutAtStart(std::function<void()> action) { putAtStartAction = std::move(action); }
 
     // A route found for the level, shown as a ghost of its own from the
-    // start, at once, until it reaches the goal or the level is edited.
+    // start, at once and again each time it has reached the goal, until the
+    // level is edited.
     void showRoute(const RunRecording& route);
     Ghost& routeGhost() { return route; }
 
@@ -80,6 +81,7 @@ private:
     HeldKeys held;     // what the player's update reads: the keys as they were at its start
     std::function<void()> putAtStartAction;
     Ghost route; // a found route's, beside whatever run there is
+    std::optional<RunRecording> shownRoute;
     std::uint64_t editsAtRoute = 0;
     // The level's edits when the fall out was last said, until the player stands on something.
     std::optional<std::uint64_t> fallOutSaid;
