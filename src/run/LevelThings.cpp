@@ -206,7 +206,7 @@ void LevelThings::resume(const RunState& state)
         walkerPlaces[i] = walking[i].state.position;
 }
 
-std::uint64_t LevelThings::RunState::outcomeDigest() const
+std::uint64_t LevelThings::outcomeDigest() const
 {
     // FNV-1a over the checkpoint's cell and one bit a walker.
     std::uint64_t digest = 1469598103934665603ull;

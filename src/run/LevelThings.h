@@ -88,6 +88,10 @@ public:
     class RunState;
     RunState runState() const;
     void resume(const RunState& state);
+    // The checkpoint a hurt player comes back to and which walkers are
+    // defeated, as one number: what tells two runs' things apart for what
+    // can still happen in them, but for where the walkers are.
+    std::uint64_t outcomeDigest() const;
 
     // Where a hurt or fallen player goes back to: the last checkpoint
     // reached (placed as at a start cell), else `start`.
@@ -157,12 +161,6 @@ private:
 
 public:
     class RunState {
-    public:
-        // The checkpoint a hurt player comes back to and which walkers are
-        // defeated, as one number: what tells two runs' things apart for
-        // what can still happen in them, but for where the walkers are.
-        std::uint64_t outcomeDigest() const;
-
     private:
         friend class LevelThings;
         std::set<Key> taken;

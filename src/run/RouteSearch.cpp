@@ -75,10 +75,10 @@ std::int64_t steps(float value, float step)
     return static_cast<std::int64_t>(std::floor(value / step));
 }
 
-std::uint64_t keyOf(const RunReplay::Point& point, float positionStep, float speedStep)
+// The player's place as the search tells places apart, with its things' (LevelThings::outcomeDigest).
+std::uint64_t keyOf(const Player& player, std::uint64_t things, float positionStep, float speedStep)
 {
-    const PlayerState& player = point.player;
-    std::uint64_t key = point.things.outcomeDigest();
+    std::uint64_t key = things;
     key = mix(key, steps(player.position.x, positionStep));
     key = mix(key, steps(player.position.y, positionStep));
     key = mix(key, steps(player.velocity.x, speedStep));
@@ -180,7 +180,8 @@ RouteSearch::Result RouteSearch::run()
     };
     const RunReplay::Point start = replays.front().point();
     result.start = start.player;
-    seen.insert(keyOf(start, settings.positionStep, settings.speedStep));
+    const RunReplay& first = replays.front();
+    seen.insert(keyOf(first.player(), first.things().outcomeDigest(), settings.positionStep, settings.speedStep));
     keep(start, -1, 0);
 
     std::optional<int> bestUpdates;
@@ -200,7 +201,10 @@ RouteSearch::Result RouteSearch::run()
             batch.push_back(open.top().second);
             open.pop();
         }
-        children.assign(batch.size() * holdCount, Child());
+        if (children.size() < batch.size() * holdCount)
+            children.resize(batch.size() * holdCount);
+        for (Child& child : children)
+            child.made = false;
         const auto expand = [&](int thread) {
             RunReplay& replay = replays[static_cast<std::size_t>(thread)];
             const std::size_t count = batch.size();
@@ -218,11 +222,16 @@ RouteSearch::Result RouteSearch::run()
                             break;
                     Child& child = children[i * holdCount + static_cast<std::size_t>(h)];
                     const RunReplay::Outcome& outcome = replay.outcome();
-                    child.made = true;
                     child.finished = outcome.finished;
                     child.ended = outcome.fellOut;
+                    child.key = keyOf(
+                        replay.player(), replay.things().outcomeDigest(), settings.positionStep, settings.speedStep);
+                    // A place like one kept before this batch would be dropped in the merge: only
+                    // read here, the set of places seen changes only between batches.
+                    if (child.ended || (!child.finished && seen.count(child.key)))
+                        continue;
+                    child.made = true;
                     child.point = replay.point();
-                    child.key = keyOf(child.point, settings.positionStep, settings.speedStep);
                 }
             }
         };
@@ -234,11 +243,11 @@ RouteSearch::Result RouteSearch::run()
             worker.join();
 
         // Taken in their order alone, whichever thread made them.
-        for (std::size_t c = 0; c < children.size(); ++c) {
+        for (std::size_t c = 0; c < batch.size() * holdCount; ++c) {
             Child& child = children[c];
             const int from = batch[c / holdCount];
             const int h = static_cast<int>(c % holdCount);
-            if (!child.made || child.ended)
+            if (!child.made)
                 continue;
             if (child.finished) {
                 if (!bestUpdates || child.point.outcome.updates < *bestUpdates) {
