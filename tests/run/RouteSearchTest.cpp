@@ -236,7 +236,7 @@ TEST_P(BundledLevelRoute, HasARouteWithinTheEditorsBound)
     ASSERT_TRUE(result.found) << RouteSearch::line(result);
     RunReplay replay(level, PlaySession::fallbackStart);
     EXPECT_TRUE(replay.play(result.route).finished);
-    EXPECT_EQ(RunReplay::fromText(readFile(sourceDir() + "/assets/runs/" + GetParam() + ".run")), result.route)
+    EXPECT_EQ(readFile(sourceDir() + "/assets/runs/" + GetParam() + ".run"), RunReplay::text(result.route))
         << "the recorded run is not the search's: tools/findroute writes it anew";
     std::cout << GetParam() << ": " << RouteSearch::line(result) << " (" << result.states << " states)" << std::endl;
 }
