@@ -12,10 +12,10 @@
 //   rect X0 Y0 X1 Y1    a Shift+left drag from one corner to the other
 //   erase X0 Y0 X1 Y1   a Shift+right drag
 
-#include "editor/CellPointer.h"
+#include "doubles/FakeClipboard.h"
+#include "doubles/FakePointer.h"
 #include "editor/EditorSession.h"
 #include "editor/LevelDocument.h"
-#include "framework/DesktopClipboard.h"
 #include "level/Level.h"
 
 #include <fstream>
@@ -26,26 +26,6 @@
 #include <vector>
 
 namespace {
-
-struct ScriptPointer final : CellPointer {
-    bool isDown(sf::Mouse::Button button) const override
-    {
-        return button == sf::Mouse::Left ? left : button == sf::Mouse::Right && right;
-    }
-    std::optional<sf::Vector2i> cell() const override { return at; }
-    bool shift() const override { return shiftHeld; }
-
-    bool left = false;
-    bool right = false;
-    std::optional<sf::Vector2i> at;
-    bool shiftHeld = false;
-};
-
-// Nothing is copied or pasted by a script.
-struct NoClipboard final : DesktopClipboard {
-    void put(const std::string&) override {}
-    ClipboardReader::Result read(int) override { return ClipboardReader::Result{}; }
-};
 
 class Maker {
 public:
@@ -95,9 +75,9 @@ public:
 
     Level level;
     LevelDocument document;
-    NoClipboard clipboard;
+    FakeClipboard clipboard; // nothing is copied or pasted by a script
     EditorSession editor{document, clipboard};
-    ScriptPointer pointer;
+    FakePointer pointer;
 };
 
 std::optional<sf::Keyboard::Key> keyNamed(const std::string& name)
