@@ -18,8 +18,8 @@
 #include "game/TileRenderer.h"
 #include "level/Level.h"
 #include "objects/Player.h"
-#include "run/LevelRun.h"
 #include "run/BackgroundSearch.h"
+#include "run/LevelRun.h"
 #include "run/PlaySession.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -107,8 +107,8 @@ private:
     // An arrow in the palette moves the view by a cell; false with the palette closed.
     bool panView(const sf::Event::KeyEvent& key);
     void save();
-    // Starts a search for a route from the start to the flag beside the
-    // game, or stops the one under way: this key's.
+    // The key that starts a search for a route from the start to the flag
+    // beside the game, or stops the one under way (searchRoute).
     static constexpr sf::Keyboard::Key routeSearchKey = sf::Keyboard::F5;
     void searchRoute();
     // A search under way: stopped by an edit, or its end said and its route shown.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <queue>
 #include <thread>
 #include <unordered_set>
@@ -149,8 +150,8 @@ RouteSearch::Result RouteSearch::run()
     // One replay a thread, each resumed at the place it expands.
     std::vector<RunReplay> replays(static_cast<std::size_t>(threads), RunReplay(level, fallback));
     const sf::Vector2f size = replays.front().player().getSize();
-    // The fewest updates a place could still reach a goal in, at the top
-    // running speed straight across: never more than it takes.
+    // How promising a place is: the updates it took, and the fewest it could
+    // still reach a goal in (at the top running speed straight across), weighed.
     const auto estimate = [&](const RunReplay::Point& point) {
         const float across = horizontalGap(centreOf(point.player, size), goals, size.x);
         return static_cast<float>(point.outcome.updates) + settings.estimateWeight * across / topRunSpeed;
@@ -160,7 +161,7 @@ RouteSearch::Result RouteSearch::run()
     // it stands until it is expanded.
     std::vector<int> parent;
     std::vector<std::uint8_t> holdOf;
-    std::vector<RunReplay::Point> points;
+    std::vector<std::unique_ptr<RunReplay::Point>> points; // none once expanded
     std::unordered_set<std::uint64_t> seen;
     // The next places to expand, the most promising first, the first kept first among equals.
     using Entry = std::pair<float, int>;
@@ -175,7 +176,7 @@ RouteSearch::Result RouteSearch::run()
         parent.push_back(from);
         holdOf.push_back(static_cast<std::uint8_t>(h));
         open.emplace(estimate(point), id);
-        points.push_back(std::move(point));
+        points.push_back(std::make_unique<RunReplay::Point>(std::move(point)));
         ++kept;
     };
     const RunReplay::Point start = replays.front().point();
@@ -216,7 +217,7 @@ RouteSearch::Result RouteSearch::run()
                     // The run starts at its first key: the first hold holds one.
                     if (id == 0 && !startsRun(holds[h]))
                         continue;
-                    replay.resume(points[static_cast<std::size_t>(id)]);
+                    replay.resume(*points[static_cast<std::size_t>(id)]);
                     for (int update = 0; update < hold; ++update)
                         if (!replay.step(inputOf(holds[h], update)))
                             break;
@@ -266,7 +267,7 @@ RouteSearch::Result RouteSearch::run()
         }
         // An expanded place is needed no more but for the way to it.
         for (const int id : batch)
-            points[static_cast<std::size_t>(id)] = RunReplay::Point();
+            points[static_cast<std::size_t>(id)].reset();
     }
     result.states = kept;
     if (!bestUpdates) {

@@ -14,19 +14,21 @@
 
 // A search for a run from a level's start to a goal, by the player's own
 // movement and the level's things (RunReplay), so that a run it finds is one
-// a player can make: from the start it tries each of a few ways of holding
-// the keys for a few updates, breadth first, layer by layer, keeping each
-// place it reaches unless one like it was reached as soon. It is bounded by a
-// number of places kept, never by time, and spreads each layer over threads
-// whose results are taken in one fixed order: the same level and bound give
-// the same route on any number of threads.
+// a player can make: from each place reached it tries a few ways of holding
+// the keys for a few updates, the most promising places first (the updates
+// taken, and the fewest still needed running straight across to the flag,
+// weighed), keeping each place it reaches unless one like it was kept
+// before. It is bounded by a number of places kept, never by time, and
+// spreads each batch of places over threads whose results are taken in one
+// fixed order: the same level and bound give the same route on any number
+// of threads.
 //
-// Two places are alike when the player's box is within a pixel, its speed
-// within half a pixel an update, its air jump and what blocks it the same,
-// and the run has the same checkpoint and the same walkers defeated. Where
-// the walkers are and which gems are taken are not told apart: a route that
-// needs a walker to have got somewhere by then can be missed (the first run
-// to reach a place keeps it, walkers and all), and the search seeks the
+// Two places are alike when the player's box is within `positionStep`
+// pixels, its speed within `speedStep`, its air jump and what blocks it the
+// same, and the run has the same checkpoint and the same walkers defeated.
+// Where the walkers are and which gems are taken are not told apart: a route
+// that needs a walker to have got somewhere by then can be missed (the first
+// run to reach a place keeps it, walkers and all), and the search seeks the
 // flag, not the gems.
 class RouteSearch {
 public:
