@@ -71,6 +71,8 @@ int main(int argc, char** argv)
     const std::string title = "Quillhop";
     StopSignals::install();
     game.run(sf::VideoMode(WindowSize::width, WindowSize::height, 32), title);
+    // A save still being written is finished, and said, before the edits' keeping ends.
+    game.document.finishWork();
     recovery.finish();
     StopSignals::endAsAsked();
     return 0;

@@ -4,8 +4,8 @@
 #include "framework/Input.h"
 #include "game/Controls.h"
 #include "game/GameIcon.h"
+#include "game/ProgressBar.h"
 #include "game/RunBanner.h"
-#include "game/SearchStrip.h"
 
 #include <SFML/Graphics/View.hpp>
 
@@ -71,6 +71,11 @@ MyGame::MyGame()
     document.addListener(*this);
     document.addListener(play.run().listener());
     play.whenPutAtStart([this] { camera.resumeFollowing(); });
+}
+
+MyGame::~MyGame()
+{
+    document.finishWork();
 }
 
 void MyGame::keepRecordsIn(const std::string& folder)
@@ -184,8 +189,13 @@ bool MyGame::panView(const sf::Event::KeyEvent& key)
 
 void MyGame::save()
 {
-    if (document.save(files.level(), files.savedMessage()))
-        sounds.play(SoundEffect::Save);
+    document.save(files.level(), files.savedMessage());
+}
+
+void MyGame::levelSaved()
+{
+    // When the file holds the level: at once, or once a save beside the game is done.
+    sounds.play(SoundEffect::Save);
 }
 
 void MyGame::searchRoute()
@@ -207,7 +217,7 @@ void MyGame::watchRouteSearch()
 {
     if (!routeSearch.running())
         return;
-    // The strip moves on.
+    // The bar moves on.
     inputSinceDraw = true;
     if (document.revision() != revisionSearched) {
         routeSearch.stop();
@@ -285,9 +295,6 @@ void MyGame::draw()
     slidingTile.setPosition(scrollX, 0);
     window.draw(slidingTile, sf::RenderStates::Default);
     RunBanner::draw(window, font, play.run().banner());
-    if (routeSearch.running())
-        SearchStrip::draw(window, font, routeSearch.progress(),
-            "Looking for a route: " + std::to_string(routeSearch.statesSoFar()) + " states");
 
     if (editor.paletteOpen) {
         std::vector<std::string> switchedOn;
@@ -297,12 +304,18 @@ void MyGame::draw()
         palette().draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn);
     }
     statusLine().draw(window, font);
+    // The document's work beside the game is the one an edit waits for; a route search shows once it is done.
+    if (const std::optional<float> done = document.progress())
+        ProgressBar::draw(window, *done);
+    else if (routeSearch.running())
+        ProgressBar::draw(window, routeSearch.progress());
     window.display();
 }
 
 bool MyGame::pictureChanged()
 {
-    const bool changed = !editor.paletteOpen || inputSinceDraw;
+    // Work beside the game moves its bar, in the palette too.
+    const bool changed = !editor.paletteOpen || inputSinceDraw || document.progress();
     inputSinceDraw = false;
     return changed;
 }
@@ -365,6 +378,8 @@ void MyGame::drawLevel(
 void MyGame::editWithMouse()
 {
     const std::uint64_t before = document.revision();
+    // A change made beside the game lands first, so the stroke and the player meet the level it leaves.
+    document.update();
     // A zoom moves the world under a cursor that stands still: no line joins the two.
     if (camera.zoom() != strokeZoom) {
         editor.breakLine();
@@ -376,8 +391,11 @@ void MyGame::editWithMouse()
 
 void MyGame::soundOfEdit(std::uint64_t before)
 {
-    if (document.revision() != before)
-        sounds.playUnlessPlaying(editor.strokeErases() ? SoundEffect::Erase : SoundEffect::Paint);
+    if (document.revision() == before)
+        return;
+    // A change that landed from beside the game shows, in the palette too.
+    inputSinceDraw = true;
+    sounds.playUnlessPlaying(editor.strokeErases() ? SoundEffect::Erase : SoundEffect::Paint);
 }
 
 bool MyGame::isDown(sf::Mouse::Button button) const

@@ -37,6 +37,8 @@
 class MyGame : public Game, private LevelListener, private CellPointer {
 public:
     MyGame();
+    // Lands the work beside the game first: it tells the play and the editor, which go before the document.
+    ~MyGame();
 
     void quit() override;
     void loadContent() override;
@@ -100,6 +102,7 @@ private:
     void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
+    void levelSaved() override;
 
     // The game's own controls (Controls.cpp) act through these.
     friend struct Control;

@@ -27,21 +27,15 @@ void RunBanner::draw(sf::RenderTarget& target, const BitmapText& font, const std
 {
     if (text.empty())
         return;
-    const int windowWidth = static_cast<int>(target.getDefaultView().getSize().x);
-    drawStrip(target, font, area(text, windowWidth), text, scaleFor(text, windowWidth));
-}
-
-void RunBanner::drawStrip(sf::RenderTarget& target, const BitmapText& font, const sf::IntRect& strip,
-    const std::string& text, int scale, const std::function<void(sf::RenderTarget&)>& underText)
-{
     const sf::View previous = target.getView();
     target.setView(target.getDefaultView());
+    const int windowWidth = static_cast<int>(target.getDefaultView().getSize().x);
+    const sf::IntRect strip = area(text, windowWidth);
     sf::RectangleShape shape(sf::Vector2f(static_cast<float>(strip.width), static_cast<float>(strip.height)));
     shape.setPosition(static_cast<float>(strip.left), static_cast<float>(strip.top));
     shape.setFillColor(stripColor);
     target.draw(shape);
-    if (underText)
-        underText(target);
+    const int scale = scaleFor(text, windowWidth);
     font.draw(target, text,
         sf::Vector2f(static_cast<float>(strip.left + margin * scale), static_cast<float>(strip.top + margin * scale)),
         scale, textColor);

@@ -5,7 +5,6 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
-#include <functional>
 #include <string>
 
 // The line a finished run says, shown across the top of the window in the
@@ -20,8 +19,4 @@ struct RunBanner {
     static int scaleFor(const std::string& text, int windowWidth);
     // Nothing for an empty text.
     static void draw(sf::RenderTarget& target, const BitmapText& font, const std::string& text);
-    // A dark strip (window pixels, whatever the view) with `text` in it, `margin` font pixels
-    // in from its top-left; `underText` draws between the two.
-    static void drawStrip(sf::RenderTarget& target, const BitmapText& font, const sf::IntRect& strip,
-        const std::string& text, int scale, const std::function<void(sf::RenderTarget&)>& underText = {});
 };

@@ -1,12 +1,13 @@
 // The search for a route in the real window, asked for with its key: a route
 // found is said with its time and shown as a ghost that runs from the start
-// to the flag while the player stands, again and again until an edit; a search that goes on shows a strip
-// filling as it goes, the key held down starts it once, and the key again or
-// an edit stops it; a flag out of reach is said, with how near it came.
+// to the flag while the player stands, again and again until an edit; a
+// search that goes on fills the bar of work beside the game as it goes, the
+// key held down starts it once, and the key again or an edit stops it; a
+// flag out of reach is said, with how near it came.
 
 #include "e2e/GameFixture.h"
 
-#include "game/SearchStrip.h"
+#include "game/ProgressBar.h"
 #include "level/Level.h"
 
 #include <X11/keysym.h>
@@ -22,25 +23,20 @@ namespace {
 constexpr int flagX = 14;
 constexpr int flagY = 9;
 
-// The strip's row between its top edge and its text, from the left: the
-// length of its gold (filled) part, when the strip is there at all.
-std::optional<int> stripFill(const sf::Image& shot)
+// The bar of work beside the game: the length of its filled part, when its
+// dark frame is there at all (its left end, over the sky).
+std::optional<int> barFill(const sf::Image& shot)
 {
-    const unsigned y = SearchStrip::top + 2;
-    if (shot.getSize().y <= y)
+    const unsigned frameLeft = shot.getSize().x / 4;
+    const unsigned middle = ProgressBar::top + ProgressBar::height / 2;
+    if (shot.getSize().y <= middle)
+        return std::nullopt;
+    const sf::Color frame = shot.getPixel(frameLeft, ProgressBar::top);
+    if (frame.r >= 70 || frame.g >= 70 || frame.b >= 90)
         return std::nullopt;
     int filled = 0;
-    bool strip = true;
-    for (unsigned x = 0; x < shot.getSize().x; ++x) {
-        const sf::Color c = shot.getPixel(x, y);
-        if (c == sky)
-            strip = false;
-        // The gold over the dark strip is reddish; the dark strip alone is bluish.
-        if (c.r > 120 && c.r > c.b + 50)
-            ++filled;
-    }
-    if (!strip)
-        return std::nullopt;
+    for (unsigned x = 0; x < shot.getSize().x; ++x)
+        filled += shot.getPixel(x, middle) == sf::Color(255, 214, 92);
     return filled;
 }
 
@@ -90,10 +86,10 @@ TEST_F(RouteSearchEndToEndTest, ARouteFoundIsSaidAndRunByAGhostToTheFlagWhileThe
 // The flag in a box of stone: a search that goes on until it is stopped.
 const std::vector<sf::Vector2i> flagWalledIn = {{13, 9}, {15, 9}, {13, 8}, {14, 8}, {15, 8}};
 
-TEST_F(RouteSearchEndToEndTest, TheStripFillsWhileItSearchesAndTheKeyAgainOrAnEditStopsIt)
+TEST_F(RouteSearchEndToEndTest, TheBarFillsWhileItSearchesAndTheKeyAgainOrAnEditStopsIt)
 {
     ASSERT_NO_FATAL_FAILURE(startOn(flagWalledIn));
-    EXPECT_FALSE(stripFill(capture())) << "a strip before any search";
+    EXPECT_FALSE(barFill(capture())) << "a bar before any search";
     size_t from = mark();
     // Held down long enough for the keyboard to repeat it: one search starts.
     session->pressKey(XK_F5);
@@ -101,27 +97,27 @@ TEST_F(RouteSearchEndToEndTest, TheStripFillsWhileItSearchesAndTheKeyAgainOrAnEd
     session->releaseKey(XK_F5);
     int first = 0;
     ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
-        first = stripFill(shot).value_or(0);
+        first = barFill(shot).value_or(0);
         return first > 0;
-    })) << "no strip filling";
-    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return stripFill(shot).value_or(0) > first; }))
-        << "the strip does not fill on";
+    })) << "no bar filling";
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return barFill(shot).value_or(0) > first; }))
+        << "the bar does not fill on";
     syncWithGame();
     EXPECT_EQ(countOf(session->output().substr(from), "Looking for a route to the flag\n"), 1);
     EXPECT_EQ(countOf(session->output().substr(from), "Route search stopped"), 0);
 
     session->tapKey(XK_F5);
     ASSERT_TRUE(session->waitForOutput("Route search stopped\n", from)) << session->output().substr(from);
-    EXPECT_TRUE(waitForPicture([](const sf::Image& shot) { return !stripFill(shot); })) << "the strip stays";
+    EXPECT_TRUE(waitForPicture([](const sf::Image& shot) { return !barFill(shot); })) << "the bar stays";
 
     from = mark();
     session->tapKey(XK_F5);
     ASSERT_TRUE(session->waitForOutput("Looking for a route to the flag\n", from));
-    ASSERT_TRUE(waitForPicture([](const sf::Image& shot) { return stripFill(shot).has_value(); }));
+    ASSERT_TRUE(waitForPicture([](const sf::Image& shot) { return barFill(shot).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
     ASSERT_TRUE(session->waitForOutput("Route search stopped: the level was edited\n", from))
         << session->output().substr(from);
-    EXPECT_TRUE(waitForPicture([](const sf::Image& shot) { return !stripFill(shot); })) << "the strip stays";
+    EXPECT_TRUE(waitForPicture([](const sf::Image& shot) { return !barFill(shot); })) << "the bar stays";
     EXPECT_EQ(session->output().find("Route found", from), std::string::npos);
 }
 
