@@ -20,7 +20,7 @@ endif()
 install(TARGETS quillhop RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 file(GLOB bundled_levels CONFIGURE_DEPENDS assets/*.txt)
 install(FILES assets/tiles.png assets/player.png assets/font.png ${bundled_levels} DESTINATION share/games/quillhop)
-# Each bundled level's recorded run, whose time is the level's target.
+# The recorded runs of the bundled levels: their times are the levels' targets in the level select.
 file(GLOB bundled_runs CONFIGURE_DEPENDS assets/runs/*.run)
 install(FILES ${bundled_runs} DESTINATION share/games/quillhop/runs)
 

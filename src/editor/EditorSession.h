@@ -75,6 +75,9 @@ public:
     Brush brush; // what the left button paints
     bool paletteOpen = false;
 
+    // Escape: closes the palette; with it closed, clears the selection and ends the stamp.
+    void escape();
+
 private:
     // The level changed under the cursor: a stroke held through it goes on
     // from where the cursor is, not along a line from a cell that is another one now.
@@ -87,7 +90,6 @@ private:
     // Control+arrows in the palette: a column or a row added or taken away
     // at the edge the arrow points to, or (atTopLeft) at the one opposite.
     bool resizeToward(const sf::Event::KeyEvent& key, bool atTopLeft);
-    void escape();
 
     LevelDocument& document;
     EditorTools tools;

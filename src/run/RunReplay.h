@@ -5,6 +5,7 @@
 #include "run/LevelThings.h"
 #include "run/RunInput.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,8 +59,10 @@ public:
 
     // The time of a level's recorded run, its target, in updates: the run
     // of runs/NAME.run in the folder of the level file NAME.txt (or NAME).
-    // Nothing when it has none that can be read.
+    // Nothing when it has none that can be read, or an empty one.
     static std::optional<int> targetUpdates(const std::string& levelFile);
+    // A recorded run's file: a count of updates and a word an update at most.
+    static constexpr std::uintmax_t largestRunFile = std::uintmax_t{16} << 20;
 
     static std::string text(const std::vector<RunInput>& inputs);
     // Nothing from a text that is not one.
