@@ -101,13 +101,16 @@ void EditorSession::update(const CellPointer& pointer)
     }
     // A stroke lasts until every button is up, wherever the cursor goes meanwhile.
     stroke.update(pointer.isDown(sf::Mouse::Left), pointer.isDown(sf::Mouse::Right));
-    if (!stroke.isAnyHeld()) {
+    if (!stroke.anyActs()) {
         tools.release(document, brush);
         return;
     }
-    erasing = stroke.isHeld(sf::Mouse::Right) || brush.kindRow().erases();
-    tools.update(document, brush, pointer.cell(), stroke.isHeld(sf::Mouse::Left), stroke.isHeld(sf::Mouse::Right),
+    erasing = stroke.acts(sf::Mouse::Right) || brush.kindRow().erases();
+    tools.update(document, brush, pointer.cell(), stroke.acts(sf::Mouse::Left), stroke.acts(sf::Mouse::Right),
         pointer.shift());
+    // A tap is over with its one update: the next click is a stroke of its own.
+    if (!stroke.isAnyHeld())
+        tools.release(document, brush);
 }
 
 const ToolPreview& EditorSession::preview(const CellPointer& pointer, bool grid, const CellRect& visible)
