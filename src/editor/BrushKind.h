@@ -63,6 +63,11 @@ struct BrushKind {
     // with has a row of the controls of its own, saying this; the building
     // kinds share one row.
     const char* ownControl = nullptr;
+    // The picture of our tileset it brings when its key chooses it (the
+    // flag, the signpost), until the maker picks another; 0, 0 for a kind
+    // that paints the picture chosen last.
+    int ownTileX = 0;
+    int ownTileY = 0;
     Id id = {}; // its row, which the table gives it
 
     // Every kind, the ones keys choose first, in the order of their keys.
@@ -80,6 +85,7 @@ struct BrushKind {
     constexpr bool chosenByKey() const { return key != sf::Keyboard::Unknown; }
     // A kind to build with, which keys choose: a place of the run has a row of the controls of its own.
     constexpr bool buildsWith() const { return chosenByKey() && !ownControl; }
+    constexpr bool hasOwnPicture() const { return ownTileX != 0 || ownTileY != 0; }
     bool erases() const { return !pictured; }
     // Whether it paints over the cell at all.
     bool paintsOver(const LevelBlock& cell) const { return covered(covers, cell); }
@@ -124,9 +130,9 @@ inline constexpr auto kindTable = numbered({
     {"eraser", Key::Num4, Key::Numpad4, "4", "Empty", false, false, false, Covers::Anything, "Erased at: ", false},
     // Places of the run: a run ends at a goal, and the player starts at the first start cell.
     {"goal", Key::Num5, Key::Numpad5, "5", CellNames::goal, false, false, true, Covers::AllButPlatforms,
-        "Goal added at: ", false, "the brush: goal, a flag that ends the run (with the palette's picture)"},
+        "Goal added at: ", false, "the brush: goal, a flag that ends the run (the flag's picture, or one picked for it)", 5, 2},
     {"start", Key::Num6, Key::Numpad6, "6", CellNames::start, false, false, true, Covers::AllButPlatforms,
-        "Start added at: ", false, "the brush: start, where the player starts (the first one, row by row)"},
+        "Start added at: ", false, "the brush: start, where the player starts (the first one, row by row; the signpost's picture, or one picked for it)", 3, 4},
     // The right button's: it takes away what stops the player and leaves pictures alone.
     {"clear", Key::Unknown, Key::Unknown, "", "Empty", false, false, false, Covers::SolidOrPlatform,
         "Block deleted at: ", false},

@@ -46,8 +46,11 @@ void EditorSession::toggleTool(EditorTools::LeftTool tool)
 void EditorSession::chooseKind(sf::Keyboard::Key key)
 {
     if (const auto kind = Brush::kindForKey(key))
-        brush.kind = *kind;
+        kindPictures.choose(brush, *kind);
+    // A kind is chosen to paint with: the next drag paints, whatever tool went before but the bucket.
     tools.endStamp();
+    if (tools.leftTool() == EditorTools::LeftTool::Select)
+        tools.setLeftTool(EditorTools::LeftTool::Brush);
 }
 
 bool EditorSession::resizeToward(const sf::Event::KeyEvent& key, bool atTopLeft)
@@ -85,7 +88,7 @@ void EditorSession::pickAt(sf::Vector2i cell)
     const Level& level = document.level();
     if (cell.x < 0 || cell.y < 0 || cell.x >= level.width || cell.y >= level.height)
         return;
-    brush.pickFrom(level.getBlock(cell.x, cell.y));
+    kindPictures.pick(brush, level.getBlock(cell.x, cell.y));
     tools.endStamp();
     document.say("Picked " + brush.description() + " at: " + CellText::cell(cell));
 }

@@ -4,6 +4,7 @@
 #include "editor/CellPointer.h"
 #include "framework/DesktopClipboard.h"
 #include "editor/EditorTools.h"
+#include "editor/KindPictures.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
 #include "editor/MouseStroke.h"
@@ -82,7 +83,7 @@ private:
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
     void toggleTool(EditorTools::LeftTool tool);
-    // A kind's key: another brush, which ends a stamp.
+    // A kind's key: another brush, with its picture, which ends a stamp and the selection tool.
     void chooseKind(sf::Keyboard::Key key);
     // Control+arrows in the palette: a column or a row added or taken away
     // at the edge the arrow points to, or (atTopLeft) at the one opposite.
@@ -90,6 +91,7 @@ private:
     void escape();
 
     LevelDocument& document;
+    KindPictures kindPictures; // the picture each kind goes back to
     EditorTools tools;
     MouseStroke stroke; // the buttons the tools act on
     RegionCommands copyAndPaste;

@@ -81,11 +81,11 @@ TEST_F(MyGameRegionsTest, ECopiesThroughTheClipboardAndControlVStampsWhatItHolds
     EXPECT_EQ(drag({10, 8}, {10, 8}), "Pasted 2 x 1 cells at 10,8\n");
     EXPECT_EQ(game.level.getBlock(11, 8).name, "Dirt");
 
-    // A kind's key is another brush: the stamp ends, and the selection tool is back.
+    // A kind's key is another brush to paint with: the stamp ends, and so does the selection tool under it.
     handle(keyPress(sf::Keyboard::Num2));
-    EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Select);
-    EXPECT_EQ(handle(keyPress(sf::Keyboard::E)), "");
     EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Brush);
+    EXPECT_EQ(handle(keyPress(sf::Keyboard::E)), "");
+    EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Select);
 }
 
 } // namespace
