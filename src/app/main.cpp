@@ -6,9 +6,7 @@
 #include "framework/XdgFolder.h"
 #include "game/MyGame.h"
 #include "game/UserLevel.h"
-#include "game/WindowSize.h"
 
-#include <SFML/Window/VideoMode.hpp>
 
 #include <iostream>
 #include <malloc.h>
@@ -64,9 +62,8 @@ int main(int argc, char** argv)
     RecoveryPrompt recovery(command.kept);
     game.levelRead = [&game, &recovery] { recovery.levelRead(game); };
     game.updated = [&recovery] { recovery.update(); };
-    const std::string title = "Quillhop";
     StopSignals::install();
-    game.run(sf::VideoMode(WindowSize::width, WindowSize::height, 32), title);
+    game.run(game.windowMode(), game.windowTitle());
     recovery.finish();
     StopSignals::endAsAsked();
     return 0;

@@ -32,6 +32,14 @@ void Camera::setLevelSize(sf::Vector2i pixels)
     scrollPixels = clamped(scrollPixels);
 }
 
+void Camera::setWindowSize(sf::Vector2i pixels)
+{
+    if (pixels == windowSize)
+        return;
+    windowSize = pixels;
+    scrollPixels = clamped(scrollPixels);
+}
+
 bool Camera::inUse() const
 {
     return moved || levelSize.x > windowSize.x || levelSize.y > windowSize.y;

@@ -22,6 +22,10 @@ public:
 
     // The level's size in world pixels; the view is moved back inside it.
     void setLevelSize(sf::Vector2i pixels);
+    // The window's (the level's part of it) size in pixels: a larger one
+    // shows more of the level at the same zoom. The view keeps its top-left
+    // corner where the level allows.
+    void setWindowSize(sf::Vector2i pixels);
 
     // Whether the world is to be drawn through view(): for a level larger
     // than the window, or once the user has panned or zoomed. Otherwise the

@@ -51,6 +51,11 @@ const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
         {{"middle mouse button dragged", "pan the view"}},
         {{"mouse wheel", "zoom around the cursor (2, 1, 1/2, 1/4)"}},
         {{"Left, Right, Down or Space after a pan or zoom", "the view follows the player again"}},
+        {{"F11", "full screen on or off", "", {{Key::F11}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.toggleFullScreen();
+                return true;
+            }},
     };
     static const std::vector<GameAction> saving = {
         {{"Control+S", "save the level", "", {{Key::S}, Held::Yes}},

@@ -45,14 +45,16 @@ bool LevelPicture::draw(sf::RenderTarget& window, const Camera& camera, const Le
     redrew = false;
     if (camera.zoom() >= 1 || unavailable)
         return false;
-    if (!picture) {
-        const sf::Vector2i size = PictureArea::around({0, 0}, camera.windowPixels(), margin).size;
+    // Made at the first zoomed-out frame, and again for a window of another size.
+    const sf::Vector2i size = PictureArea::around({0, 0}, camera.windowPixels(), margin).size;
+    if (!picture || picture->getSize() != sf::Vector2u(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y))) {
         picture = std::make_unique<sf::RenderTexture>();
         if (!picture->create(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y))) {
             picture.reset();
             unavailable = true;
             return false;
         }
+        zoom = 0; // nothing drawn in it yet
     }
     if (!tiles.update(tileset, shrinkFactor(camera.zoom())))
         return false;

@@ -2,12 +2,15 @@
 
 #include "framework/ArrowKeys.h"
 #include "framework/Input.h"
+#include "framework/PixelView.h"
 #include "game/Controls.h"
 #include "game/GameIcon.h"
 #include "game/RunBanner.h"
+#include "game/WindowTitle.h"
 
 #include <SFML/Graphics/View.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -86,7 +89,63 @@ void MyGame::startSound(bool muted)
 
 void MyGame::quit()
 {
+    // The size the window opens at next time; only once it has been resized,
+    // so a game never resized keeps the file it had.
+    if (window.isOpen() && !files.settings().empty()) {
+        Settings kept = settings;
+        if (restoredSize() != openedSize || kept.windowSize)
+            kept.windowSize = restoredSize();
+        kept.maximized = isMaximized();
+        if (kept.text() != settings.text() && kept.write(files.settings()))
+            settings = kept;
+    }
     Game::quit();
+}
+
+void MyGame::readSettings()
+{
+    if (settingsRead)
+        return;
+    settingsRead = true;
+    if (!files.settings().empty())
+        settings = Settings::read(files.settings());
+}
+
+sf::VideoMode MyGame::windowMode()
+{
+    readSettings();
+    sf::Vector2u size(WindowSize::width, WindowSize::height);
+    if (settings.windowSize) {
+        const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
+        size = sf::Vector2u(std::min(settings.windowSize->x, screen.width), std::min(settings.windowSize->y, screen.height));
+    }
+    return sf::VideoMode(size.x, size.y, 32);
+}
+
+std::string MyGame::windowTitle() const
+{
+    return WindowTitle::of(files.level(), files.isTheBundledLevel(), edited, document.isModified());
+}
+
+void MyGame::showTitle()
+{
+    edited = edited || document.isModified();
+    const std::string title = windowTitle();
+    if (title == shownTitle || !window.isOpen())
+        return;
+    window.setTitle(sf::String::fromUtf8(title.begin(), title.end()));
+    shownTitle = title;
+}
+
+sf::Vector2u MyGame::windowSize() const
+{
+    return window.isOpen() ? window.getSize() : sf::Vector2u(WindowSize::width, WindowSize::height);
+}
+
+void MyGame::followWindowSize()
+{
+    const sf::Vector2u size = windowSize();
+    camera.setWindowSize(sf::Vector2i(static_cast<int>(size.x), static_cast<int>(size.y)));
 }
 
 void MyGame::loadContent()
@@ -103,10 +162,13 @@ void MyGame::loadContent()
     tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
     font.load(files.picture(fontFileName));
-    if (!files.settings().empty())
-        settings = Settings::read(files.settings());
+    readSettings();
+    openedSize = windowSize();
+    if (settings.maximized)
+        maximizeWindow();
     if (levelRead)
         levelRead();
+    showTitle();
 }
 
 void MyGame::showStartNote(std::string note)
@@ -196,8 +258,10 @@ void MyGame::update()
     // The note going is a change of the picture, in the palette too.
     if (startNoteUpdates > 0 && --startNoteUpdates == 0)
         inputSinceDraw = true;
+    followWindowSize();
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
+    showTitle();
     // The palette stops the game: no movement, no sliding tile.
     if (editor.paletteOpen)
         return;
@@ -212,10 +276,10 @@ void MyGame::draw()
 {
     Game::draw();
     window.clear(skyColor);
-    // A level that fits the window is drawn through the untouched default view: window pixels are world pixels.
+    // A level that fits the window is drawn through a view of the window's
+    // own pixels (at its first size, the default view): window pixels are world pixels.
     const bool throughCamera = camera.inUse();
-    if (throughCamera)
-        window.setView(camera.view());
+    window.setView(throughCamera ? camera.view() : PixelView::of(window));
     const sf::Color outside = camera.hasMoved() ? outsideColor : skyColor;
     const sf::Vector2f extent(static_cast<float>(static_cast<std::int64_t>(level.width) * Level::tileSize),
         static_cast<float>(static_cast<std::int64_t>(level.height) * Level::tileSize));
@@ -236,7 +300,7 @@ void MyGame::draw()
         play.run().ghost().draw(window);
     player.draw(&window);
     if (throughCamera)
-        window.setView(window.getDefaultView());
+        window.setView(PixelView::of(window));
 
     sf::Sprite slidingTile(tileset, slidingTileRect);
     slidingTile.setPosition(scrollX, 0);

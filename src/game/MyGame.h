@@ -24,6 +24,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/VideoMode.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,7 @@ class MyGame : public Game, private LevelListener, private CellPointer {
 public:
     MyGame();
 
+    // Remembers the window's size for the next start, then quits.
     void quit() override;
     void loadContent() override;
     void initialize() override;
@@ -54,6 +56,13 @@ public:
     // shrunk to the zoom.
     void drawLevel(
         sf::RenderTarget& target, const sf::Texture& tileset, int tileSize, sf::Vector2f offset, float scale);
+
+    // What the window's title says now (WindowTitle).
+    std::string windowTitle() const;
+
+    // The window to open: the size kept from the last run that resized it
+    // (no larger than the screen), else 640 x 480. Reads the settings.
+    sf::VideoMode windowMode();
 
     // Keeps the best runs in files of this folder, from one start to the next.
     void keepRecordsIn(const std::string& folder);
@@ -103,6 +112,14 @@ private:
     // The game's own controls (Controls.cpp) act through these.
     friend struct Control;
     void toggleGrid();
+    // Reads the settings file, once: the window's size is wanted before the window is made.
+    void readSettings();
+    // The window's size now (640 x 480 while there is no window), for the
+    // view and the layout: the size can change at any event, focused or not.
+    sf::Vector2u windowSize() const;
+    void followWindowSize();
+    // Gives the window the title the level calls for, when it calls for another.
+    void showTitle();
     // An arrow in the palette moves the view by a cell; false with the palette closed.
     bool panView(const sf::Event::KeyEvent& key);
     void save();
@@ -126,6 +143,10 @@ private:
     LevelPicture zoomedOutPicture; // the tiles at zooms below 1, drawn once and copied
     EditorOverlay overlay;  // the grid and the outline of what a click changes
     Settings settings;
+    bool settingsRead = false;
+    bool edited = false;     // the level changed since the start, saved or not
+    std::string shownTitle;  // the window's title as last set
+    sf::Vector2u openedSize; // the window's size as opened, to tell whether it has been resized
     float strokeZoom = 1;   // the zoom the editor's stroke was last handed cells at
     std::optional<sf::Vector2i> middlePress; // where a middle click began, until it moves
 

@@ -1,5 +1,6 @@
 #include "game/Palette.h"
 
+#include "framework/PixelView.h"
 #include "game/Controls.h"
 #include "level/Level.h"
 
@@ -82,7 +83,7 @@ void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const B
     int levelWidth, int levelHeight, const std::vector<std::string>& switchedOn) const
 {
     const sf::View previous = target.getView();
-    target.setView(target.getDefaultView());
+    target.setView(PixelView::of(target));
 
     std::vector<const Control*> legend;
     for (const Control& control : Control::all())

@@ -217,6 +217,50 @@ TEST(CameraTest, ZoomingKeepsTheWorldPointUnderTheCursor)
     }
 }
 
+// A larger window shows more of the level at the same zoom: the view keeps
+// its top-left corner where the level allows, a level the window holds whole
+// needs no view of its own, and the dead zone is the new window's middle third.
+TEST(CameraTest, AWindowOfAnotherSizeShowsMoreOrLessOfTheLevelAtTheSameZoom)
+{
+    struct Case {
+        const char* what;
+        sf::Vector2i level;
+        sf::Vector2i scroll; // at 640 x 480, zoom 1
+        sf::Vector2i window;
+        sf::Vector2i scrollAfter;
+        bool inUse;
+    };
+    const std::vector<Case> cases = {
+        {"larger, the corner kept", largeLevel, {1000, 200}, {1280, 720}, {1000, 200}, true},
+        {"larger, the right edge reached", largeLevel, {3000, 400}, {1280, 720}, {2560, 240}, true},
+        {"larger than the whole level", largeLevel, {3000, 400}, {3840, 960}, {0, 0}, false},
+        {"larger still: the level at its corner", largeLevel, {3000, 400}, {4000, 1200}, {0, 0}, false},
+        {"smaller", largeLevel, {3000, 400}, {320, 240}, {3000, 400}, true},
+        {"a level of the first window, in a larger one", {640, 480}, {0, 0}, {1280, 720}, {0, 0}, false},
+        {"a level of the first window, in a smaller one", {640, 480}, {0, 0}, {320, 240}, {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera camera = cameraAt(c.level, 1, c.scroll);
+        camera.setWindowSize(c.window);
+        EXPECT_EQ(camera.windowPixels(), c.window);
+        EXPECT_EQ(camera.scroll(), c.scrollAfter);
+        // Never panned or zoomed: a view of its own only for a level larger than the window.
+        Camera still;
+        still.setLevelSize(c.level);
+        still.setWindowSize(c.window);
+        EXPECT_EQ(still.inUse(), c.inUse);
+    }
+    // Following in a window of 1280 x 720: the dead zone is its middle third.
+    Camera camera;
+    camera.setLevelSize(largeLevel);
+    camera.setWindowSize({1280, 720});
+    camera.follow({900, 300});
+    EXPECT_EQ(camera.scroll(), sf::Vector2i(46, 0));
+    camera.follow({1000, 600});
+    EXPECT_EQ(camera.scroll(), sf::Vector2i(146, 120));
+}
+
 TEST(CameraTest, ZoomSteps)
 {
     Camera camera;
