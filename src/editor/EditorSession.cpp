@@ -1,6 +1,7 @@
 #include "editor/EditorSession.h"
 
 #include "editor/CellText.h"
+#include "editor/StampTool.h"
 #include "framework/ArrowKeys.h"
 
 #include <string>
@@ -26,7 +27,7 @@ EditorSession::~EditorSession()
 
 void EditorSession::handleEvent(const sf::Event& event)
 {
-    if (!paletteOpen)
+    if (!paletteStopsEditing())
         stroke.handleEvent(event);
 }
 
@@ -83,6 +84,28 @@ void EditorSession::choosePicture(sf::Vector2i tile)
     brush.tileY = tile.y;
 }
 
+void EditorSession::chooseTiles(const sf::IntRect& tiles)
+{
+    if (tiles.width <= 1 && tiles.height <= 1) {
+        choosePicture({tiles.left, tiles.top});
+        return;
+    }
+    Brush cell = brush;
+    if (!cell.kindRow().pictured)
+        cell.kind = Brush::Kind::Block;
+    std::vector<LevelBlock> cells;
+    cells.reserve(static_cast<std::size_t>(tiles.width) * static_cast<std::size_t>(tiles.height));
+    for (int y = 0; y < tiles.height; ++y)
+        for (int x = 0; x < tiles.width; ++x) {
+            cell.tileX = tiles.left + x;
+            cell.tileY = tiles.top + y;
+            cells.push_back(cell.block());
+        }
+    const sf::Vector2i size(tiles.width, tiles.height);
+    document.say(StampTool::readyLine(size));
+    tools.startStamp(std::make_shared<const CellClip>(size.x, size.y, std::move(cells)));
+}
+
 void EditorSession::pickAt(sf::Vector2i cell)
 {
     const Level& level = document.level();
@@ -97,8 +120,8 @@ void EditorSession::update(const CellPointer& pointer)
 {
     if (std::shared_ptr<const CellClip> cells = copyAndPaste.update())
         tools.startStamp(std::move(cells));
-    // The palette stops the editing with the rest of the game.
-    if (paletteOpen) {
+    // The palette over the level stops the editing with the rest of the game.
+    if (paletteStopsEditing()) {
         tools.release(document, brush);
         return;
     }
@@ -121,7 +144,7 @@ const ToolPreview& EditorSession::preview(const CellPointer& pointer, bool grid,
     static const ToolPreview none;
     // Holds no stamp's cells beyond the frame that shows them.
     livePreview = {};
-    if (paletteOpen)
+    if (paletteStopsEditing())
         return none;
     const bool shift = pointer.shift();
     if (!grid && !tools.outlinesAlways(shift))

@@ -13,6 +13,7 @@
 #include "framework/Action.h"
 #include "level/CellRect.h"
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
 
@@ -39,7 +40,7 @@ public:
 
     // A window's event: a press of the left or right button, and the focus
     // arriving, decide which buttons a stroke may act on. While the palette
-    // is open a click is the palette's, no press of the editor's.
+    // covers the level a click is the palette's, no press of the editor's.
     void handleEvent(const sf::Event& event);
     // A key press the editor's actions take; false for any other.
     bool handleKey(const sf::Event::KeyEvent& key);
@@ -52,6 +53,10 @@ public:
     static const std::vector<Action<EditorSession>>& actions(ActionGroup group);
     // A picture chosen in the palette becomes the brush's; it ends a stamp.
     void choosePicture(sf::Vector2i tile);
+    // Tiles chosen in the palette by a drag over them: one is the brush's
+    // picture; several become a stamp, a cell a tile, each the brush's kind
+    // (a block for a kind without a picture) with its tile, as a paste's are.
+    void chooseTiles(const sf::IntRect& tiles);
     // A middle click on a cell of the level: its picture and kind become the brush.
     void pickAt(sf::Vector2i cell);
     // One update of the game: a paste whose cells have come becomes the
@@ -75,6 +80,11 @@ public:
 
     Brush brush; // what the left button paints
     bool paletteOpen = false;
+    // The palette opens beside the level rather than over it: the level
+    // stays live, and the mouse edits it there as with the palette closed.
+    bool paletteDocked = false;
+    // Whether the open palette covers the level and stops the editing with the rest of the game.
+    bool paletteStopsEditing() const { return paletteOpen && !paletteDocked; }
 
 private:
     // The level changed under the cursor: a stroke held through it goes on

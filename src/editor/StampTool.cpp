@@ -71,3 +71,8 @@ void StampTool::putDown(ToolContext& context, sf::Vector2i at)
         line += ", " + CellText::size(inside.size) + " of them inside the level";
     context.document.say(line);
 }
+
+std::string StampTool::readyLine(sf::Vector2i size)
+{
+    return "Stamp of " + CellText::size(size) + ": a left click puts them down, Escape ends it";
+}

@@ -1,5 +1,6 @@
 #include "game/LevelPicture.h"
 
+#include "framework/PixelView.h"
 #include "game/CellSpan.h"
 #include "game/TileRenderer.h"
 
@@ -43,7 +44,7 @@ bool LevelPicture::draw(sf::RenderTarget& window, const Camera& camera, const Le
     const sf::Texture& tileset, sf::Color sky, sf::Color outside, const DrawTiles& drawTiles)
 {
     redrew = false;
-    if (camera.zoom() >= 1 || unavailable)
+    if (camera.zoom() >= 1 || camera.zoom() < smallestZoom || unavailable)
         return false;
     // Made at the first zoomed-out frame, and again for a window of another size.
     const sf::Vector2i size = PictureArea::around({0, 0}, camera.windowPixels(), margin).size;
@@ -63,9 +64,10 @@ bool LevelPicture::draw(sf::RenderTarget& window, const Camera& camera, const Le
         redrew = true;
     }
 
-    // Copied pixel for pixel, background included, through a view of window pixels.
+    // Copied pixel for pixel, background included, through a view of window
+    // pixels (the level's part of the window starts at its corner).
     const sf::View worldView = window.getView();
-    window.setView(sf::View(pixelRect({0, 0}, camera.windowPixels())));
+    window.setView(PixelView::of(window));
     sf::Sprite copy(picture->getTexture());
     const sf::Vector2i at = area.origin - camera.scroll();
     copy.setPosition(static_cast<float>(at.x), static_cast<float>(at.y));

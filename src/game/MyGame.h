@@ -12,10 +12,13 @@
 #include "game/EditorOverlay.h"
 #include "game/GameFiles.h"
 #include "game/LevelPicture.h"
+#include "game/OverviewPicture.h"
 #include "game/Palette.h"
+#include "game/PanelGestures.h"
 #include "game/Settings.h"
 #include "game/StatusLine.h"
 #include "game/TileRenderer.h"
+#include "game/WindowLayout.h"
 #include "level/Level.h"
 #include "objects/Player.h"
 #include "run/LevelRun.h"
@@ -36,6 +39,9 @@
 // and wires the window's input to both.
 class MyGame : public Game, private LevelListener, private CellPointer {
 public:
+    // The sky the level is drawn on.
+    static const sf::Color sky;
+
     MyGame();
 
     // Remembers the window's size for the next start, then quits.
@@ -90,10 +96,13 @@ public:
     // A note the status line shows for the first seconds of the run.
     void showStartNote(std::string note);
 
+    // Where the window's parts are now: the level's view, the docked palette, the overview.
+    WindowLayout layout() const;
     // The palette's layout in the window, and what the status line says now.
     Palette palette() const;
     StatusLine statusLine() const;
     bool showsGrid() const { return settings.showGrid; }
+    bool showsOverview() const { return settings.showOverview; }
     // Whether the last zoomed-out frame drew the kept picture anew.
     bool lastFrameRedrewPicture() const { return zoomedOutPicture.lastDrawRedrew(); }
 
@@ -112,6 +121,9 @@ private:
     // The game's own controls (Controls.cpp) act through these.
     friend struct Control;
     void toggleGrid();
+    void toggleOverview();
+    // The whole level in the window, at the largest zoom it fits at.
+    void fitLevel();
     // Reads the settings file, once: the window's size is wanted before the window is made.
     void readSettings();
     // The window's size now (640 x 480 while there is no window), for the
@@ -136,12 +148,17 @@ private:
     // The sound of an edit made since the level's revision `before`.
     void soundOfEdit(std::uint64_t before);
     void moveCamera();
+    // The level at a zoom below 1/4, from the overview's picture.
+    void drawFarLevel();
 
     SoundEffects sounds;
     PlaySession play{player, level, sounds}; // the player's movement, its run and its sounds
     TileRenderer tiles;
-    LevelPicture zoomedOutPicture; // the tiles at zooms below 1, drawn once and copied
+    LevelPicture zoomedOutPicture; // the tiles at zooms 1/2 and 1/4, drawn once and copied
+    OverviewPicture overviewPicture{sky}; // the level a pixel or less a cell, for the overview and far out
+    bool ourTileset = false; // the tileset is our own, whose pictures have names
     EditorOverlay overlay;  // the grid and the outline of what a click changes
+    PanelGestures panels;   // the mouse on the palette and the overview
     Settings settings;
     bool settingsRead = false;
     bool edited = false;     // the level changed since the start, saved or not

@@ -60,6 +60,10 @@ Settings Settings::read(const std::string& fileName)
             settings.maximized = true;
         else if (line == "maximized=off")
             settings.maximized = false;
+        else if (line == "overview=on")
+            settings.showOverview = true;
+        else if (line == "overview=off")
+            settings.showOverview = false;
     }
     return settings;
 }
@@ -71,6 +75,8 @@ std::string Settings::text() const
         text += windowKey + std::to_string(windowSize->x) + "x" + std::to_string(windowSize->y) + "\n";
     if (maximized)
         text += "maximized=on\n";
+    if (showOverview)
+        text += "overview=on\n";
     return text;
 }
 

@@ -20,6 +20,7 @@ struct Settings {
     // once there is one, so a game never resized writes what it always did.
     std::optional<sf::Vector2u> windowSize;
     bool maximized = false; // the window was maximised when the game ended
+    bool showOverview = false; // the overview of the whole level
 
     static Settings read(const std::string& fileName);
     // Crash-safe, making the folder first; false (and lines saying so and why) when it can't.

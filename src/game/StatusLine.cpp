@@ -30,6 +30,8 @@ std::string StatusLine::text() const
         add("brush: " + brush.description());
     if (!tool.empty())
         add("tool: " + tool);
+    if (cell)
+        add("cell " + std::to_string(cell->x) + "," + std::to_string(cell->y));
     if (zoom != 1)
         add("zoom " + zoomText(zoom));
     if (muted)
