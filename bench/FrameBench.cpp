@@ -1,14 +1,17 @@
 // The work of one frame on the default level: one player update with Right
 // held, and one whole MyGame::update + draw (presented into its window on the
 // X server, which under Xvfb is off-screen memory); the same frame on a
-// 4096 x 4096 level with the camera following the player at zoom 1 and 1/4,
-// and the camera's own update. Needs an X display.
+// 4096 x 4096 level with the camera following the player at zoom 1 and 1/4;
+// a wide window's frame with the palette docked and the overview shown
+// against one without; and the camera's own update. Needs an X display.
 
 #include "BenchSupport.h"
 #include "FrameGame.h"
 #include "doubles/FakeInput.h"
 #include "game/Camera.h"
+#include "game/GameFiles.h"
 #include "game/LevelPicture.h"
+#include "game/Palette.h"
 #include "game/MyGame.h"
 #include "objects/Player.h"
 
@@ -271,6 +274,70 @@ void BM_GameDrawZoomedOutRedrawingThePicture(benchmark::State& state)
     backToTheDefaultLevel(game);
 }
 
+// A frame of a wide window (1280 x 720) on the 120 x 30 level, the player
+// running right, with the palette docked beside the live level (the cursor
+// over one of its tiles, so it names it too) and the overview shown, against
+// the same window without them, in one run: turns of 30 frames each, as the
+// sound's figures are taken, so the noise of a shared machine falls on both.
+void BM_GameFrameDockedPaletteAndOverviewAgainstNeither(benchmark::State& state)
+{
+    FakeInput input;
+    input.press(sf::Keyboard::Right);
+    static std::unique_ptr<FrameGame> wide;
+    if (!wide) {
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(sourceDir() + "/assets");
+        wide = std::make_unique<FrameGame>();
+        wide->files = GameFiles::forLevel("Meadow.txt", "");
+        wide->open({1280, 720});
+        std::filesystem::current_path(previous);
+    }
+    FrameGame& game = *wide;
+    if (game.level.width == 0) {
+        state.SkipWithError("could not load assets/Meadow.txt (set QUILLHOP_SOURCE_DIR)");
+        return;
+    }
+    // Over the docked palette's tile (1, 0), from where the dock is at this width.
+    const Palette docked = Palette::docked(sf::IntRect(1280 - Palette::dockedWidth(game.tileset.getSize()), 0,
+        Palette::dockedWidth(game.tileset.getSize()), 720), game.tileset.getSize());
+    const sf::FloatRect tile = docked.tileArea(1, 0);
+    input.moveMouse(sf::Vector2i(static_cast<int>(tile.left) + 8, static_cast<int>(tile.top) + 8));
+    game.restart();
+    constexpr int framesPerTurn = 30;
+    using Clock = std::chrono::steady_clock;
+    std::array<Clock::duration, 2> spent{}; // neither, both
+    std::array<std::int64_t, 2> frames{};
+    int updates = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        game.drainEvents();
+        game.update();
+        game.draw();
+        spent[shown ? 1 : 0] += Clock::now() - start;
+        ++frames[shown ? 1 : 0];
+        if (++updates % framesPerTurn == 0) {
+            game.handleEvent(keyPress(sf::Keyboard::Tab));
+            game.handleEvent(keyPress(sf::Keyboard::O));
+            shown = !shown;
+        }
+        if (updates == updatesPerRun) {
+            game.restart();
+            updates = 0;
+        }
+    }
+    if (shown) {
+        game.handleEvent(keyPress(sf::Keyboard::Tab));
+        game.handleEvent(keyPress(sf::Keyboard::O));
+    }
+    const auto micros = [&](std::size_t both) {
+        return frames[both] ? std::chrono::duration<double, std::micro>(spent[both]).count() / static_cast<double>(frames[both]) : 0;
+    };
+    state.counters["neither_us"] = micros(0);
+    state.counters["both_us"] = micros(1);
+    state.counters["both_per_neither"] = micros(0) > 0 ? micros(1) / micros(0) : 0;
+}
+
 // The camera's part of an update: the level's size and one step of following
 // a player who runs right through the largest level.
 void BM_CameraUpdate(benchmark::State& state)
@@ -303,6 +370,11 @@ BENCHMARK(BM_GameUpdateAndDrawLargest)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_GameDrawZoomedOutRedrawingThePicture)
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameFrameDockedPaletteAndOverviewAgainstNeither)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(4)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CameraUpdate)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
