@@ -44,9 +44,16 @@ Palette Palette::docked(const sf::IntRect& dock, sf::Vector2u tilesetSize)
     palette.tileCount = sf::Vector2i(
         static_cast<int>(tilesetSize.x) / Level::tileSize, static_cast<int>(tilesetSize.y) / Level::tileSize);
     const float pixelsX = static_cast<float>(palette.tileCount.x * Level::tileSize);
+    const float pixelsY = static_cast<float>(palette.tileCount.y * Level::tileSize);
+    // The list below the tiles: its rows, the tile's name after a blank one, above the status line.
+    const float listHeight = static_cast<float>((legendRow + legendRows() + 2) * lineHeight);
     const float roomX = static_cast<float>(dock.width - 2 * margin);
-    if (pixelsX > roomX && pixelsX > 0)
-        palette.tileScale = roomX / pixelsX;
+    const float roomY = static_cast<float>(dock.height - 2 * margin - statusRoom) - listHeight;
+    if (pixelsX > 0 && pixelsY > 0) {
+        const float fit = std::min(roomX / pixelsX, roomY / pixelsY);
+        if (fit < 1)
+            palette.tileScale = std::max(fit, 0.25f);
+    }
     palette.tilesOrigin = sf::Vector2f(static_cast<float>(dock.left + margin), static_cast<float>(dock.top + margin));
     return palette;
 }
@@ -98,6 +105,14 @@ sf::FloatRect Palette::tileArea(int tileX, int tileY) const
     const float tilePixels = static_cast<float>(Level::tileSize) * tileScale;
     return sf::FloatRect(tilesOrigin.x + static_cast<float>(tileX) * tilePixels,
         tilesOrigin.y + static_cast<float>(tileY) * tilePixels, tilePixels, tilePixels);
+}
+
+int Palette::legendRows()
+{
+    int rows = 0;
+    for (const Control& control : Control::all())
+        rows += control.paletteLabel.empty() ? 0 : 1;
+    return rows;
 }
 
 sf::Vector2f Palette::lineOrigin(int row) const

@@ -30,7 +30,8 @@ constexpr int buildingKinds()
 // and the kinds of brush and the level's size are listed beside it. Docked
 // beside the level, the tileset is shown at its own size (smaller only when
 // it is wider than the dock's room) with the list and the name of the tile
-// under the cursor below it.
+// under the cursor below it, the tiles shrunk (to a quarter at the most)
+// where the window is too low for all of it.
 class Palette {
 public:
     static constexpr int margin = 16;       // window pixels around the panel's parts
@@ -88,6 +89,8 @@ public:
 
 private:
     Palette() = default;
+    // The lines of the tools' legend, from the controls' table.
+    static int legendRows();
 
     float tileScale = 1;
     sf::Vector2f tilesOrigin;
