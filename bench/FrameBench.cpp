@@ -1,13 +1,18 @@
 // The work of one frame on the default level: one player update with Right
 // held, and one whole MyGame::update + draw (presented into its window on the
 // X server, which under Xvfb is off-screen memory); the same frame on a
-// 4096 x 4096 level with the camera following the player at zoom 1 and 1/4;
-// a wide window's frame with the palette docked and the overview shown
-// against one without; and the camera's own update. Needs an X display.
+// 4096 x 4096 level with the camera following the player at zoom 1 and 1/4,
+// with 10,000 walkers on it against none; a wide window's frame with the
+// palette docked and the overview shown against one without; and the
+// camera's own update. Needs an X display.
 
 #include "BenchSupport.h"
 #include "FrameGame.h"
 #include "doubles/FakeInput.h"
+#include "editor/Brush.h"
+#include "editor/BrushKind.h"
+#include "editor/CellRegion.h"
+#include "editor/Paint.h"
 #include "game/Camera.h"
 #include "game/GameFiles.h"
 #include "game/LevelPicture.h"
@@ -246,6 +251,68 @@ void BM_GameUpdateAndDrawLargest(benchmark::State& state)
     backToTheDefaultLevel(game);
 }
 
+// The same frame on the 4096 x 4096 level with 10,000 walkers spread over it
+// (none in the player's lane) against the level without them, in one run:
+// blocks of frames take turns, the walkers painted in by the document and
+// taken out again by its undo between them, so the noise of a shared machine
+// falls on both. Only the walkers near the player move, and only those in
+// the view are drawn: the walkers must cost little however many the level has.
+void BM_GameFrameWalkersAgainstNone(benchmark::State& state)
+{
+    if (!frameGame || frameGame->level.width == 0) {
+        state.SkipWithError("the default frame's game did not start");
+        return;
+    }
+    constexpr int walkers = 10000;
+    constexpr int framesPerTurn = 30;
+    FakeInput input;
+    input.press(sf::Keyboard::Right);
+    FrameGame& game = *frameGame;
+    const sf::Vector2f start = onTheLargestLevel(game, static_cast<int>(state.range(0)));
+    // Spread by a hash of their number, off the lane.
+    CellRegion spread(CellRect{{0, 0}, {largestSide, largestSide}});
+    for (std::uint32_t i = 0; spread.count() < walkers; ++i) {
+        const std::uint32_t hashed = i * 2654435761u;
+        const sf::Vector2i cell(static_cast<int>(hashed % largestSide), static_cast<int>((hashed / largestSide) % largestSide));
+        if (cell.y < laneFloorRow - 2 || cell.y > laneFloorRow)
+            spread.add(cell);
+    }
+    Brush walker;
+    walker.kind = BrushKind::named("walker");
+    const CellClip clip = walker.clip();
+    game.document.paint(Paint::over(clip, walker.kindRow().covers, spread));
+    using Clock = std::chrono::steady_clock;
+    std::array<Clock::duration, 2> spent{}; // without, with
+    std::array<std::int64_t, 2> frames{};
+    bool with = true;
+    int updates = 0;
+    for (auto _ : state) {
+        const Clock::time_point began = Clock::now();
+        game.drainEvents();
+        game.update();
+        game.draw();
+        spent[with ? 1 : 0] += Clock::now() - began;
+        ++frames[with ? 1 : 0];
+        if (++updates % framesPerTurn == 0) {
+            if (with)
+                game.document.undo();
+            else
+                game.document.redo();
+            with = !with;
+            game.restart(start);
+        }
+    }
+    if (with)
+        game.document.undo();
+    const auto micros = [&](std::size_t on) {
+        return frames[on] ? std::chrono::duration<double, std::micro>(spent[on]).count() / static_cast<double>(frames[on]) : 0;
+    };
+    state.counters["without_us"] = micros(0);
+    state.counters["with_us"] = micros(1);
+    state.counters["with_per_without"] = micros(0) > 0 ? micros(1) / micros(0) : 0;
+    backToTheDefaultLevel(game);
+}
+
 // The rare zoomed-out frame that draws the kept picture anew (the view has
 // left it): the view jumps by more than the picture's margin every frame,
 // so each one draws it. A player running at full speed needs about one such
@@ -367,6 +434,13 @@ BENCHMARK(BM_GameUpdateAndDrawLargest)
     ->Arg(-2)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameFrameWalkersAgainstNone)
+    ->Arg(0)
+    ->Arg(-2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_GameDrawZoomedOutRedrawingThePicture)
     ->Unit(benchmark::kMicrosecond)

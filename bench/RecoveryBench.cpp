@@ -3,11 +3,15 @@
 // 4096 x 4096 level read from its file, with the edits kept (the journal's
 // words put together on the game's thread, written and synced by the
 // keeper's) and without, in turns. Each reports the main thread's CPU an
-// update and the longest frame. Needs an X display.
+// update and the longest frame. And the start of --recover with a long
+// journal: how long the game's thread is held, against how long the
+// journal takes to read. Needs an X display.
 
 #include "BenchSupport.h"
 #include "FrameGame.h"
 #include "app/RecoveryPrompt.h"
+#include "recovery/RecoveryJournal.h"
+#include "recovery/RecoveryPlace.h"
 #include "doubles/FakeInput.h"
 
 #include <SFML/Window/Context.hpp>
@@ -18,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -132,6 +137,67 @@ void BM_FrameWhileEditing(benchmark::State& state)
 // Ten seconds of frames of each at the game's pace: the keeper writes and
 // syncs five times, and copies the level's file once.
 BENCHMARK(BM_FrameWhileEditing)->Arg(20)->Arg(largestSide)->Unit(benchmark::kMillisecond)->Iterations(1250);
+
+// Argument: the journal's lines, a cell each, over a 1000 x 1000 level. The
+// game starts with --recover and runs its updates until the edits are in
+// place: the start (the window, the level's read), and the longest update
+// (the one that puts the edits in place among them), against the whole
+// wait for the edits.
+void BM_RecoverStart(benchmark::State& state)
+{
+    TempDir dir;
+    const std::string levelFile = dir.file("Wide.txt");
+    {
+        std::ofstream out(levelFile);
+        writeMixedLevel(out, 1000, 1000);
+    }
+    const std::string stateFolder = dir.file("state");
+    const RecoveryPlace place = RecoveryPlace::of(levelFile, stateFolder);
+    std::filesystem::create_directories(stateFolder);
+    std::filesystem::copy_file(levelFile, place.base());
+    {
+        std::ofstream journal(place.journal());
+        journal << RecoveryJournal::header(levelFile);
+        for (std::int64_t line = 0; line < state.range(0); ++line)
+            journal << "cells " << line % 1000 << ' ' << line / 1000 % 1000 << " 1 Stone,3,0,t,f\n";
+    }
+    double opened = 0;
+    double held = 0;
+    double waited = 0;
+    for (auto _ : state) {
+        FrameGame game;
+        RecoveryPrompt recovery{RecoveryChoice::Recover};
+        game.files = GameFiles::forLevel(levelFile, "");
+        game.files.keepRecoveriesIn(stateFolder);
+        game.levelRead = [&] { recovery.levelRead(game); };
+        game.updated = [&] { recovery.update(); };
+        const double started = wallSeconds();
+        const std::uint64_t revision = game.document.revision();
+        double longest = 0;
+        const auto timed = [&longest](const std::function<void()>& work) {
+            const double before = wallSeconds();
+            work();
+            longest = std::max(longest, wallSeconds() - before);
+        };
+        game.open();
+        opened = wallSeconds() - started;
+        while (game.document.revision() == revision + 1 && wallSeconds() - started < 120) {
+            timed([&] { game.update(); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        waited = wallSeconds() - started;
+        held = longest;
+        if (!game.document.isModified())
+            state.SkipWithError("the edits were not recovered");
+        recovery.finish();
+    }
+    state.counters["start_ms"] = opened * 1e3;
+    state.counters["longest_update_ms"] = held * 1e3;
+    state.counters["until_recovered_ms"] = waited * 1e3;
+    state.counters["longest_update_per_wait"] = held / std::max(waited, 1e-9);
+}
+
+BENCHMARK(BM_RecoverStart)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

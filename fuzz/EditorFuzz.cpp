@@ -21,7 +21,9 @@
 // gives back the level before the oldest step the history keeps, and
 // redoing everything then the newest level, byte for byte; and the digest a
 // run's records are kept by, kept row by row from the changes the document
-// told, is the level's own before and after that walk. The instrumented
+// told, is the level's own before and after that walk, and so are the
+// level's things (its gems, checkpoints and walkers, where they stand, and
+// the cells they picture otherwise) kept the same way. The instrumented
 // build turns any cell read or written outside the grid into an abort.
 //
 // The expected levels come from a model that knows nothing of how the
@@ -58,6 +60,7 @@
 #include "level/LevelBlock.h"
 #include "run/LevelDigest.h"
 #include "run/LevelMarks.h"
+#include "run/LevelThings.h"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -297,8 +300,12 @@ Brush brushFrom(Bytes& bytes)
 LevelBlock paintedBy(const Brush& brush)
 {
     const BrushKind& row = BrushKind::of(brush.kind);
-    return row.pictured ? LevelBlock(row.blockName, brush.tileX, brush.tileY, row.solid, row.platform)
-                        : LevelBlock(row.blockName, 0, 0, row.solid, row.platform);
+    if (!row.pictured)
+        return LevelBlock(row.blockName, 0, 0, row.solid, row.platform);
+    // A thing paints its own picture, whatever the brush's.
+    if (row.ownTileX >= 0 && row.ownTileY >= 0)
+        return LevelBlock(row.blockName, row.ownTileX, row.ownTileY, row.solid, row.platform);
+    return LevelBlock(row.blockName, brush.tileX, brush.tileY, row.solid, row.platform);
 }
 
 bool covers(const BrushKind& row, const LevelBlock& cell)
@@ -318,7 +325,8 @@ bool covers(const BrushKind& row, const LevelBlock& cell)
 std::string described(const Brush& brush)
 {
     const BrushKind& row = BrushKind::of(brush.kind);
-    return row.pictured ? std::string(row.name) + " (" + at({brush.tileX, brush.tileY}) + ")" : row.name;
+    const bool ownPicture = row.ownTileX >= 0 && row.ownTileY >= 0;
+    return row.pictured && !ownPicture ? std::string(row.name) + " (" + at({brush.tileX, brush.tileY}) + ")" : row.name;
 }
 
 // The right button's brush: whatever the left one is, it clears.
@@ -407,7 +415,17 @@ public:
             return std::nullopt;
         const StepEffect step = here().step;
         ++undone;
+        saidNothingOlder = false;
         return step;
+    }
+    // Whether an undo that found no step says so: steps fell out, and it
+    // has not said so since the last undo that took one back.
+    bool saysNothingOlder()
+    {
+        if (trimmed == 0 || saidNothingOlder)
+            return false;
+        saidNothingOlder = true;
+        return true;
     }
     std::optional<StepEffect> redo()
     {
@@ -438,6 +456,7 @@ private:
     std::size_t undone = 0;
     std::uint64_t nextId = 0;
     std::uint64_t saved = 0;
+    bool saidNothingOlder = false;
 };
 
 // A new operation goes last, before count (the seeds and fuzz/make-editor-seeds.py
@@ -576,8 +595,11 @@ public:
     Editor(Bytes& bytes, CapturedOutput& output, DocumentLines& lines)
         : bytes(bytes), output(output), lines(lines), document(level, lines.stream), expected(start())
     {
+        // Far more than the small levels here ever keep, in words the lines can be checked against.
+        document.limitHistory(std::size_t{1} << 30);
         document.addListener(lineBreaker);
         document.addListener(marks);
+        document.addListener(things);
     }
 
     void perform(Operation operation);
@@ -655,6 +677,35 @@ private:
     {
         if (marks.digest() != LevelDigest::of(document.level()))
             fail("the digest kept from the document's changes is not the level's");
+        checkKeptThings();
+    }
+    // The things kept from what the document told (never played, so every
+    // walker stands at its cell) against the things the level holds now.
+    void checkKeptThings() const
+    {
+        const LevelThings fresh(document.level());
+        if (things.gems() != fresh.gems() || things.walkers() != fresh.walkers())
+            fail("the things kept from the document's changes are not the level's: " + std::to_string(things.gems())
+                + " gems and " + std::to_string(things.walkers()) + " walkers for " + std::to_string(fresh.gems())
+                + " and " + std::to_string(fresh.walkers()));
+        std::vector<std::pair<float, float>> kept;
+        std::vector<std::pair<float, float>> held;
+        for (int i = 0; i < fresh.walkers(); ++i) {
+            kept.emplace_back(things.walkerPosition(i).x, things.walkerPosition(i).y);
+            held.emplace_back(fresh.walkerPosition(i).x, fresh.walkerPosition(i).y);
+        }
+        std::sort(kept.begin(), kept.end());
+        std::sort(held.begin(), held.end());
+        if (kept != held)
+            fail("the walkers kept from the document's changes do not stand at the level's walker cells");
+        const auto& keptPictures = things.changedPictures();
+        const auto& heldPictures = fresh.changedPictures();
+        const bool samePictures = std::equal(keptPictures.begin(), keptPictures.end(), heldPictures.begin(),
+            heldPictures.end(), [](const LevelThings::CellPicture& a, const LevelThings::CellPicture& b) {
+                return a.cell == b.cell && a.picture == b.picture;
+            });
+        if (!samePictures)
+            fail("the cells the kept things picture otherwise are not the level's");
     }
 
     Bytes& bytes;
@@ -665,6 +716,7 @@ private:
     Level level;          // the document's
     LevelDocument document;
     LevelMarks marks{document.level()}; // its digest kept from what the document tells
+    LevelThings things{document.level()}; // its things kept from what the document tells
     Level model;          // the level the operations so far should give
     Level strokeStart;    // the level when the held stroke first changed a cell
     bool strokeOpen = false; // a held stroke has changed a cell (it may have put it back since)
@@ -1457,9 +1509,12 @@ std::optional<StepEffect> Editor::step(LevelDocument& walked, ExpectedHistory& h
     else
         walked.redo();
     const char* what = undo ? "an undo" : "a redo";
-    const std::string line = !taken ? ""
+    std::string line = !taken ? ""
         : std::string(undo ? "Undo: " : "Redo: ") + std::to_string(undo ? taken->undoCells : taken->redoCells)
             + " cells\n";
+    if (undo && !taken && history.saysNothingOlder())
+        line = "Nothing more to undo: older steps were dropped (the history keeps "
+            + std::to_string(EditHistory::maxSteps) + " steps, within 1.0 GB)\n";
     checkPrinted(lines, line, [&] {
         return what + (" with " + std::to_string(history.undoable())) + " steps left to undo";
     });

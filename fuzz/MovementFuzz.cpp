@@ -1,6 +1,10 @@
 // Drives a Player through a small random level with random keys for a few
-// hundred updates and checks that its position and velocity stay finite.
-// The instrumented build turns any out-of-range cell read into an abort.
+// hundred updates, among the level's things (spikes, gems, checkpoints,
+// walkers and springs) as a run meets them, and checks that its position and
+// velocity, and every walker's, stay finite; and that a second player played
+// by what the first took in each update, among a copy of the things, goes
+// exactly where the first went, as the ghost of a run must. The instrumented
+// build turns any out-of-range cell read into an abort.
 //
 // It also counts the moves that end with the player's box overlapping a
 // solid cell it did not overlap before the move: a sign that the sweep let it
@@ -11,6 +15,9 @@
 //   byte 0, 1    width % 13 and height % 11, in cells
 //   next bytes   the cells, row by row, four per byte from the low bits:
 //                0 empty, 1 solid, 2 platform, 3 solid and platform
+//   1 byte       things % 9, then two bytes each: a cell's index (modulo
+//                the cells) and which thing its name makes it (modulo the
+//                things of CellNames); its flags stay the cell's
 //   2 + 2 bytes  start x and y, little-endian, in eighths of a pixel from
 //                64 pixels left of / above the grid, modulo the grid plus
 //                64 pixels on each side
@@ -22,8 +29,11 @@
 //                updates. The script repeats until every update has run.
 
 #include "framework/Input.h"
+#include "level/CellNames.h"
 #include "level/Level.h"
 #include "objects/Player.h"
+#include "run/Ghost.h"
+#include "run/LevelThings.h"
 #include "doubles/FakeInput.h"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -122,6 +132,17 @@ Level makeLevel(Bytes& bytes)
         if (kind != 0)
             level.setBlock(i % width, i / width, LevelBlock("Fuzz", 1, 1, (kind & 1) != 0, (kind & 2) != 0));
     }
+    const int things = bytes.next() % 9;
+    for (int i = 0; i < things; ++i) {
+        const int cell = bytes.next();
+        const auto& thing = CellNames::things[bytes.next() % CellNames::things.size()];
+        if (width * height == 0)
+            continue;
+        const int at = cell % (width * height);
+        LevelBlock block = level.getBlock(at % width, at / width);
+        block.name = thing.name;
+        level.setBlock(at % width, at / width, block);
+    }
     return level;
 }
 
@@ -194,6 +215,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto velocityY = static_cast<std::int8_t>(bytes.next());
     player.setVelocity(sf::Vector2f(velocityX / 4.f, velocityY / 4.f));
     SolidObject::stepKeyWasDown = false; // each input starts as if U had never been pressed
+    // Where a hurt player goes back to: where it started.
+    const sf::Vector2f start(startX, startY);
+    LevelThings things(level);
+    things.reset(start);
+    Player ghost = player;
+    LevelThings ghostThings = things;
 
     const std::uint8_t* script = bytes.rest();
     const std::size_t scriptSize = bytes.restSize();
@@ -203,11 +230,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t group = 0; update < updatesPerInput; ++group) {
         const std::uint8_t command = scriptSize == 0 ? 0 : script[group % scriptSize];
         holdKeys(keys, command & 0x0f);
+        int jumps = 0;
         if (command & 0x10) {
             sf::Event space{};
             space.type = sf::Event::KeyPressed;
             space.key.code = sf::Keyboard::Space;
             player.handleEvent(space);
+            jumps = 1;
         }
         if (command & 0x20)
             player.stepMode = !player.stepMode;
@@ -215,11 +244,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < groupLengths[command >> 6] && update < updatesPerInput; ++i, ++update) {
             const sf::FloatRect before = player.getBounds();
             player.update(level);
-            if (!finite(player.getPosition()) || !finite(player.getVelocity()))
-                fail("position or velocity not finite after update " + std::to_string(update));
             // Step mode may have held it: only a move can go into a block.
             if (player.movedInLastUpdate())
                 count(level, before, player.getBounds());
+            things.update(player, level, player.movedInLastUpdate(), start);
+            if (!finite(player.getPosition()) || !finite(player.getVelocity()))
+                fail("position or velocity not finite after update " + std::to_string(update));
+            for (int walker = 0; walker < things.walkers(); ++walker)
+                if (!finite(things.walkerPosition(walker)))
+                    fail("a walker's position not finite after update " + std::to_string(update));
+            if (things.gemsTaken() > things.gems())
+                fail("more gems taken than the level has");
+
+            RunInput took;
+            took.left = (command & 1) != 0;
+            took.right = (command & 2) != 0;
+            took.down = (command & 4) != 0;
+            took.jumps = i == 0 ? jumps : 0;
+            took.moves = player.movedInLastUpdate();
+            Ghost::play(ghost, ghostThings, level, took, start);
+            if (ghost.getPosition() != player.getPosition() || ghost.getVelocity() != player.getVelocity())
+                fail("played again by what it took, a player went elsewhere at update " + std::to_string(update));
         }
     }
     return 0;

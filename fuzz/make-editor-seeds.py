@@ -13,8 +13,9 @@ BAD_SIZE = 0x80
 # Brush kinds: their places in the kinds table (src/editor/BrushKind.cpp).
 # Places past the last row wrap around, so ROWS_AND_MORE reaches every row
 # of a longer table too.
-BLOCK_BRUSH, PLATFORM_BRUSH, DECORATION_BRUSH, ERASER, CLEAR = range(5)
-ROWS_AND_MORE = range(12)
+(BLOCK_BRUSH, PLATFORM_BRUSH, DECORATION_BRUSH, ERASER, GOAL, START, SPIKES, GEM, CHECKPOINT, WALKER, SPRING,
+ CLEAR) = range(12)
+ROWS_AND_MORE = range(16)
 # Resizes: a column or a row more or fewer, or (with COUNT) an entry of the table of counts.
 MORE_COLUMNS, FEWER_COLUMNS, MORE_ROWS, FEWER_ROWS = range(4)
 COUNT = 0x80
@@ -137,6 +138,16 @@ seeds = {
     + sum((left_brush(kind, kind % 8, 1) + mouse([(LEFT, 0, kind % 6), (LEFT, 7, kind % 6)])
            for kind in ROWS_AND_MORE), [])
     + [UNDO] * 5,
+    # The things: each painted, a walker and a gem erased and brought back,
+    # a column and a row added at the top left moving them, one fewer taking
+    # a walker out, a block painted over a checkpoint, and undo and redo of it all.
+    "things": start(6, 4, 0)
+    + brush(SPIKES, [(0, 2)]) + brush(GEM, [(1, 2), (5, 0)]) + brush(CHECKPOINT, [(2, 2)])
+    + brush(WALKER, [(3, 2), (0, 0)]) + brush(SPRING, [(4, 3)])
+    + brush(ERASER, [(3, 2), (1, 2)]) + [UNDO]
+    + [RESIZE_AT_TOP_LEFT, MORE_COLUMNS, RESIZE_AT_TOP_LEFT, MORE_ROWS, RESIZE_AT_TOP_LEFT, FEWER_COLUMNS]
+    + brush(BLOCK_BRUSH, [(2, 3)], tile_x=4, tile_y=4)
+    + [UNDO, UNDO, UNDO, REDO, SAVE_AND_LOAD, UNDO, UNDO, UNDO, UNDO],
     # Resizes: a column and a row more, a column fewer taking painted cells,
     # undo and redo of them, and counts past every limit.
     "resizes": start(4, 3, 0x37)

@@ -10,12 +10,20 @@ ONE, FOUR, SIXTEEN, SIXTY_FOUR = 0x00, 0x40, 0x80, 0xC0
 MARGIN = 64
 
 
-def encode(width, height, cells, start, velocity, script):
+# The things, in the order of CellNames::things.
+SPIKES, GEM, CHECKPOINT, WALKER, SPRING = range(5)
+
+
+def encode(width, height, cells, start, velocity, script, things=None):
     out = bytearray([width, height])
     kinds = [cells.get((i % width, i // width), EMPTY) for i in range(width * height)]
     for i in range(0, len(kinds), 4):
         group = kinds[i:i + 4]
         out.append(sum(kind << (2 * n) for n, kind in enumerate(group)))
+    things = things or {}
+    out.append(len(things))
+    for (x, y), thing in things.items():
+        out += bytes([y * width + x, thing])
     for coordinate in start:
         out += struct.pack("<H", int((coordinate + MARGIN) * 8))
     for component in velocity:
@@ -56,6 +64,12 @@ seeds = {
     "edge-fall": encode(6, 6, {**floor(6, 6), (1, 3): SOLID}, (63.875, 40), (0.25, 0), [SIXTEEN]),
     # No grid at all: the player falls freely.
     "empty-grid": encode(0, 0, {}, (0, 0), (0, 0), []),
+    # Along a floor: a checkpoint, a gem, a walker coming its way, spikes and
+    # a spring (solid, on the floor), with jumps on the way and step mode.
+    "things": encode(12, 8, {**floor(12, 8), (9, 6): SOLID}, (40, 208), (0, 0),
+                     [RIGHT | SIXTEEN, RIGHT | SPACE | FOUR, RIGHT | SIXTEEN, TOGGLE_STEP | ONE, U | RIGHT | ONE,
+                      RIGHT | FOUR, U | RIGHT | ONE, TOGGLE_STEP | RIGHT | SIXTEEN, LEFT | SPACE | SIXTY_FOUR],
+                     {(2, 6): CHECKPOINT, (3, 6): GEM, (7, 6): WALKER, (5, 6): SPIKES, (9, 6): SPRING}),
 }
 
 folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "movement")

@@ -482,6 +482,80 @@ void paintGem(Cell cell)
     cell.outline();
 }
 
+// ---- the things of a run ------------------------------------------------------
+
+// A row of steel spikes on a plate along the bottom of the cell.
+void paintSpikes(Cell cell)
+{
+    cell.fill(1, 27, 30, 5, colour::stoneShade);
+    cell.fill(1, 27, 30, 1, colour::stoneLight);
+    for (int spike = 0; spike < 5; ++spike) {
+        const int middle = 3 + spike * 6;
+        for (int y = 0; y < 16; ++y) {
+            const int half = (y + 1) / 5;
+            for (int x = -half; x <= half; ++x)
+                cell.set(middle + x, 11 + y, x < 0 ? colour::stoneLight : x == 0 ? colour::stone : colour::stoneDark);
+        }
+    }
+    cell.outline();
+}
+
+// A post with a bell at its top: grey while it waits, gold with a pennant once reached.
+void paintCheckpoint(Cell cell, bool reached)
+{
+    cell.fill(15, 8, 2, 22, colour::woodShade);
+    cell.fill(15, 8, 1, 22, colour::wood);
+    cell.fill(10, 29, 12, 3, colour::stoneShade);
+    const sf::Color bell = reached ? colour::gold : colour::stone;
+    const sf::Color bellShade = reached ? colour::goldShade : colour::stoneDark;
+    for (int y = 0; y < 8; ++y) {
+        const int half = 2 + y / 2;
+        for (int x = -half; x < half; ++x)
+            cell.set(16 + x, 2 + y, x < 0 ? bell : bellShade);
+    }
+    cell.fill(15, 10, 2, 2, bellShade);
+    if (reached)
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7 - y; ++x)
+                cell.set(17 + x, 13 + y, colour::red);
+    cell.outline();
+}
+
+// A round, grumpy beetle on two stubby feet, facing left.
+void paintWalker(Cell cell)
+{
+    cell.disc(16, 17, 12, colour::redShade);
+    cell.disc(15, 15, 10, colour::red);
+    cell.fill(4, 27, 24, 5, colour::none);
+    cell.fill(5, 26, 22, 1, colour::redShade);
+    cell.fill(7, 27, 6, 4, colour::woodDark);
+    cell.fill(19, 27, 6, 4, colour::woodDark);
+    // Eyes under a frown, on the side it walks to first.
+    cell.fill(7, 12, 4, 5, colour::petal);
+    cell.fill(13, 12, 4, 5, colour::petal);
+    cell.fill(7, 14, 2, 3, colour::outline);
+    cell.fill(13, 14, 2, 3, colour::outline);
+    cell.fill(6, 10, 6, 1, colour::outline);
+    cell.fill(12, 10, 6, 1, colour::outline);
+    cell.outline();
+}
+
+// A coiled spring under a wide pad.
+void paintSpring(Cell cell)
+{
+    cell.fill(2, 4, 28, 5, colour::red);
+    cell.fill(2, 4, 28, 1, colour::petalPink);
+    cell.fill(2, 8, 28, 1, colour::redShade);
+    for (int coil = 0; coil < 4; ++coil) {
+        const int y = 11 + coil * 5;
+        cell.fill(7, y, 18, 2, colour::stoneLight);
+        cell.fill(7, y + 2, 18, 1, colour::stoneDark);
+    }
+    cell.fill(4, 29, 24, 3, colour::stoneShade);
+    cell.fill(4, 29, 24, 1, colour::stone);
+    cell.outline();
+}
+
 void paintMushroom(Cell cell)
 {
     cell.fill(13, 23, 6, 9, colour::petal);
@@ -615,10 +689,10 @@ struct TileCell {
 namespace tile {
 const TileCell grass{1, 0}, slider{2, 0}, grassLeft{3, 0}, grassRight{4, 0}, grassAlone{5, 0};
 const TileCell dirt{0, 1}, dirtPebbles{1, 1}, dirtLeft{2, 1}, dirtRight{3, 1}, flower{4, 1}, tuft{5, 1};
-const TileCell bricks{0, 2}, mossyBricks{1, 2}, stoneBlock{2, 2}, pinkFlower{3, 2}, flag{5, 2};
-const TileCell plank{0, 3}, plankLeft{1, 3}, plankRight{2, 3}, plankAlone{3, 3};
-const TileCell gem{0, 4}, mushroom{1, 4}, bush{2, 4}, sign{3, 4}, crate{4, 4};
-const TileCell dirtBottom{0, 5}, dirtBottomLeft{1, 5}, dirtBottomRight{2, 5};
+const TileCell bricks{0, 2}, mossyBricks{1, 2}, stoneBlock{2, 2}, pinkFlower{3, 2}, spikes{4, 2}, flag{5, 2};
+const TileCell plank{0, 3}, plankLeft{1, 3}, plankRight{2, 3}, plankAlone{3, 3}, checkpoint{4, 3}, reached{5, 3};
+const TileCell gem{0, 4}, mushroom{1, 4}, bush{2, 4}, sign{3, 4}, crate{4, 4}, walker{5, 4};
+const TileCell dirtBottom{0, 5}, dirtBottomLeft{1, 5}, dirtBottomRight{2, 5}, spring{3, 5};
 } // namespace tile
 
 Cell cellOf(sf::Image& image, TileCell t)
@@ -659,6 +733,13 @@ sf::Image paintTileset()
     paintDirtBottom(cellOf(image, tile::dirtBottom), false, false);
     paintDirtBottom(cellOf(image, tile::dirtBottomLeft), true, false);
     paintDirtBottom(cellOf(image, tile::dirtBottomRight), false, true);
+    // The things' pictures: the brushes paint these (src/editor/BrushKind.h), and
+    // a reached checkpoint is shown by the picture right of its own.
+    paintSpikes(cellOf(image, tile::spikes));
+    paintCheckpoint(cellOf(image, tile::checkpoint), false);
+    paintCheckpoint(cellOf(image, tile::reached), true);
+    paintWalker(cellOf(image, tile::walker));
+    paintSpring(cellOf(image, tile::spring));
     return image;
 }
 
@@ -829,9 +910,13 @@ LevelMap defaultMap()
 
 // The second level, 120 x 30 cells, wider and taller than the window: a run
 // from left to right. The player starts in the sky above the first field and
-// lands on it. Gaps down to the bottom edge have to be jumped (a fall into one
-// goes out of the level and back to the start); planks climb to a high
-// island and bridge the widest gap, and the flag stands at the far end.
+// lands on it, where a walker comes its way. Gaps down to the bottom edge have
+// to be jumped (a fall into one goes out of the level and back to the start,
+// or to the checkpoint once it is reached); planks climb to a high island
+// with a gem, a checkpoint waits where the second half begins, with a spring
+// beside it up to a small island no jump reaches, planks bridge the widest
+// gap, a second walker paces between two stones, spikes fill the last gap,
+// and the flag stands at the far end.
 LevelMap runMap()
 {
     constexpr int width = 120, height = 30, groundRow = 22;
@@ -857,6 +942,7 @@ LevelMap runMap()
     };
 
     field(0, 17);
+    put(12, groundRow - 1, 'w');
     put(2, groundRow - 1, 's');
     put(6, groundRow - 1, '*');
     put(9, groundRow - 1, ',');
@@ -867,6 +953,7 @@ LevelMap runMap()
     planks(24, 27, 19);
     planks(29, 32, 16);
     planks(34, 37, 13);
+    put(35, 12, 'g');
     put(31, groundRow - 1, 'm');
     stone(40, 12, groundRow - 1);
     stone(41, 12, groundRow - 1);
@@ -880,6 +967,13 @@ LevelMap runMap()
     put(50, 11, 'g');
     put(53, 11, '*');
     field(60, 79);
+    put(61, groundRow - 1, 'c');
+    put(63, groundRow - 1, 'j');
+    for (int x = 64; x <= 69; ++x) {
+        put(x, 12, 'G');
+        put(x, 13, 'D');
+    }
+    put(67, 11, 'g');
     put(66, groundRow - 1, 'X');
     put(67, groundRow - 1, 'X');
     put(67, groundRow - 2, 'X');
@@ -891,8 +985,11 @@ LevelMap runMap()
     field(85, 101);
     stone(89, groundRow - 3, groundRow - 1);
     stone(95, groundRow - 4, groundRow - 1);
-    put(92, groundRow - 1, ',');
+    put(92, groundRow - 1, 'w');
     put(99, groundRow - 1, 'm');
+    put(102, groundRow, 'x');
+    put(103, groundRow, 'x');
+    put(98, groundRow - 3, 'g');
     field(104, 119);
     put(108, groundRow - 1, '*');
     put(112, groundRow - 1, 'p');
@@ -964,6 +1061,10 @@ Block blockAt(const LevelMap& map, int x, int y)
     case 's': return {"Sign", tile::sign, false, false};
     case 'g': return {"Gem", tile::gem, false, false};
     case 'F': return {"Flag", tile::flag, false, false};
+    case 'x': return {"Spikes", tile::spikes, false, false};
+    case 'c': return {"Checkpoint", tile::checkpoint, false, false};
+    case 'w': return {"Walker", tile::walker, false, false};
+    case 'j': return {"Spring", tile::spring, true, false};
     default: return {"Empty", {0, 0}, false, false};
     }
 }

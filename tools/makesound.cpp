@@ -4,7 +4,8 @@
 //   makesound SOUND_FOLDER
 //
 // writes jump.wav, air-jump.wav, land.wav, paint.wav, erase.wav, save.wav,
-// goal.wav and fall-out.wav (16-bit mono PCM at 44100 Hz) into SOUND_FOLDER.
+// goal.wav, fall-out.wav, hurt.wav, gem.wav, checkpoint.wav, stomp.wav and
+// spring.wav (16-bit mono PCM at 44100 Hz) into SOUND_FOLDER.
 //
 // Only +, -, * and / on doubles and integers: no library function whose
 // last bit may differ from one C library to the next, so the files come out
@@ -193,6 +194,50 @@ Samples fallOut()
     return glide(0.55, 880, 110, 0.01, [](double turns, double) { return 0.85 * triangle(turns); });
 }
 
+// A short, harsh buzz dropping fast: the spikes or a walker got the player, over before the landing where it comes back.
+Samples hurt()
+{
+    Noise noise;
+    return glide(0.1, 300, 90, 0.003, [&](double turns, double) {
+        return 0.6 * softSquare(turns) + 0.25 * noise.next();
+    });
+}
+
+// Two bright notes close together: a gem taken.
+Samples gem()
+{
+    return notes({{1318.5, 0.06}, {1975.5, 0.16}}, 0.1);
+}
+
+// A bell: a clear note over its octave, left to ring.
+Samples checkpoint()
+{
+    return glide(0.35, 880, 880, 0.004, [](double turns, double at) {
+        const double fade = 1 / (1 + 6 * at);
+        return (0.6 * sineOfTurns(turns) + 0.3 * sineOfTurns(2 * turns) + 0.1 * sineOfTurns(3 * turns)) * fade;
+    });
+}
+
+// A squash: a low, short drop with a pop of noise.
+Samples stomp()
+{
+    Noise noise;
+    double pop = 0;
+    return glide(0.12, 260, 80, 0.002, [&](double turns, double at) {
+        pop += (noise.next() - pop) * 0.5;
+        return 0.8 * triangle(turns) + (at < 0.03 ? 0.6 * pop : 0);
+    });
+}
+
+// A long wobbling rise: the spring's coil letting go.
+Samples spring()
+{
+    return glide(0.25, 220, 1400, 0.004, [](double turns, double at) {
+        const double wobble = 1 + 0.4 * sineOfTurns(18 * at);
+        return 0.8 * softSquare(turns) * wobble / 1.4;
+    });
+}
+
 void putLittleEndian(std::string& bytes, std::uint32_t value, int size)
 {
     for (int i = 0; i < size; ++i)
@@ -247,6 +292,9 @@ int main(int argc, char** argv)
     const bool ok = write(folder + "/jump.wav", jump()) && write(folder + "/air-jump.wav", airJump())
         && write(folder + "/land.wav", land()) && write(folder + "/paint.wav", paint())
         && write(folder + "/erase.wav", erase()) && write(folder + "/save.wav", save())
-        && write(folder + "/goal.wav", goal()) && write(folder + "/fall-out.wav", fallOut());
+        && write(folder + "/goal.wav", goal()) && write(folder + "/fall-out.wav", fallOut())
+        && write(folder + "/hurt.wav", hurt()) && write(folder + "/gem.wav", gem())
+        && write(folder + "/checkpoint.wav", checkpoint()) && write(folder + "/stomp.wav", stomp())
+        && write(folder + "/spring.wav", spring());
     return ok ? 0 : 1;
 }

@@ -2,7 +2,6 @@
 
 #include "framework/EscapedText.h"
 #include "game/MyGame.h"
-#include "recovery/RecoveryJournal.h"
 #include "recovery/RecoveryPlace.h"
 
 #include <iostream>
@@ -64,37 +63,56 @@ void RecoveryPrompt::levelRead(MyGame& game)
             std::cout << none << std::endl;
             break;
         }
-        std::string refusal;
-        std::optional<RecoveryJournal::Replayed> replayed
-            = RecoveryJournal::replay(place.base(), place.journal(), refusal);
-        if (!replayed) {
-            std::cout << "Could not read the unsaved edits kept in '" << EscapedText::of(place.journal()) << "'"
-                      << std::endl
-                      << "Reason: " << refusal << std::endl;
-            break;
-        }
-        std::string line = "Recovered the unsaved edits of " + levelName + " from " + when;
-        if (state == RecoveryPlace::State::Stale)
-            line += ", kept before the level was last saved,";
-        if (!replayed->complete)
-            line += " but for the last of them, which could not be read,";
-        line += ": Control+Z takes them back, Control+S saves them";
-        // The others wait for a later --recover, the newest first.
-        for (std::size_t other = 1; other < kept.size(); ++other)
-            line += "\nAlso kept: the unsaved edits of " + levelName + " from " + whenKept(kept[other]) + ", in '"
-                + EscapedText::of(kept[other].journal()) + "'";
-        // A journal read to its end goes on as it is; one cut short starts
-        // again, with all that could be read as its first change.
-        keeper.emplace(place, game.document, replayed->complete);
-        game.document.replaceCells(std::move(replayed->level), line);
+        // Read on a thread: a large journal would hold the first frame for seconds.
+        recovering.emplace(Recovering{first, place, kept, state, when, game});
+        replay.emplace(place.base(), place.journal());
         return;
     }
     }
     keeper.emplace(first, game.document, false);
 }
 
+void RecoveryPrompt::putRecoveredInPlace()
+{
+    BackgroundReplay::Outcome outcome = replay->take();
+    replay.reset();
+    const Recovering asked = *std::move(recovering);
+    recovering.reset();
+    MyGame& game = asked.game;
+    if (!outcome.replayed) {
+        std::cout << "Could not read the unsaved edits kept in '" << EscapedText::of(asked.place.journal()) << "'"
+                  << std::endl
+                  << "Reason: " << outcome.refusal << std::endl;
+        keeper.emplace(asked.first, game.document, false);
+        return;
+    }
+    std::string line = "Recovered the unsaved edits of " + levelName + " from " + asked.when;
+    if (asked.state == RecoveryPlace::State::Stale)
+        line += ", kept before the level was last saved";
+    if (!outcome.replayed->complete)
+        line += ", but for the last of them, which could not be read";
+    line += ": Control+Z takes them back, Control+S saves them";
+    // The others wait for a later --recover, the newest first.
+    for (std::size_t other = 1; other < asked.kept.size(); ++other)
+        line += "\nAlso kept: the unsaved edits of " + levelName + " from "
+            + RecoveryPlace::timeText(*asked.kept[other].keptAt()) + ", in '"
+            + EscapedText::of(asked.kept[other].journal()) + "'";
+    // A journal read to its end goes on as it is; one cut short starts
+    // again, with all that could be read as its first change.
+    keeper.emplace(asked.place, game.document, outcome.replayed->complete);
+    game.document.replaceCells(std::move(outcome.replayed->level), line);
+}
+
+void RecoveryPrompt::waitForRecovery()
+{
+    if (replay)
+        putRecoveredInPlace();
+}
+
 void RecoveryPrompt::update()
 {
+    if (replay && replay->done())
+        putRecoveredInPlace();
     if (!keeper)
         return;
     if (const std::optional<std::string> why = keeper->takeFailure())
@@ -105,6 +123,9 @@ void RecoveryPrompt::update()
 
 void RecoveryPrompt::finish()
 {
+    // A replay not done by the close is given up: what was kept stays for the next --recover.
+    replay.reset();
+    recovering.reset();
     if (!keeper)
         return;
     if (const std::optional<std::string> journal = keeper->finish())

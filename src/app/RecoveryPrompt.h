@@ -1,17 +1,21 @@
 #pragma once
 
+#include "recovery/BackgroundReplay.h"
 #include "recovery/RecoveryChoice.h"
 #include "recovery/RecoveryKeeper.h"
+#include "recovery/RecoveryPlace.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class MyGame;
 
 // What a start does with the unsaved edits an earlier run kept of its level,
 // as the command line chose: it says that they are there (in a line and, for
-// the first seconds, in the status line), opens them as one step, or drops
-// them; then it keeps this run's edits until the run ends. It must go before
+// the first seconds, in the status line), opens them as one step (read on
+// a thread, and put in place at the first update after), or drops them;
+// then it keeps this run's edits until the run ends. It must go before
 // the game it keeps the edits of, since it listens to the game's document.
 class RecoveryPrompt {
 public:
@@ -20,19 +24,35 @@ public:
     // Once the game has read its level. A game that keeps no recoveries
     // (no folder for them) gets nothing.
     void levelRead(MyGame& game);
-    // At each of the game's updates: what the keeping has come to say (a
-    // failure to keep, where the edits went).
+    // At each of the game's updates: the recovered level, once read, and
+    // what the keeping has come to say (a failure to keep, where the edits went).
     void update();
+    // Returns once the edits --recover asked for are read and in place (or refused).
+    void waitForRecovery();
     // Ends the run, after the loop: unsaved edits stay kept (and a line says
     // where), a level as it was read leaves nothing behind.
     void finish();
 
 private:
+    // What --recover asked for, while its journal is read.
+    struct Recovering {
+        RecoveryPlace first;             // the level's first place, kept in when the read fails
+        RecoveryPlace place;             // the one read
+        std::vector<RecoveryPlace> kept; // every place offered, the one read first
+        RecoveryPlace::State state;
+        std::string when;
+        MyGame& game;
+    };
+
     // The line of edits that could not be kept, and why.
     void sayNotKept(const std::string& why) const;
+    // The replay done: the level in place as one step, with its line, and its keeper.
+    void putRecoveredInPlace();
 
     RecoveryChoice choice;
     std::string levelName; // as the command line named it, escaped for a line
     const LevelDocument* document = nullptr; // the game's, once its level is read
     std::optional<RecoveryKeeper> keeper;
+    std::optional<Recovering> recovering;
+    std::optional<BackgroundReplay> replay; // ends first, giving up a read not done
 };

@@ -2,6 +2,7 @@
 #include "app/RecoveryPrompt.h"
 #include "framework/DataFolder.h"
 #include "framework/EscapedText.h"
+#include "framework/StandardStreams.h"
 #include "framework/StopSignals.h"
 #include "framework/XdgFolder.h"
 #include "game/MyGame.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
     // reserves 64 MB of address space apiece (2 GB at idle on 15 cores) and
     // ends the game at its start under a limit of the address space.
     mallopt(M_ARENA_MAX, 4);
+    // Before anything is opened or printed.
+    StandardStreams::prepare();
+    StandardStreams::escapeLibraryErrors();
     const CommandLine command = CommandLine::parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (command.action) {
     case CommandLine::Action::Help:

@@ -4,7 +4,8 @@
 // in the order of SoundEffect.
 #define QUILLHOP_SOUNDS(sound) \
     sound(soundJump) sound(soundAirJump) sound(soundLand) sound(soundPaint) sound(soundErase) sound(soundSave) \
-        sound(soundGoal) sound(soundFallOut)
+        sound(soundGoal) sound(soundFallOut) sound(soundHurt) sound(soundGem) sound(soundCheckpoint) sound(soundStomp) \
+            sound(soundSpring)
 #define QUILLHOP_DECLARE(name) \
     extern const unsigned char name[]; \
     extern const std::size_t name##Size;

@@ -26,7 +26,14 @@ LevelBlock Brush::block() const
     const BrushKind& row = kindRow();
     if (!row.pictured)
         return LevelBlock(row.blockName, 0, 0, row.solid, row.platform);
-    return LevelBlock(row.blockName, tileX, tileY, row.solid, row.platform);
+    const sf::Vector2i tile = picture();
+    return LevelBlock(row.blockName, tile.x, tile.y, row.solid, row.platform);
+}
+
+sf::Vector2i Brush::picture() const
+{
+    const BrushKind& row = kindRow();
+    return row.ownPicture() ? sf::Vector2i(row.ownTileX, row.ownTileY) : sf::Vector2i(tileX, tileY);
 }
 
 CellClip Brush::clip() const
@@ -49,7 +56,7 @@ std::optional<LevelBlock> Brush::over(const LevelBlock& current) const
 std::string Brush::description() const
 {
     const BrushKind& row = kindRow();
-    if (!row.pictured)
+    if (!row.pictured || row.ownPicture())
         return row.name;
     return std::string(row.name) + " (" + std::to_string(tileX) + "," + std::to_string(tileY) + ")";
 }
@@ -57,7 +64,8 @@ std::string Brush::description() const
 void Brush::pickFrom(const LevelBlock& cell)
 {
     kind = BrushKind::pickedFrom(cell);
-    if (!kindRow().pictured)
+    // A thing paints its own picture: the one chosen before stays for the other kinds.
+    if (!kindRow().pictured || kindRow().ownPicture())
         return;
     tileX = cell.tileX;
     tileY = cell.tileY;

@@ -4,13 +4,15 @@
 #include "editor/CellClip.h"
 #include "level/LevelBlock.h"
 
+#include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 #include <optional>
 #include <string>
 
 // What a mouse button paints: a kind of block (solid, one-way, decoration,
-// the eraser, or the right button's clearing) and, for the pictured kinds,
+// the eraser, or the right button's clearing), a place of the run or a
+// thing and, for the pictured kinds but the things (which have their own),
 // a tileset picture. The default brush paints the editor's crate,
 // "Block" with tileset picture (4, 4), solid.
 class Brush {
@@ -20,7 +22,7 @@ public:
     static constexpr int defaultTileX = 4;
     static constexpr int defaultTileY = 4;
 
-    // Keys 1 to 4 (top row or keypad) choose a kind; any other key nothing.
+    // A kind's key (top row or keypad) chooses it; any other key nothing.
     static std::optional<Kind> kindForKey(sf::Keyboard::Key key);
     // What the right button does: it takes away blocks and platforms.
     static Brush rightButton();
@@ -30,6 +32,8 @@ public:
     const BrushKind& kindRow() const { return BrushKind::of(kind); }
     // The block this brush puts into a cell.
     LevelBlock block() const;
+    // The tileset picture it paints: a thing's own, or the one chosen.
+    sf::Vector2i picture() const;
     // The brush as the cells it puts down: a clip of one cell, its block.
     CellClip clip() const;
     bool isDefault() const;

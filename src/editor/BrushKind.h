@@ -63,11 +63,15 @@ struct BrushKind {
     // with has a row of the controls of its own, saying this; the building
     // kinds share one row.
     const char* ownControl = nullptr;
+    // A thing's own picture in the tileset, which it paints whatever the
+    // brush's picture is; -1 for a kind that paints with the brush's.
+    int ownTileX = -1;
+    int ownTileY = -1;
     // The picture of our tileset it brings when its key chooses it (the
-    // flag, the signpost), until the maker picks another; 0, 0 for a kind
+    // flag, the signpost), until the maker picks another; -1 for a kind
     // that paints the picture chosen last.
-    int ownTileX = 0;
-    int ownTileY = 0;
+    int firstTileX = -1;
+    int firstTileY = -1;
     Id id = {}; // its row, which the table gives it
 
     // Every kind, the ones keys choose first, in the order of their keys.
@@ -85,8 +89,12 @@ struct BrushKind {
     constexpr bool chosenByKey() const { return key != sf::Keyboard::Unknown; }
     // A kind to build with, which keys choose: a place of the run has a row of the controls of its own.
     constexpr bool buildsWith() const { return chosenByKey() && !ownControl; }
-    constexpr bool hasOwnPicture() const { return ownTileX != 0 || ownTileY != 0; }
+    constexpr bool bringsPicture() const { return firstTileX >= 0 && firstTileY >= 0; }
     bool erases() const { return !pictured; }
+    // Whether it paints its own picture rather than the brush's.
+    constexpr bool ownPicture() const { return ownTileX >= 0 && ownTileY >= 0; }
+    // Whether it paints one of the level's things (CellNames::things).
+    constexpr bool paintsThing() const { return CellNames::thingNamed(blockName).has_value(); }
     // Whether it paints over the cell at all.
     bool paintsOver(const LevelBlock& cell) const { return covered(covers, cell); }
     // Whether a paint that covers these cells may change `cell`: the one
@@ -130,9 +138,28 @@ inline constexpr auto kindTable = numbered({
     {"eraser", Key::Num4, Key::Numpad4, "4", "Empty", false, false, false, Covers::Anything, "Erased at: ", false},
     // Places of the run: a run ends at a goal, and the player starts at the first start cell.
     {"goal", Key::Num5, Key::Numpad5, "5", CellNames::goal, false, false, true, Covers::AllButPlatforms,
-        "Goal added at: ", false, "the brush: goal, a flag that ends the run (the flag's picture, or one picked for it)", 5, 2},
+        "Goal added at: ", false, "the brush: goal, a flag that ends the run (the flag's picture, or one picked for it)",
+        -1, -1, 5, 2},
     {"start", Key::Num6, Key::Numpad6, "6", CellNames::start, false, false, true, Covers::AllButPlatforms,
-        "Start added at: ", false, "the brush: start, where the player starts (the first one, row by row; the signpost's picture, or one picked for it)", 3, 4},
+        "Start added at: ", false,
+        "the brush: start, where the player starts (the first one, row by row; the signpost's picture, or one picked for it)",
+        -1, -1, 3, 4},
+    // The things a run meets, each with its own picture; a spring stops the player as a block does.
+    {"spikes", Key::Num7, Key::Numpad7, "7", CellNames::nameOf(CellNames::Thing::Spikes), false, false, true,
+        Covers::AllButPlatforms, "Spikes added at: ", false,
+        "the brush: spikes, which send the player back to the last checkpoint (or the start)", 4, 2},
+    {"gem", Key::Num8, Key::Numpad8, "8", CellNames::nameOf(CellNames::Thing::Gem), false, false, true,
+        Covers::AllButPlatforms, "Gem added at: ", false,
+        "the brush: gem, taken by a touch; the finish line counts them", 0, 4},
+    {"checkpoint", Key::Num9, Key::Numpad9, "9", CellNames::nameOf(CellNames::Thing::Checkpoint), false, false,
+        true, Covers::AllButPlatforms, "Checkpoint added at: ", false,
+        "the brush: checkpoint, where the player comes back once it has touched it", 4, 3},
+    {"walker", Key::Num0, Key::Numpad0, "0", CellNames::nameOf(CellNames::Thing::Walker), false, false, true,
+        Covers::AllButPlatforms, "Walker added at: ", false,
+        "the brush: walker, an enemy that walks: land on it to defeat it, any other touch hurts", 5, 4},
+    {"spring", Key::Hyphen, Key::Subtract, "-", CellNames::nameOf(CellNames::Thing::Spring), true, false, true,
+        Covers::AllButPlatforms, "Spring added at: ", false,
+        "the brush: spring, which throws the player that lands on it three jumps high", 3, 5},
     // The right button's: it takes away what stops the player and leaves pictures alone.
     {"clear", Key::Unknown, Key::Unknown, "", "Empty", false, false, false, Covers::SolidOrPlatform,
         "Block deleted at: ", false},

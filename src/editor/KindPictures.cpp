@@ -2,7 +2,7 @@
 
 std::size_t KindPictures::slotOf(Brush::Kind kind)
 {
-    return BrushKind::of(kind).hasOwnPicture() ? kind.index() : 0;
+    return BrushKind::of(kind).bringsPicture() ? kind.index() : 0;
 }
 
 void KindPictures::keep(const Brush& brush)
@@ -18,8 +18,8 @@ void KindPictures::choose(Brush& brush, Brush::Kind kind)
     brush.kind = kind;
     const BrushKind& row = BrushKind::of(kind);
     std::optional<Picture> picture = kept[slotOf(kind)];
-    if (!picture && row.hasOwnPicture())
-        picture = Picture(row.ownTileX, row.ownTileY);
+    if (!picture && row.bringsPicture())
+        picture = Picture(row.firstTileX, row.firstTileY);
     if (!picture || !row.pictured)
         return;
     brush.tileX = picture->first;

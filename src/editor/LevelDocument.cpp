@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -10,6 +11,21 @@ sf::Vector2i sizeOf(const Level& level)
 {
     return {level.width, level.height};
 }
+
+// "6.0 GB", "512 MB", "64 kB": a memory size as a line shows it.
+std::string memoryText(std::size_t bytes)
+{
+    constexpr std::size_t kilo = 1024;
+    if (bytes >= kilo * kilo * kilo) {
+        char text[32];
+        const double giga = static_cast<double>(kilo * kilo * kilo);
+        std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / giga);
+        return text;
+    }
+    if (bytes >= kilo * kilo)
+        return std::to_string(bytes / (kilo * kilo)) + " MB";
+    return std::to_string(bytes / kilo) + " kB";
+}
 }
 
 LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(level)
@@ -17,9 +33,10 @@ LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(l
 }
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
-    : out(other.out), grid(level), edits(other.edits), listeners(other.listeners), savedState(other.savedState),
-      changes(other.changes), selected(other.selected), line(other.line), lineWords(other.lineWords),
-      lineStart(other.lineStart)
+    : out(other.out), grid(level), edits(other.edits), fileGuard(other.fileGuard), listeners(other.listeners),
+      savedState(other.savedState), changes(other.changes), selected(other.selected),
+      saidStepsDropped(other.saidStepsDropped), saidNothingOlder(other.saidNothingOlder), line(other.line),
+      lineWords(other.lineWords), lineStart(other.lineStart)
 {
 }
 
@@ -35,9 +52,10 @@ void LevelDocument::removeListener(LevelListener& listener)
 
 bool LevelDocument::load(const std::string& fileName)
 {
-    const bool read = grid.load(fileName);
-    edits = EditHistory();
-    saved();
+    std::string refusal;
+    const bool read = grid.load(fileName, ReaderOptions(), refusal);
+    fileGuard.read(fileName, refusal);
+    startHistoryAfresh();
     tellLoaded();
     return read;
 }
@@ -46,8 +64,9 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
 {
     // The stroke still held goes into the file; it becomes a step of its own first.
     edits.endStroke();
-    if (!grid.save(fileName))
+    if (!fileGuard.clearForSave(fileName) || !grid.save(fileName))
         return false;
+    fileGuard.saved(fileName);
     saved();
     out << savedLine << std::endl;
     for (LevelListener* listener : listeners)
@@ -58,9 +77,18 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
 void LevelDocument::replace(Level level)
 {
     grid = std::move(level);
-    edits = EditHistory();
-    saved();
+    startHistoryAfresh();
     tellLoaded();
+}
+
+void LevelDocument::startHistoryAfresh()
+{
+    const std::size_t limit = edits.byteLimit();
+    edits = EditHistory();
+    edits.setByteLimit(limit);
+    saidStepsDropped = false;
+    saidNothingOlder = false;
+    saved();
 }
 
 bool LevelDocument::isModified() const
@@ -147,6 +175,7 @@ Painted LevelDocument::paint(const Paint& paint)
 
     if (ownStep) {
         edits.endStroke();
+        sayIfStepsDropped();
         if (edits.state() != stateBefore)
             tellLastStep();
     } else if (!strokeCells.empty()) {
@@ -190,12 +219,23 @@ void LevelDocument::sayPainted(const char* words, sf::Vector2i cell)
 void LevelDocument::endStroke()
 {
     edits.endStroke();
+    sayIfStepsDropped();
+}
+
+void LevelDocument::sayIfStepsDropped()
+{
+    if (edits.takeDroppedForBytes() == 0 || saidStepsDropped)
+        return;
+    saidStepsDropped = true;
+    out << "Undo: the oldest steps are dropped, to keep the history within " << memoryText(edits.byteLimit())
+        << std::endl;
 }
 
 void LevelDocument::newLevel(int width, int height)
 {
     edits.newLevel(grid, width, height);
     out << "Created new level" << std::endl;
+    sayIfStepsDropped();
     tellReplaced();
 }
 
@@ -203,6 +243,7 @@ void LevelDocument::replaceCells(Level with, const std::string& line)
 {
     edits.replaceGrid(grid, std::move(with));
     out << line << std::endl;
+    sayIfStepsDropped();
     tellReplaced();
 }
 
@@ -215,20 +256,34 @@ void LevelDocument::resize(int addColumns, int addRows, bool atTopLeft)
         return;
     }
     out << "Resized level to " << grid.width << " x " << grid.height << std::endl;
+    sayIfStepsDropped();
     tellLastStep();
 }
 
 void LevelDocument::undo()
 {
-    if (const auto restored = edits.undo(grid)) {
+    const auto restored = edits.undo(grid);
+    // The stroke the undo ended is a step of its own, taken back at once.
+    sayIfStepsDropped();
+    if (restored) {
+        saidNothingOlder = false;
         out << "Undo: " << *restored << " cells" << std::endl;
         tellLastStep();
+        return;
     }
+    // Past the oldest step kept, with older ones gone: said once, not at every press.
+    if (!edits.droppedOldest() || saidNothingOlder)
+        return;
+    saidNothingOlder = true;
+    out << "Nothing more to undo: older steps were dropped (the history keeps " << EditHistory::maxSteps
+        << " steps, within " << memoryText(edits.byteLimit()) << ")" << std::endl;
 }
 
 void LevelDocument::redo()
 {
-    if (const auto restored = edits.redo(grid)) {
+    const auto restored = edits.redo(grid);
+    sayIfStepsDropped();
+    if (restored) {
         out << "Redo: " << *restored << " cells" << std::endl;
         tellLastStep();
     }

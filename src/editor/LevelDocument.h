@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LevelFileGuard.h"
 #include "editor/LevelListener.h"
 #include "editor/Paint.h"
 #include "level/EditHistory.h"
@@ -32,6 +33,9 @@ public:
 
     const Level& level() const { return grid; }
     const EditHistory& history() const { return edits; }
+    // The most bytes the history keeps (EditHistory::defaultByteLimit by
+    // default), its own and that of every history after a load.
+    void limitHistory(std::size_t bytes) { edits.setByteLimit(bytes); }
     // Counts the changes made so far: a view of the level made at one count
     // is still true at the same count.
     std::uint64_t revision() const { return changes; }
@@ -42,9 +46,13 @@ public:
 
     // Reads the level file into the level, as the game's start does; the
     // history starts afresh. A file that fails leaves what the failed read
-    // left, and so does the reader's own message.
+    // left, and so does the reader's own message; a file that is there and
+    // could not be read says why.
     bool load(const std::string& fileName);
     // Writes the level; `savedLine` is printed once it is safely written.
+    // The file read is never replaced unseen (LevelFileGuard): one that
+    // could not be read is moved aside first, and one changed on disk since
+    // is replaced only by the next save.
     bool save(const std::string& fileName, const std::string& savedLine);
     // Puts a level in place as if it had been read: the history starts afresh.
     void replace(Level level);
@@ -80,11 +88,18 @@ public:
     // Adds or removes columns and rows at the right and bottom, or (atTopLeft)
     // at the left and top; a refused resize says why and changes nothing.
     void resize(int addColumns, int addRows, bool atTopLeft);
+    // Control+Z past the oldest step kept, when older ones were dropped,
+    // says so once; a step that drops the oldest to keep the history within
+    // its bytes says that once.
     void undo();
     void redo();
 
 private:
     void saved();
+    // A new history, as long as the old one's limit; nothing of it said yet.
+    void startHistoryAfresh();
+    // The line of steps dropped for the history's bytes, the first time.
+    void sayIfStepsDropped();
     void tellCells(const CellRect& bounds, const LevelListener::ChangedCells& cells);
     void tellLastStep();
     void tellReplaced();
@@ -96,10 +111,13 @@ private:
     std::ostream& out;
     Level& grid;
     EditHistory edits;
+    LevelFileGuard fileGuard{out};
     std::vector<LevelListener*> listeners;
     std::uint64_t savedState = 0;
     std::uint64_t changes = 0;
     std::optional<CellRect> selected;
+    bool saidStepsDropped = false;
+    bool saidNothingOlder = false; // since the last undo that took a step back
     std::vector<std::size_t> strokeCells; // a paint's changed cells by their index, kept for their room
     // The last painted cell's line, and the words of the kind it starts
     // with; room for them and for two numbers, a comma and the line end.

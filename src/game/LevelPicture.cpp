@@ -41,7 +41,8 @@ CellSpan shownCells(int count, int tileSize, int low, int length)
 }
 
 bool LevelPicture::draw(sf::RenderTarget& window, const Camera& camera, const Level& level,
-    const sf::Texture& tileset, sf::Color sky, sf::Color outside, const DrawTiles& drawTiles)
+    const sf::Texture& tileset, sf::Color sky, sf::Color outside, const DrawTiles& drawTiles,
+    std::uint64_t thingsRevision)
 {
     redrew = false;
     if (camera.zoom() >= 1 || camera.zoom() < smallestZoom || unavailable)
@@ -59,8 +60,9 @@ bool LevelPicture::draw(sf::RenderTarget& window, const Camera& camera, const Le
     }
     if (!tiles.update(tileset, shrinkFactor(camera.zoom())))
         return false;
-    if (!upToDate(camera, level, sky, outside)) {
+    if (!upToDate(camera, level, sky, outside) || thingsRevision != thingsShown) {
         redraw(camera, level, sky, outside, drawTiles);
+        thingsShown = thingsRevision;
         redrew = true;
     }
 

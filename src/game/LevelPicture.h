@@ -11,6 +11,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -36,12 +37,14 @@ public:
     static constexpr float smallestZoom = 0.25f;
 
     // Copies the tiles the camera shows into `window`, on a background of
-    // `sky` (and `outside` beyond the level), drawing the picture first if it is out of date. False, with
+    // `sky` (and `outside` beyond the level), drawing the picture first if it
+    // is out of date (or `thingsRevision`, the count of the run's changes to
+    // how its things' cells look, has changed since it was drawn). False, with
     // nothing drawn, at zoom 1 and above (there the tiles are few, and are
     // drawn one by one), below the smallest zoom, or when no off-screen picture can be made:
     // the caller then draws the tiles itself.
     bool draw(sf::RenderTarget& window, const Camera& camera, const Level& level, const sf::Texture& tileset,
-        sf::Color sky, sf::Color outside, const DrawTiles& drawTiles);
+        sf::Color sky, sf::Color outside, const DrawTiles& drawTiles, std::uint64_t thingsRevision = 0);
 
     // Whether the last draw drew the picture anew rather than only copying it.
     bool lastDrawRedrew() const { return redrew; }
@@ -58,5 +61,6 @@ private:
     sf::Color background;
     sf::Color beyond; // beyond the level's edges
     TileSnapshot shown;
+    std::uint64_t thingsShown = 0;
     bool redrew = false;
 };

@@ -323,8 +323,10 @@ void MyGame::draw()
     };
     if (far)
         drawFarLevel();
-    else if (!zoomedOutPicture.draw(window, camera, level, tileset, skyColor, outside, drawShrunk))
+    else if (!zoomedOutPicture.draw(
+                 window, camera, level, tileset, skyColor, outside, drawShrunk, play.things().picturesRevision()))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
+    tiles.drawWalkers(window, play.things(), tileset, Level::tileSize);
     // A screen on every side, so that a region's parts joined just off the
     // window show as one. Far out no outline of cells would show, and a
     // screen of them is the whole level: none is drawn.
@@ -455,7 +457,7 @@ void MyGame::drawLevel(sf::RenderTarget& target, int tileSize, sf::Vector2f offs
 void MyGame::drawLevel(
     sf::RenderTarget& target, const sf::Texture& texture, int tileSize, sf::Vector2f offset, float scale)
 {
-    tiles.draw(target, level, texture, tileSize, offset, scale);
+    tiles.draw(target, level, texture, tileSize, offset, scale, play.things().changedPictures());
 }
 
 void MyGame::editWithMouse()

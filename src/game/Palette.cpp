@@ -45,8 +45,8 @@ Palette Palette::docked(const sf::IntRect& dock, sf::Vector2u tilesetSize)
         static_cast<int>(tilesetSize.x) / Level::tileSize, static_cast<int>(tilesetSize.y) / Level::tileSize);
     const float pixelsX = static_cast<float>(palette.tileCount.x * Level::tileSize);
     const float pixelsY = static_cast<float>(palette.tileCount.y * Level::tileSize);
-    // The list below the tiles: its rows, the tile's name after a blank one, above the status line.
-    const float listHeight = static_cast<float>((legendRow + legendRows() + 2) * lineHeight);
+    // The list goes below the tiles, above the status line.
+    const float listHeight = static_cast<float>(dockedListRows() * lineHeight);
     const float roomX = static_cast<float>(dock.width - 2 * margin);
     const float roomY = static_cast<float>(dock.height - 2 * margin - statusRoom) - listHeight;
     if (pixelsX > 0 && pixelsY > 0) {
@@ -107,12 +107,12 @@ sf::FloatRect Palette::tileArea(int tileX, int tileY) const
         tilesOrigin.y + static_cast<float>(tileY) * tilePixels, tilePixels, tilePixels);
 }
 
-int Palette::legendRows()
+int Palette::dockedListRows()
 {
-    int rows = 0;
+    int legend = 0;
     for (const Control& control : Control::all())
-        rows += control.paletteLabel.empty() ? 0 : 1;
-    return rows;
+        legend += control.paletteLabel.empty() ? 0 : 1;
+    return legendRow + legend + 2;
 }
 
 sf::Vector2f Palette::lineOrigin(int row) const
@@ -176,7 +176,8 @@ void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const B
         target.draw(frame({first.left, first.top, last.left + last.width - first.left, last.top + last.height - first.top},
             chosenColor));
     } else {
-        target.draw(frame(tileArea(brush.tileX, brush.tileY), chosenColor));
+        const sf::Vector2i picture = brush.picture();
+        target.draw(frame(tileArea(picture.x, picture.y), chosenColor));
     }
 
     // A chosen line is drawn in the chosen colour with a frame round it;
@@ -196,9 +197,13 @@ void Palette::draw(sf::RenderTarget& target, const sf::Texture& tileset, const B
     for (const BrushKind& kind : BrushKind::all()) {
         if (!kind.chosenByKey())
             continue;
-        // The places of the run share the row under the building kinds, before the level's size.
+        // The places of the run share the row under the building kinds; the things follow, before the level's size.
         if (kind.buildsWith())
             line(row++, kindLine(kind.id), kind.id == brush.kind);
+        else if (kind.paintsThing()) {
+            const ThingLines::Place at = ThingLines::place(kind.id.index());
+            line(thingsRow + at.row, kindLine(kind.id), kind.id == brush.kind, at.column);
+        }
         else
             line(placesRow, kindLine(kind.id), kind.id == brush.kind, placeColumns * place++);
     }

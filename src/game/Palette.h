@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-// How many kinds the palette lists one a line, from the kinds' table.
+// How many kinds the palette lists one a line before the places of the run, from the kinds' table.
 constexpr int buildingKinds()
 {
     int count = 0;
@@ -22,6 +22,52 @@ constexpr int buildingKinds()
         count += kind.buildsWith() ? 1 : 0;
     return count;
 }
+
+// Where the things' lines go on the rows after the places of the run:
+// side by side, a space between, as many as fit the list's width on a row.
+struct ThingLines {
+    static constexpr int columns = 17; // the list's width, in characters
+    // The row (from the first of the things) and the column of each thing a key chooses, in the table's order.
+    struct Place {
+        int row;
+        int column;
+    };
+    static constexpr int length(const char* text)
+    {
+        int count = 0;
+        while (text[count] != '\0')
+            ++count;
+        return count;
+    }
+    // A kind's line is its key, a space and its name.
+    static constexpr int lineLength(const BrushKind& kind) { return length(kind.keyLabel) + 1 + length(kind.name); }
+    static constexpr Place place(std::size_t tableRow)
+    {
+        Place at{0, 0};
+        int column = 0;
+        for (const BrushKind& kind : BrushKind::all()) {
+            if (!kind.chosenByKey() || !kind.paintsThing())
+                continue;
+            if (column > 0 && column + lineLength(kind) > columns) {
+                ++at.row;
+                column = 0;
+            }
+            at.column = column;
+            if (kind.id.index() == tableRow)
+                return at;
+            column += lineLength(kind) + 1;
+        }
+        return at;
+    }
+    static constexpr int rows()
+    {
+        int count = 0;
+        for (const BrushKind& kind : BrushKind::all())
+            if (kind.chosenByKey() && kind.paintsThing())
+                count = place(kind.id.index()).row + 1;
+        return count;
+    }
+};
 
 // Where the palette puts the tileset in the window, and which tile a click
 // picks. Over the window (as Tab opens it in a window of 640 x 480) the
@@ -36,7 +82,7 @@ class Palette {
 public:
     static constexpr int margin = 16;       // window pixels around the panel's parts
     static constexpr int textScale = 2;     // the font's scale for the panel's lines
-    static constexpr int sideColumns = 17;  // characters the list beside the tileset holds ("level 4096 x 4096")
+    static constexpr int sideColumns = ThingLines::columns; // characters the list beside the tileset holds ("level 4096 x 4096")
     static constexpr int statusRoom = 40;   // left free at the bottom for the status line
     static constexpr int dockedTilesWidth = 384; // the most a docked tileset is shown across
 
@@ -64,11 +110,13 @@ public:
     sf::FloatRect tileArea(int tileX, int tileY) const;
     // Where line `row` of the list beside the tileset starts: the kinds to
     // build with one a line, the places of the run side by side on the next,
-    // the level's size, and after a blank line the legend of the tools.
+    // the things side by side on the rows after (ThingLines), the level's
+    // size, and after a blank line the legend of the tools.
     sf::Vector2f lineOrigin(int row) const;
     static constexpr int placesRow = buildingKinds();
     static constexpr int placeColumns = 8; // characters a place's line takes on its row
-    static constexpr int sizeRow = placesRow + 1;
+    static constexpr int thingsRow = placesRow + 1;
+    static constexpr int sizeRow = thingsRow + ThingLines::rows();
     static constexpr int legendRow = sizeRow + 2;
 
     static std::string kindLine(Brush::Kind kind);
@@ -87,10 +135,12 @@ public:
     void draw(sf::RenderTarget& target, const sf::Texture& tileset, const BitmapText& font, const Brush& brush,
         int levelWidth, int levelHeight, const std::vector<std::string>& switchedOn = {}, const Marks& marks = {}) const;
 
+    // The lines of the docked list below the tiles: the rows above, the
+    // legend's, and the tile's name after a blank one.
+    static int dockedListRows();
+
 private:
     Palette() = default;
-    // The lines of the tools' legend, from the controls' table.
-    static int legendRows();
 
     float tileScale = 1;
     sf::Vector2f tilesOrigin;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 // The part of the world that a view shows. A rotated view shows a turned
@@ -92,7 +93,7 @@ void appendTile(std::vector<sf::Vertex>& strip, sf::Vector2f position, float sca
 }
 
 void TileRenderer::draw(sf::RenderTarget& target, const Level& level, const sf::Texture& texture, int tileSize,
-    sf::Vector2f offset, float scale)
+    sf::Vector2f offset, float scale, const ChangedPictures& changed)
 {
     // Only the cells whose tile can show in the target are read and drawn, so
     // a level of any size costs about what one screenful costs. The rest
@@ -113,24 +114,53 @@ void TileRenderer::draw(sf::RenderTarget& target, const Level& level, const sf::
     tileVertices.clear();
     edgeVertices.clear();
     const float tileLength = static_cast<float>(std::abs(tileSize)) * scale;
+    const auto before = [](const LevelThings::CellPicture& cell, sf::Vector2i at) {
+        return cell.cell.y != at.y ? cell.cell.y < at.y : cell.cell.x < at.x;
+    };
     for (int y = rows.first; y < rows.end; ++y) {
         // The spans lie inside the grid, so its cells are read in place, not copied.
         const LevelBlock* const row = level.blocks.data() + level.indexOf(0, y);
+        // The row's changed cells, met in the order the row is drawn.
+        auto nextChanged = changed.empty()
+            ? changed.end()
+            : std::lower_bound(changed.begin(), changed.end(), sf::Vector2i(columns.first, y), before);
         for (int x = columns.first; x < columns.end; ++x) {
             const LevelBlock& block = row[x];
+            sf::Vector2i tile(block.tileX, block.tileY);
+            if (nextChanged != changed.end() && nextChanged->cell == sf::Vector2i(x, y))
+                tile = (nextChanged++)->picture;
             // Tileset cell (0, 0) is the "no picture" marker, whatever the flags.
-            if (block.tileX == 0 && block.tileY == 0)
+            if (tile.x == 0 && tile.y == 0)
                 continue;
             const sf::Vector2f position(CellSpan::tilePosition(x, tileSize, offset.x, scale),
                 CellSpan::tilePosition(y, tileSize, offset.y, scale));
             appendTile(wellInside(area, position, tileLength) ? tileVertices : edgeVertices, position, scale,
-                sf::IntRect(tilesetPixel(tileSize, block.tileX), tilesetPixel(tileSize, block.tileY), tileSize,
-                    tileSize));
+                sf::IntRect(tilesetPixel(tileSize, tile.x), tilesetPixel(tileSize, tile.y), tileSize, tileSize));
         }
     }
     for (const std::vector<sf::Vertex>* batch : {&tileVertices, &edgeVertices})
         if (!batch->empty())
             target.draw(batch->data(), batch->size(), sf::TriangleStrip, sf::RenderStates(&texture));
+}
+
+void TileRenderer::drawWalkers(
+    sf::RenderTarget& target, const LevelThings& things, const sf::Texture& texture, int tileSize)
+{
+    if (things.walkers() == 0)
+        return;
+    const ViewArea area = viewArea(target.getView());
+    walkers.clear();
+    const float infinite = std::numeric_limits<float>::infinity();
+    things.walkersIn(area.everything ? sf::FloatRect(-infinite, -infinite, infinite, infinite)
+                                     : sf::FloatRect(area.left, area.top, area.right - area.left, area.bottom - area.top),
+        walkers);
+    tileVertices.clear();
+    for (const LevelThings::WalkerPicture& walker : walkers)
+        appendTile(tileVertices, walker.position, 1,
+            sf::IntRect(tilesetPixel(tileSize, walker.picture.x), tilesetPixel(tileSize, walker.picture.y), tileSize,
+                tileSize));
+    if (!tileVertices.empty())
+        target.draw(tileVertices.data(), tileVertices.size(), sf::TriangleStrip, sf::RenderStates(&texture));
 }
 
 void TileRenderer::drawBackdrop(sf::RenderTarget& target, sf::Vector2f extent, sf::Color sky, sf::Color outside)

@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include <unistd.h>
+
 EditHistory::Step::Step() = default;
 
 std::uint32_t& EditHistory::StrokeIndex::slot(
@@ -199,11 +201,15 @@ std::size_t EditHistory::replay(Level& level, Step& step, bool after)
 {
     lastStep = step.id;
     last = changeOf(step, after);
-    if (auto* grid = std::get_if<Grid>(&step.whole))
-        return swapGrid(level, *grid);
-    if (auto* resize = std::get_if<Resize>(&step.whole))
-        return resizeTo(level, *resize, after);
-    return putCells(level, step, after);
+    if (std::holds_alternative<std::monostate>(step.whole))
+        return putCells(level, step, after);
+    auto* grid = std::get_if<Grid>(&step.whole);
+    const std::size_t restored = grid ? swapGrid(level, *grid) : resizeTo(level, std::get<Resize>(step.whole), after);
+    // What a grid or a resize keeps is the other side of the step, of another size.
+    bytes -= step.bytes;
+    step.bytes = bytesOf(step);
+    bytes += step.bytes;
+    return restored;
 }
 
 EditHistory::LastChange EditHistory::changeOf(const Step& step, bool after)
@@ -264,11 +270,44 @@ void EditHistory::commit(Step step)
     lastStep = step.id;
     last = changeOf(step, true);
     // A new edit after an undo makes the undone steps unreachable.
+    for (auto undone = steps.end() - static_cast<std::ptrdiff_t>(undoneSteps); undone != steps.end(); ++undone)
+        bytes -= undone->bytes;
     steps.erase(steps.end() - static_cast<std::ptrdiff_t>(undoneSteps), steps.end());
     undoneSteps = 0;
+    step.bytes = bytesOf(step);
+    bytes += step.bytes;
     steps.push_back(std::move(step));
-    if (steps.size() > maxSteps)
+    while (steps.size() > maxSteps || (steps.size() > 1 && bytes > mostBytes)) {
+        if (steps.size() <= maxSteps)
+            ++droppedForBytes;
+        bytes -= steps.front().bytes;
         steps.pop_front();
+        dropped = true;
+    }
+}
+
+std::size_t EditHistory::defaultByteLimit()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return std::size_t{1} << 30;
+    return static_cast<std::size_t>(pages) / 4 * static_cast<std::size_t>(pageSize);
+}
+
+std::size_t EditHistory::bytesOf(const Step& step)
+{
+    // A block's long name is on the heap beside it; a grid's names are
+    // nearly all short, and counting them would cost a walk of the grid.
+    const auto blocksOf = [](const std::vector<LevelBlock>& blocks) { return blocks.capacity() * sizeof(LevelBlock); };
+    std::size_t total = sizeof(Step) + step.cells.capacity() * sizeof(CellChange);
+    for (std::size_t id = 0; id < step.blocks.size(); ++id)
+        total += sizeof(LevelBlock) + 2 * sizeof(void*) + step.blocks[static_cast<BlockTable::Id>(id)].name.capacity();
+    if (const auto* grid = std::get_if<Grid>(&step.whole))
+        total += blocksOf(grid->blocks);
+    if (const auto* resize = std::get_if<Resize>(&step.whole))
+        total += blocksOf(resize->removed);
+    return total;
 }
 
 std::size_t EditHistory::swapGrid(Level& level, Grid& grid)

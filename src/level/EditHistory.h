@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,8 +27,12 @@
 // cell costs the same whatever the step's or the level's size.
 class EditHistory {
 public:
-    // At least this many of the newest steps can be undone.
+    // At most this many of the newest steps can be undone, and of those only
+    // as many as byteLimit() holds, however large (the newest always).
     static constexpr std::size_t maxSteps = 100;
+    // A quarter of the machine's memory: a history of whole-level steps on
+    // the largest level would otherwise outgrow any machine.
+    static std::size_t defaultByteLimit();
 
     // Opens a stroke unless one is open; the following cell edits belong to it.
     void beginStroke();
@@ -65,6 +70,16 @@ public:
     std::size_t undoableSteps() const;
     // Blocks the history keeps, over all its steps: what its memory grows with.
     std::size_t storedBlocks() const;
+    // About the bytes its steps take, which a new step keeps within the
+    // limit by dropping the oldest.
+    std::size_t storedBytes() const { return bytes; }
+    std::size_t byteLimit() const { return mostBytes; }
+    void setByteLimit(std::size_t limit) { mostBytes = limit; }
+    // Steps dropped to keep within byteLimit() since this was last asked.
+    std::size_t takeDroppedForBytes() { return std::exchange(droppedForBytes, 0); }
+    // Whether older steps than the oldest kept were dropped (by either
+    // bound): an undo past the oldest then has something to say.
+    bool droppedOldest() const { return dropped; }
 
     // Names the level's state as the done steps make it: two moments with
     // the same number and no open stroke between them have the same level.
@@ -123,6 +138,7 @@ private:
         std::variant<std::monostate, Grid, Resize> whole;
         std::uint64_t id = 0;       // the state it leads to
         std::uint64_t previous = 0; // the state it starts from
+        std::size_t bytes = 0;      // what it takes, as bytesOf counts
     };
     // Which cells of the grid the open stroke holds already, as one slot per
     // cell (the cell's place in the stroke, plus one). Made zero by the
@@ -163,6 +179,8 @@ private:
     std::size_t replay(Level& level, Step& step, bool after);
     // What making the step (after) or taking it back does to the level.
     static LastChange changeOf(const Step& step, bool after);
+    // About the memory a step holds: its cells, its blocks and any grid or cells it keeps.
+    static std::size_t bytesOf(const Step& step);
 
     std::deque<Step> steps;
     std::size_t undoneSteps = 0; // the newest steps that have been undone
@@ -171,4 +189,8 @@ private:
     std::uint64_t lastId = 0;    // the newest state given a number; 0 is the state before any step
     std::uint64_t lastStep = 0;  // the id of the step the last apply, undo or redo made or took back
     LastChange last;
+    std::size_t bytes = 0; // of every step kept
+    std::size_t mostBytes = defaultByteLimit();
+    std::size_t droppedForBytes = 0;
+    bool dropped = false;
 };

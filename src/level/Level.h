@@ -80,6 +80,11 @@ public:
     // The same, spread over threads as `options` says (the other loads and
     // reads spread it as widely as the machine allows).
     bool load(const std::string& fileName, ReaderOptions options);
+    // The same, saying in `refusal` why a file that opened was not read, in
+    // words a line can end with ("its first line is no width,height
+    // header"); empty when it was read, could not be opened (load prints
+    // that itself) or is empty.
+    bool load(const std::string& fileName, ReaderOptions options, std::string& refusal);
     // Reads a file opened already (as the files the game keeps are opened),
     // `fileName` being the name it records; prints nothing, so that it may
     // run on any thread.
@@ -117,5 +122,5 @@ private:
     // or one above maxCells, or more rows than maxCells. newLevel and read
     // both go through it.
     static std::size_t cellCount(int width, int height);
-    bool readFrom(LevelSource& source, const std::string& fileName, ReaderOptions options);
+    bool readFrom(LevelSource& source, const std::string& fileName, ReaderOptions options, std::string& refusal);
 };

@@ -106,6 +106,13 @@ bool Level::load(std::string name)
 
 bool Level::load(const std::string& name, ReaderOptions options)
 {
+    std::string refusal;
+    return load(name, options, refusal);
+}
+
+bool Level::load(const std::string& name, ReaderOptions options, std::string& refusal)
+{
+    refusal.clear();
     try {
         FileSource file(name);
         if (!file.isOpen()) {
@@ -115,7 +122,7 @@ bool Level::load(const std::string& name, ReaderOptions options)
                 std::cout << "Reason: " << file.opened().refusal() << std::endl;
             return false;
         }
-        return readFrom(file, name, options);
+        return readFrom(file, name, options, refusal);
     } catch (const std::exception&) {
         return false;
     }
@@ -127,7 +134,8 @@ bool Level::load(GuardedFile::Opened file, const std::string& name)
         FileSource source(std::move(file));
         ReaderOptions options;
         options.quiet = true;
-        return source.isOpen() && readFrom(source, name, options);
+        std::string refusal;
+        return source.isOpen() && readFrom(source, name, options, refusal);
     } catch (const std::exception&) {
         return false;
     }
@@ -141,26 +149,42 @@ bool Level::read(std::istream& in, const std::string& name)
 bool Level::read(std::istream& in, const std::string& name, ReaderOptions options)
 {
     StreamSource source(in);
-    return readFrom(source, name, options);
+    std::string refusal;
+    return readFrom(source, name, options, refusal);
 }
 
-bool Level::readFrom(LevelSource& source, const std::string& name, ReaderOptions options)
+bool Level::readFrom(LevelSource& source, const std::string& name, ReaderOptions options, std::string& refusal)
 {
     std::size_t count = 0;
     bool replaced = false;
+    std::optional<int> newWidth;
+    std::optional<int> newHeight;
+    // The size as the header gives it, for the reasons below.
+    const auto size = [&] { return std::to_string(*newWidth) + " x " + std::to_string(*newHeight); };
     try {
         LineReader lines(source);
         std::string line;
-        if (!lines.next(line))
+        // An empty file is no level yet, and nothing in it is lost to a save: no reason.
+        if (!lines.next(line)) {
+            if (lines.failed())
+                refusal = "it could not be read";
             return false;
+        }
         const std::string_view header = line;
         const std::size_t comma = header.find(',');
-        const std::optional<int> newWidth = textToInt(header.substr(0, comma));
-        const std::optional<int> newHeight
-            = comma == std::string_view::npos ? newWidth : textToInt(header.substr(comma + 1));
-        if (!newWidth || !newHeight)
+        newWidth = textToInt(header.substr(0, comma));
+        newHeight = comma == std::string_view::npos ? newWidth : textToInt(header.substr(comma + 1));
+        if (!newWidth || !newHeight) {
+            refusal = "its first line is no width,height header";
             return false;
-        count = cellCount(*newWidth, *newHeight);
+        }
+        try {
+            count = cellCount(*newWidth, *newHeight);
+        } catch (const std::length_error&) {
+            refusal = "its size, " + size() + " cells, is not one a level may have (at most "
+                + std::to_string(maxCells) + " cells, 4096 x 4096)";
+            throw;
+        }
         // Reserved only: the cells are made as the rows are read, so that a
         // large grid is written to memory once.
         std::vector<LevelBlock> cells;
@@ -178,13 +202,26 @@ bool Level::readFrom(LevelSource& source, const std::string& name, ReaderOptions
             tilesetFileName.clear();
         GridReader(*this, count, options).read(lines);
         // The end of the input is a finished read; a failing device is not.
+        if (lines.failed())
+            refusal = "it could not be read to its end";
         return !lines.failed();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Whatever stopped the reading, the cells not made are made "Empty",
         // as if the grid had been made new first. Within the room reserved,
         // so this allocates nothing and can't throw.
         if (replaced)
             blocks.resize(count);
+        const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+        try {
+            if (outOfMemory)
+                refusal = newHeight ? "there is not enough memory for its " + size() + " cells"
+                                    : "there is not enough memory to read it";
+            else if (refusal.empty())
+                refusal = "it could not be read";
+        } catch (const std::bad_alloc&) {
+            // Short enough to need no memory of its own.
+            refusal = "out of memory";
+        }
         return false;
     }
 }

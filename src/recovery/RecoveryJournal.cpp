@@ -151,10 +151,12 @@ void RecoveryJournal::writeWhole(std::ostream& out, const std::string& levelPath
     out.write(words.data(), static_cast<std::streamsize>(words.size()));
 }
 
-bool RecoveryJournal::apply(Level& level, LineReader& lines)
+bool RecoveryJournal::apply(Level& level, LineReader& lines, const std::atomic<bool>* stop)
 {
     std::string line;
     while (lines.next(line)) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return false;
         // A last line with no line end was cut short while it was written.
         if (lines.ended())
             return true;
@@ -166,6 +168,13 @@ bool RecoveryJournal::apply(Level& level, LineReader& lines)
 
 std::optional<RecoveryJournal::Replayed> RecoveryJournal::replay(
     const std::string& baseFile, const std::string& journalFile, std::string& refusal)
+{
+    const std::atomic<bool> never{false};
+    return replay(baseFile, journalFile, refusal, never);
+}
+
+std::optional<RecoveryJournal::Replayed> RecoveryJournal::replay(const std::string& baseFile,
+    const std::string& journalFile, std::string& refusal, const std::atomic<bool>& stop)
 {
     refusal.clear();
     try {
@@ -192,7 +201,11 @@ std::optional<RecoveryJournal::Replayed> RecoveryJournal::replay(
             refusal = "its base '" + EscapedText::of(baseFile) + "' is no level";
             return std::nullopt;
         }
-        replayed.complete = apply(replayed.level, lines);
+        replayed.complete = apply(replayed.level, lines, &stop);
+        if (stop.load()) {
+            refusal = "it was given up";
+            return std::nullopt;
+        }
         return replayed;
     } catch (const std::bad_alloc&) {
         refusal = "there is not memory enough for it";

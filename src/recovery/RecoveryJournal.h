@@ -7,6 +7,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
@@ -57,7 +58,11 @@ public:
     static std::optional<Replayed> replay(
         const std::string& baseFile, const std::string& journalFile, std::string& refusal);
     static std::optional<Replayed> replay(const std::string& baseFile, const std::string& journalFile);
+    // The same, given up between two lines once `stop` is set (refused,
+    // "it was given up"): a replay on a thread of its own at the game's close.
+    static std::optional<Replayed> replay(const std::string& baseFile, const std::string& journalFile,
+        std::string& refusal, const std::atomic<bool>& stop);
     // Applies the changes of a journal's lines (after its two first) to the
     // level; false at the first line that is no change the level can take.
-    static bool apply(Level& level, LineReader& lines);
+    static bool apply(Level& level, LineReader& lines, const std::atomic<bool>* stop = nullptr);
 };

@@ -43,35 +43,10 @@ std::uint64_t sizeOf(const std::string& path)
 
 }
 
-bool RecoveryKeeper::FileIdentity::operator==(const FileIdentity& other) const
-{
-    return exists == other.exists && device == other.device && inode == other.inode && size == other.size
-        && modified == other.modified;
-}
-
-RecoveryKeeper::FileIdentity RecoveryKeeper::identityOf(const struct stat& status)
-{
-    FileIdentity identity;
-    identity.exists = true;
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
-    identity.size = status.st_size;
-    identity.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    return identity;
-}
-
-RecoveryKeeper::FileIdentity RecoveryKeeper::identityOf(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return FileIdentity();
-    return identityOf(status);
-}
-
 RecoveryKeeper::RecoveryKeeper(
     const RecoveryPlace& place, LevelDocument& document, bool continuing, std::chrono::milliseconds interval)
     : place(place), levelFile(place.level()), document(document), size(document.level().width, document.level().height),
-      started(continuing), asRead(identityOf(levelFile)), interval(interval)
+      started(continuing), asRead(FileIdentity::of(levelFile)), interval(interval)
 {
     if (continuing) {
         // The journal is this game's from now on, or, when another game took
@@ -261,12 +236,12 @@ void RecoveryKeeper::levelLoaded(sf::Vector2i newSize)
 {
     size = newSize;
     started = false;
-    asRead = identityOf(levelFile);
+    asRead = FileIdentity::of(levelFile);
 }
 
 void RecoveryKeeper::levelSaved()
 {
-    asRead = identityOf(levelFile);
+    asRead = FileIdentity::of(levelFile);
     if (!started)
         return;
     started = false;
@@ -311,7 +286,7 @@ void RecoveryKeeper::record(std::string words)
         // The base is the level file as it was read or last written, copied
         // by the thread; if that file is gone or another, the level as it
         // is now, which already holds this change.
-        if (identityOf(levelFile) == asRead && asRead.exists) {
+        if (FileIdentity::of(levelFile) == asRead && asRead.exists) {
             push(Task{Task::Kind::Start, {}, asRead, 0});
         } else {
             restartFromDocument();
@@ -500,7 +475,7 @@ RecoveryKeeper::Outcome RecoveryKeeper::copyLevelFile(const Task& task, const Re
 {
     const GuardedFile::Opened level = GuardedFile::openNamed(where.level());
     struct stat status {};
-    if (!level.isOpen() || ::fstat(level.fileDescriptor(), &status) != 0 || !(identityOf(status) == task.copying))
+    if (!level.isOpen() || ::fstat(level.fileDescriptor(), &status) != 0 || FileIdentity::of(status) != task.copying)
         return Outcome::LevelFileChanged;
     // Streamed a piece at a time: a large level is never all in memory twice.
     std::uint64_t copied = 0;

@@ -2,6 +2,7 @@
 
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
+#include "framework/FileIdentity.h"
 #include "recovery/RecoveryPlace.h"
 
 #include <SFML/System/Vector2.hpp>
@@ -73,19 +74,6 @@ public:
     void levelSaved() override;
 
 private:
-    // Which file the level's file is, and as written when: a base copied
-    // from it later is the level as read only if this has not changed.
-    struct FileIdentity {
-        bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        std::int64_t modified = 0;
-        bool operator==(const FileIdentity& other) const;
-    };
-    static FileIdentity identityOf(const struct stat& status);
-    static FileIdentity identityOf(const std::string& path);
-
     // What the thread is to do, in order.
     struct Task {
         enum class Kind { Start, Append, Remove } kind;

@@ -41,22 +41,35 @@ sf::Vector2f LevelMarks::startPosition(sf::Vector2f boxSize, sf::Vector2f fallba
     const std::optional<sf::Vector2i> cell = firstStart();
     if (!cell)
         return fallback;
+    return placeAt(level, *cell, boxSize);
+}
+
+sf::Vector2f LevelMarks::placeAt(const Level& level, sf::Vector2i cell, sf::Vector2f boxSize)
+{
     const auto along = [](int index, int cells, float box) {
         const float corner = static_cast<float>(static_cast<long long>(index) * Level::tileSize);
         const float room = static_cast<float>(static_cast<long long>(cells) * Level::tileSize) - box;
         // A box larger than the level keeps to its top-left corner.
         return std::max(0.f, std::min(corner, room));
     };
-    return {along(cell->x, level.width, boxSize.x), along(cell->y, level.height, boxSize.y)};
+    return {along(cell.x, level.width, boxSize.x), along(cell.y, level.height, boxSize.y)};
+}
+
+CellRect LevelMarks::touchedCells(const Level& level, const sf::FloatRect& box)
+{
+    const auto [firstColumn, endColumn] = cellsAcross(box.left, box.left + box.width, level.width);
+    const auto [firstRow, endRow] = cellsAcross(box.top, box.top + box.height, level.height);
+    // Inside the grid, whose sides fit an int.
+    return CellRect{sf::Vector2i(static_cast<int>(firstColumn), static_cast<int>(firstRow)),
+        sf::Vector2i(static_cast<int>(endColumn - firstColumn), static_cast<int>(endRow - firstRow))};
 }
 
 bool LevelMarks::reachesGoal(const Level& level, const sf::FloatRect& box)
 {
-    const auto [firstColumn, endColumn] = cellsAcross(box.left, box.left + box.width, level.width);
-    const auto [firstRow, endRow] = cellsAcross(box.top, box.top + box.height, level.height);
-    for (long long y = firstRow; y < endRow; ++y)
-        for (long long x = firstColumn; x < endColumn; ++x)
-            if (cellOf(level, static_cast<int>(x), static_cast<int>(y)).name == CellNames::goal)
+    const CellRect cells = touchedCells(level, box);
+    for (int y = cells.origin.y; y < cells.end().y; ++y)
+        for (int x = cells.origin.x; x < cells.end().x; ++x)
+            if (cellOf(level, x, y).name == CellNames::goal)
                 return true;
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/LevelListener.h"
+#include "level/CellRect.h"
 #include "run/KeptDigest.h"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -29,6 +30,8 @@ public:
     // moved back as far as it must to lie inside the level; `fallback`
     // without a start cell.
     sf::Vector2f startPosition(sf::Vector2f boxSize, sf::Vector2f fallback) const;
+    // Where a box of `boxSize` is put at `cell` as at a start cell.
+    static sf::Vector2f placeAt(const Level& level, sf::Vector2i cell, sf::Vector2f boxSize);
     // Edits told so far: changed cells, a resize, a level replaced or read.
     std::uint64_t edits() const { return editCount; }
     // The level's digest as it is now (`LevelDigest::of`), reading only the rows changed since it was last asked.
@@ -36,6 +39,9 @@ public:
 
     // Whether the box overlaps a goal cell by more than an edge or a corner point.
     static bool reachesGoal(const Level& level, const sf::FloatRect& box);
+    // The cells of the grid that the box overlaps by more than an edge or a
+    // corner point: a touch, as the goal's and the things' are.
+    static CellRect touchedCells(const Level& level, const sf::FloatRect& box);
 
     void cellsChanged(const CellRect& bounds, const ChangedCells& cells) override;
     void levelResized(sf::Vector2i size, sf::Vector2i shift) override;

@@ -8,8 +8,32 @@
 
 const std::string LevelRun::noBanner;
 
-LevelRun::LevelRun(const Level& level, std::ostream& out) : out(out), marks(level)
+LevelRun::LevelRun(const Level& level, std::ostream& out) : out(out), marks(level), runThings(level)
 {
+}
+
+void LevelRun::BothTold::cellsChanged(const CellRect& bounds, const ChangedCells& cells)
+{
+    first.cellsChanged(bounds, cells);
+    second.cellsChanged(bounds, cells);
+}
+
+void LevelRun::BothTold::levelResized(sf::Vector2i size, sf::Vector2i shift)
+{
+    first.levelResized(size, shift);
+    second.levelResized(size, shift);
+}
+
+void LevelRun::BothTold::levelReplaced(sf::Vector2i size)
+{
+    first.levelReplaced(size);
+    second.levelReplaced(size);
+}
+
+void LevelRun::BothTold::levelLoaded(sf::Vector2i size)
+{
+    first.levelLoaded(size);
+    second.levelLoaded(size);
 }
 
 void LevelRun::reset()
@@ -33,14 +57,16 @@ bool LevelRun::keysStartRun(bool left, bool right, bool down)
     return false;
 }
 
-void LevelRun::start(const Player& player)
+void LevelRun::start(const Player& player, sf::Vector2f place)
 {
     current = State::Running;
     recording = RunRecording{PlayerState::of(player), {}};
     jumps = 0;
     editsAtStart = marks.edits();
+    startPlace = place;
+    runThings.reset(startPlace);
     if (const BestRun* fastest = best()) {
-        runGhost.replay(fastest->run);
+        runGhost.replay(fastest->run, runThings, startPlace);
         editsAtGhost = marks.edits();
     } else {
         runGhost.stop();
@@ -57,7 +83,7 @@ void LevelRun::played(RunInput input, Level& level)
     // The ghost's level is the one its run was played on; edited, it would go elsewhere.
     if (marks.edits() != editsAtGhost)
         runGhost.stop();
-    runGhost.step(level);
+    runGhost.step(level, startPlace);
 }
 
 bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
@@ -72,7 +98,7 @@ bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
     const BestRun* fastest = best();
     const std::optional<int> bestTime = fastest ? std::optional<int>(fastest->run.updates()) : std::nullopt;
     const RecordBook::Verdict verdict = RecordBook::judge(bestTime, time, marks.edits() != editsAtStart);
-    bannerText = line(time, bestTime, verdict);
+    bannerText = line(time, bestTime, verdict, gemsText(runThings.gemsTaken(), runThings.gems()));
     bannerLeft = bannerUpdates;
     out << bannerText << std::endl;
     if (RecordBook::isRecord(verdict)) {
@@ -106,9 +132,17 @@ std::string LevelRun::seconds(int updates)
     return text;
 }
 
-std::string LevelRun::line(int updates, std::optional<int> bestUpdates, RecordBook::Verdict verdict)
+std::string LevelRun::gemsText(int taken, int gems)
 {
-    const std::string time = "Level complete in " + seconds(updates) + " s";
+    if (gems == 0)
+        return "";
+    return ", " + std::to_string(taken) + " of " + std::to_string(gems) + " gems";
+}
+
+std::string LevelRun::line(
+    int updates, std::optional<int> bestUpdates, RecordBook::Verdict verdict, const std::string& gems)
+{
+    const std::string time = "Level complete in " + seconds(updates) + " s" + gems;
     switch (verdict) {
     case RecordBook::Verdict::First: return time;
     case RecordBook::Verdict::Better: return time + ", a new best (was " + seconds(*bestUpdates) + " s)";

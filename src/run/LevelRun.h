@@ -2,6 +2,7 @@
 
 #include "run/Ghost.h"
 #include "run/LevelMarks.h"
+#include "run/LevelThings.h"
 #include "run/RecordBook.h"
 #include "run/RunRecording.h"
 
@@ -19,7 +20,8 @@ class Player;
 // and ends when the player reaches a goal; its time is its count of updates.
 // Then it says the time (and the best), keeps a better run as the level's
 // best, and holds the player until the next run. During a run the best
-// run's ghost goes beside the player.
+// run's ghost goes beside the player, and the level's things are the run's:
+// each run starts with them as the level has them.
 class LevelRun {
 public:
     enum class State { Waiting, Running, Finished };
@@ -30,9 +32,11 @@ public:
     // Reads the level's places from `level`, the document's, which outlives it.
     explicit LevelRun(const Level& level, std::ostream& out = std::cout);
 
-    // What the level document tells, for this run to know the level's places and edits.
-    LevelListener& listener() { return marks; }
+    // What the level document tells, for this run to know the level's places, things and edits.
+    LevelListener& listener() { return told; }
     const LevelMarks& places() const { return marks; }
+    LevelThings& things() { return runThings; }
+    const LevelThings& things() const { return runThings; }
     // The level file's full path, which its records are kept by.
     void setLevelFile(std::string path) { levelFile = std::move(path); }
     void keepRecordsIn(RecordBook book) { records = std::move(book); }
@@ -46,13 +50,16 @@ public:
     bool keysStartRun(bool left, bool right, bool down);
     // R, a fall out of the level: no run until the next movement key.
     void reset();
-    // A movement key while there is no run: one starts with the player as it is.
-    void start(const Player& player);
+    // A movement key while there is no run: one starts with the player as
+    // it is and the things as the level has them (`startPlace`: the player's place at the start).
+    void start(const Player& player, sf::Vector2f startPlace);
     // A Space press handed to the player during the run.
     void jumped() { ++jumps; }
     // One update of the run: what the player's movement took (the jumps
     // since the last update are added here); then the ghost's update.
     void played(RunInput input, Level& level);
+    // The part of the finish line that counts the gems, ", 4 of 5 gems"; empty on a level without gems.
+    static std::string gemsText(int taken, int gems);
     // After an update: a player that has reached a goal ends the run, which
     // prints its line and keeps a record. True when it ended now.
     bool finishIfAtGoal(const Player& player, const Level& level);
@@ -72,14 +79,31 @@ public:
 
     // "23.46": updates as seconds, to the hundredth.
     static std::string seconds(int updates);
-    static std::string line(int updates, std::optional<int> bestUpdates, RecordBook::Verdict verdict);
+    static std::string line(
+        int updates, std::optional<int> bestUpdates, RecordBook::Verdict verdict, const std::string& gems = "");
 
 private:
     // The best run of the level as it is, if there is one.
     const BestRun* best();
 
+    // Hands each change the document tells to the places and the things.
+    class BothTold final : public LevelListener {
+    public:
+        BothTold(LevelListener& first, LevelListener& second) : first(first), second(second) {}
+        void cellsChanged(const CellRect& bounds, const ChangedCells& cells) override;
+        void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
+        void levelReplaced(sf::Vector2i size) override;
+        void levelLoaded(sf::Vector2i size) override;
+
+    private:
+        LevelListener& first;
+        LevelListener& second;
+    };
+
     std::ostream& out;
     LevelMarks marks;
+    LevelThings runThings;
+    BothTold told{marks, runThings};
     RecordBook records;
     std::string levelFile;
     State current = State::Waiting;
@@ -89,6 +113,7 @@ private:
     std::uint64_t editsAtStart = 0;
     std::uint64_t editsAtGhost = 0;
     Ghost runGhost;
+    sf::Vector2f startPlace; // the player's at the run's start, where a hurt ghost goes back
     bool showGhost = true;
     // The best runs of this game's levels, by digest, read when first needed.
     std::map<std::uint64_t, std::optional<BestRun>> bests;

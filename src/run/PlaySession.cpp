@@ -1,10 +1,10 @@
 #include "run/PlaySession.h"
 
 #include "audio/SoundEffects.h"
+#include "editor/CellText.h"
 #include "level/Level.h"
 #include "objects/Player.h"
 
-#include <cstdint>
 
 namespace {
 // A landing after a fall this fast (pixels per update) sounds; a step down does not.
@@ -33,6 +33,7 @@ void PlaySession::putPlayerAtStart()
     player.setPosition(startPosition());
     player.setVelocity(sf::Vector2f(0, 0));
     timedRun.reset();
+    timedRun.things().reset(startPosition());
     if (putAtStartAction)
         putAtStartAction();
 }
@@ -57,11 +58,26 @@ void PlaySession::handleEvent(const sf::Event& event)
 void PlaySession::update()
 {
     movePlayer();
+    if (player.isOnGround())
+        fallOutSaid.reset();
     if (!playerFellOut())
         return;
     putPlayerAtStart();
+    if (!fallOutToBeSaid())
+        return;
     out << "Fell out of the level: back to the start" << std::endl;
     sounds.play(SoundEffect::FallOut);
+}
+
+bool PlaySession::fallOutToBeSaid()
+{
+    // A level with nothing to stand on (an empty one, or a checkpoint over a
+    // pit) would say it every second for as long as it is played: said again
+    // once the player has stood on something, or the level has changed.
+    if (fallOutSaid == timedRun.places().edits())
+        return false;
+    fallOutSaid = timedRun.places().edits();
+    return true;
 }
 
 void PlaySession::beginRunIfDue()
@@ -69,7 +85,7 @@ void PlaySession::beginRunIfDue()
     if (timedRun.state() == LevelRun::State::Finished)
         putPlayerAtStart();
     if (timedRun.state() == LevelRun::State::Waiting)
-        timedRun.start(player);
+        timedRun.start(player, startPosition());
 }
 
 void PlaySession::movePlayer()
@@ -85,15 +101,49 @@ void PlaySession::movePlayer()
     const float speed = player.getVelocity().y;
     player.useController(held);
     player.update(level);
-    if (falling && player.isOnGround() && speed >= landingSpeed)
+    const bool landed = falling && player.isOnGround() && speed >= landingSpeed;
+    // The things are the run's: before it starts they stand as the level has them.
+    LevelThings::Events met;
+    if (timedRun.state() == LevelRun::State::Running)
+        met = timedRun.things().update(player, level, player.movedInLastUpdate(), startPosition());
+    // A landing on a spring sounds as the spring.
+    if (landed && !met.spring)
         sounds.play(SoundEffect::Land);
+    tell(met);
     timedRun.played(RunInput{held.left(), held.right(), held.down(), 0, player.movedInLastUpdate()}, level);
     if (timedRun.finishIfAtGoal(player, level))
         sounds.play(SoundEffect::Goal);
 }
 
+void PlaySession::tell(const LevelThings::Events& events)
+{
+    if (!events.any())
+        return;
+    if (events.checkpoint) {
+        out << "Checkpoint reached at: " << CellText::cell(*events.checkpoint) << std::endl;
+        sounds.play(SoundEffect::Checkpoint);
+    }
+    if (events.gem)
+        sounds.play(SoundEffect::Gem);
+    const char* const backTo = timedRun.things().checkpoint() ? "checkpoint" : "start";
+    if (events.hurt) {
+        out << "Hurt: back to the " << backTo << std::endl;
+        sounds.play(SoundEffect::Hurt);
+    }
+    if (events.stomp)
+        sounds.play(SoundEffect::Stomp);
+    if (events.spring)
+        sounds.play(SoundEffect::Spring);
+    if (events.fellToCheckpoint && fallOutToBeSaid()) {
+        out << "Fell out of the level: back to the checkpoint" << std::endl;
+        sounds.play(SoundEffect::FallOut);
+    }
+    // The player is somewhere else now: the camera follows it again.
+    if ((events.hurt || events.fellToCheckpoint) && putAtStartAction)
+        putAtStartAction();
+}
+
 bool PlaySession::playerFellOut() const
 {
-    const float levelBottom = static_cast<float>(static_cast<std::int64_t>(level.height) * Level::tileSize);
-    return player.getBounds().top - levelBottom > fallOutDistance;
+    return LevelThings::fellOut(player.getBounds(), level);
 }

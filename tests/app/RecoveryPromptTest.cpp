@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -47,16 +51,29 @@ protected:
         place = RecoveryPlace::of("Test.txt", state);
     }
 
-    // A run of its own, as a new start of the program makes one.
-    std::unique_ptr<Start> start(CommandLine::Kept kept = CommandLine::Kept::Offer, GameFiles files = GameFiles())
+    // A run of its own, as a new start of the program makes one; what
+    // --recover asks for is read on a thread, and put in place at once
+    // unless `readingOn` (then at an update, once read).
+    std::unique_ptr<Start> start(
+        CommandLine::Kept kept = CommandLine::Kept::Offer, GameFiles files = GameFiles(), bool readingOn = false)
     {
         auto run = std::make_unique<Start>(kept);
         run->files = files;
         run->files.keepRecoveriesIn(state);
         CaptureStdout();
         run->loadContent();
+        if (!readingOn)
+            run->prompt.waitForRecovery();
         started = GetCapturedStdout();
         return run;
+    }
+
+    // A run that paints the cell and ends, its edit kept.
+    void keepAnEdit(sf::Vector2i cell)
+    {
+        auto run = start();
+        paint(*run, cell);
+        finish(run);
     }
 
     std::string finish(std::unique_ptr<Start>& run)
@@ -160,7 +177,7 @@ TEST_F(RecoveryPromptTest, EditsKeptBeforeTheLevelWasLastSavedAreNotOfferedButCa
     EXPECT_EQ(started, "");
     finish(second);
     auto third = start(CommandLine::Kept::Recover);
-    EXPECT_NE(started.find(", kept before the level was last saved,"), std::string::npos) << started;
+    EXPECT_NE(started.find(", kept before the level was last saved: Control+Z"), std::string::npos) << started;
     EXPECT_EQ(third->level.getBlock(0, 0).name, "Block");
 }
 
@@ -216,6 +233,73 @@ TEST_F(RecoveryPromptTest, ASecondGameKeepsItsOwnEditsAndRecoverOpensTheNewestNa
 
     auto fourth = start(CommandLine::Kept::Recover);
     EXPECT_EQ(fourth->level.getBlock(1, 0).name, "Block");
+}
+
+// --recover reads the journal on a thread: the start goes on with the level
+// as its file has it, and the recovered level is put in place at an update
+// once read, as one step with its line.
+TEST_F(RecoveryPromptTest, RecoveredEditsArePutInPlaceAtAnUpdateOnceRead)
+{
+    keepAnEdit({1, 0});
+    auto run = start(CommandLine::Kept::Recover, GameFiles(), true);
+    EXPECT_EQ(started, "");
+    EXPECT_EQ(run->level.getBlock(1, 0).name, "Empty") << "put in place before an update";
+    EXPECT_FALSE(run->document.isModified());
+
+    CaptureStdout();
+    for (int update = 0; update < 500 && run->level.getBlock(1, 0).name == "Empty"; ++update) {
+        run->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_NE(GetCapturedStdout().find("Recovered the unsaved edits of Test.txt from "), std::string::npos);
+    EXPECT_EQ(run->level.getBlock(1, 0).name, "Block");
+    EXPECT_TRUE(run->document.isModified());
+    CaptureStdout();
+    run->handleEvent(keyPress(sf::Keyboard::Z, true));
+    EXPECT_EQ(GetCapturedStdout(), "Undo: 6 cells\n");
+    EXPECT_EQ(run->level.getBlock(1, 0).name, "Empty");
+    finish(run);
+}
+
+// A journal whose last whole line is no change gives the rest, and the line says so.
+TEST_F(RecoveryPromptTest, AJournalPartlyReadIsSaidInOneLineWithoutAStrayComma)
+{
+    struct Case {
+        const char* what;
+        bool stale;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"fresh", false, ", but for the last of them, which could not be read: Control+Z takes them back"},
+        {"kept before the level was last saved", true,
+            ", kept before the level was last saved, but for the last of them, which could not be read: Control+Z "
+            "takes them back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A cell of its own: the case before saved its cell into the level.
+        const sf::Vector2i cell(c.stale ? 2 : 1, 0);
+        keepAnEdit(cell);
+        std::ofstream(place.journal(), std::ios::app) << "cells nothing a change can be\n";
+        if (c.stale)
+            fs::last_write_time("Test.txt", *place.keptAt() + std::chrono::seconds(5));
+        auto run = start(CommandLine::Kept::Recover);
+        EXPECT_NE(started.find(c.said), std::string::npos) << started;
+        EXPECT_EQ(run->level.getBlock(cell.x, cell.y).name, "Block");
+        CaptureStdout();
+        run->handleEvent(keyPress(sf::Keyboard::S, true));
+        GetCapturedStdout();
+        finish(run);
+    }
+}
+
+// A close before the journal is read gives the read up and leaves what was kept.
+TEST_F(RecoveryPromptTest, ACloseBeforeTheRecoveryIsReadLeavesItKept)
+{
+    keepAnEdit({1, 0});
+    auto run = start(CommandLine::Kept::Recover, GameFiles(), true);
+    EXPECT_EQ(finish(run), "");
+    EXPECT_EQ(place.state(), RecoveryPlace::State::Fresh);
 }
 
 } // namespace

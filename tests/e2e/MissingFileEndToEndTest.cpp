@@ -74,5 +74,20 @@ TEST_F(GameWithAMissingFileTest, WithoutThePlayerPictureTheLevelIsStillDrawn)
     EXPECT_NE(session->output().find("Could not load file: 'player.png'."), std::string::npos) << session->output();
 }
 
+// SFML names the missing tileset on its error stream as the level names it:
+// the terminal's commands in that name are shown, not obeyed.
+TEST_F(GameWithAMissingFileTest, ATilesetNameWithTerminalCommandsIsShownEscapedOnTheErrorStream)
+{
+    level.tilesetFileName = "tiles\x1b]0;PWNED\x07\x1b[2J.png";
+    slidingTileShown = false;
+    ASSERT_NO_FATAL_FAILURE(prepareFolder());
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(syncWithGame());
+    EXPECT_NE(session->errors().find("tiles\\x1b]0;PWNED\\x07\\x1b[2J.png"), std::string::npos)
+        << session->errors();
+    EXPECT_EQ(session->errors().find('\x1b'), std::string::npos) << "an escape byte was printed";
+    expectItAnswersAndEndsCleanly();
+}
+
 }
 }

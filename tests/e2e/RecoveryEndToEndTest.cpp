@@ -208,7 +208,7 @@ TEST_F(RecoveryEndToEndTest, TwoGamesOnOneLevelEachRecoverTheirOwnEdits)
 
     // Then the first game's, kept before that save.
     ASSERT_NO_FATAL_FAILURE(start({"--recover"}));
-    EXPECT_TRUE(session->waitForOutput(", kept before the level was last saved,")) << session->output();
+    EXPECT_TRUE(session->waitForOutput(", kept before the level was last saved: Control+Z")) << session->output();
     EXPECT_TRUE(waitForPicture(shows(paintX))) << "the first game's edits are not there";
     EXPECT_TRUE(waitForPicture(showsSky(cell.x)));
 }

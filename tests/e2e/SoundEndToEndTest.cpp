@@ -9,6 +9,7 @@
 #include "e2e/GameFixture.h"
 
 #include "audio/SoundEffect.h"
+#include "run/ThingsLevel.h"
 #include "support/WavFile.h"
 
 #include "harness/ChildProcess.h"
@@ -16,6 +17,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -160,6 +162,46 @@ TEST_F(SoundEndToEndTest, AJumpSoundsAsTheJumpsEffectAtItsLengthAndLoudnessAndMS
     EXPECT_EQ(heardOverAJump().size(), 0u) << "M did not mute";
     session->tapKey(XK_m);
     EXPECT_GE(heardOverAJump().size(), 1u) << "M again did not bring the sound back";
+}
+
+TEST_F(SoundEndToEndTest, TheThingsOfALevelSoundAsTheirEffects)
+{
+    // Along the ground, Right held: a checkpoint, a gem, a walker in a pit
+    // level with the ground (landed on), then springs for ground that throw
+    // the player up into spikes hung high, which send it back to the checkpoint.
+    // Each sounds far enough from the next to be heard apart.
+    for (const sf::Vector2i cell : {sf::Vector2i(15, 6), sf::Vector2i(12, 8), sf::Vector2i(17, 4)})
+        level.setBlock(cell.x, cell.y, LevelBlock());
+    level.setBlock(4, 9, things::brushed("checkpoint"));
+    level.setBlock(8, 9, things::brushed("gem"));
+    level.setBlock(11, 10, things::brushed("walker"));
+    for (int x = 14; x < columns; ++x)
+        level.setBlock(x, 10, things::brushed("spring"));
+    for (int x = 12; x < columns; ++x)
+        level.setBlock(x, 1, things::brushed("spikes"));
+    ASSERT_NO_FATAL_FAILURE(startRecorded());
+    syncWithGame();
+    const std::size_t from = quietRecording();
+    const size_t said = mark();
+    session->pressKey(XK_Right);
+    const bool hurt = session->waitForOutput("Hurt: back to the checkpoint\n", said);
+    session->releaseKey(XK_Right);
+    ASSERT_TRUE(hurt) << session->output().substr(said);
+    const std::size_t afterHurt = recorded();
+    EXPECT_TRUE(waitUntil([&] { return recorded() > afterHurt + rate / 2; })) << "the recording stopped";
+    const WavFile heard = recording();
+    const std::vector<SoundBurst> bursts = burstsOf(heard.samples, loud, gap, from);
+    for (const SoundEffect which :
+        {SoundEffect::Checkpoint, SoundEffect::Gem, SoundEffect::Stomp, SoundEffect::Spring, SoundEffect::Hurt}) {
+        const WavFile own = effect(which);
+        const std::vector<SoundBurst> ownBursts = burstsOf(own.samples, loud, gap);
+        ASSERT_EQ(ownBursts.size(), 1u) << soundEffectFiles[static_cast<std::size_t>(which)];
+        double best = 0;
+        for (const SoundBurst& burst : bursts)
+            best = std::max(best, likeness(heard.samples, burst.first - ownBursts[0].first, own.samples, 64));
+        EXPECT_GT(best, 0.9) << soundEffectFiles[static_cast<std::size_t>(which)] << " not heard among "
+                             << bursts.size() << " sounds";
+    }
 }
 
 TEST_F(SoundEndToEndTest, StartedWithMuteTheGameIsSilentUntilM)

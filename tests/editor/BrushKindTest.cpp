@@ -14,7 +14,9 @@ namespace {
 TEST(BrushKind, EveryKindAKeyChoosesHasItsOwnKeysAndTheTopRowInOrder)
 {
     std::set<sf::Keyboard::Key> keys;
-    int number = 1;
+    // The top row from 1 to 0, then the key right of it.
+    const std::string topRow = "1234567890-";
+    std::size_t number = 0;
     for (const BrushKind& kind : BrushKind::all()) {
         if (kind.key == sf::Keyboard::Unknown)
             continue;
@@ -23,11 +25,13 @@ TEST(BrushKind, EveryKindAKeyChoosesHasItsOwnKeysAndTheTopRowInOrder)
         EXPECT_TRUE(keys.insert(kind.keypadKey).second);
         EXPECT_EQ(BrushKind::forKey(kind.key), kind.id);
         EXPECT_EQ(BrushKind::forKey(kind.keypadKey), kind.id);
-        EXPECT_EQ(std::string(kind.keyLabel), std::to_string(number++));
+        ASSERT_LT(number, topRow.size());
+        EXPECT_EQ(std::string(kind.keyLabel), topRow.substr(number++, 1));
         EXPECT_EQ(&BrushKind::of(kind.id), &kind);
     }
     EXPECT_EQ(BrushKind::forKey(sf::Keyboard::Unknown), std::nullopt);
-    EXPECT_EQ(BrushKind::forKey(sf::Keyboard::Num0), std::nullopt);
+    EXPECT_EQ(number, topRow.size());
+    EXPECT_EQ(BrushKind::forKey(sf::Keyboard::Equal), std::nullopt);
 }
 
 TEST(BrushKind, PickingACellGivesTheBrushThatPaintsItsKind)

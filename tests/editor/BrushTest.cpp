@@ -126,7 +126,9 @@ TEST(Brush, TheDefaultIsTheSolidCrateAndKeysOneToFourChooseTheKind)
              {sf::Keyboard::Num2, Brush::Kind::Platform}, {sf::Keyboard::Num3, Brush::Kind::Decoration},
              {sf::Keyboard::Num4, Brush::Kind::Eraser}, {sf::Keyboard::Numpad2, Brush::Kind::Platform},
              {sf::Keyboard::Num5, Brush::Kind::Goal}, {sf::Keyboard::Num6, Brush::Kind::Start},
-             {sf::Keyboard::Num7, std::nullopt}, {sf::Keyboard::Num0, std::nullopt},
+             {sf::Keyboard::Num7, BrushKind::named("spikes")}, {sf::Keyboard::Num8, BrushKind::named("gem")},
+             {sf::Keyboard::Numpad9, BrushKind::named("checkpoint")}, {sf::Keyboard::Num0, BrushKind::named("walker")},
+             {sf::Keyboard::Hyphen, BrushKind::named("spring")}, {sf::Keyboard::Equal, std::nullopt},
              {sf::Keyboard::B, std::nullopt}}) {
         SCOPED_TRACE(static_cast<int>(c.key));
         EXPECT_EQ(Brush::kindForKey(c.key), c.kind);

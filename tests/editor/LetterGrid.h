@@ -28,7 +28,9 @@ inline LevelBlock blockOf(char letter)
     }
 }
 
-inline Level levelOf(const std::vector<std::string>& rows)
+// The rows as a level, a cell a letter, with the blocks `blockOf` gives the letters.
+template <typename BlockOf>
+Level levelFrom(const std::vector<std::string>& rows, BlockOf blockOf)
 {
     Level level;
     level.newLevel(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
@@ -36,6 +38,11 @@ inline Level levelOf(const std::vector<std::string>& rows)
         for (int x = 0; x < level.width; ++x)
             level.setBlock(x, y, blockOf(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]));
     return level;
+}
+
+inline Level levelOf(const std::vector<std::string>& rows)
+{
+    return levelFrom(rows, blockOf);
 }
 
 // '?' for a block no letter stands for.

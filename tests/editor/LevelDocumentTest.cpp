@@ -272,6 +272,67 @@ TEST_F(LevelDocumentTest, AListenerThatLeftHearsNothing)
 // A brush's block is made once for the many cells it paints: a brush that
 // differs in any one of its parts (a picture picked one row lower, say)
 // paints its own block at once.
+// What the history's bounds take away is said once each: the first step
+// that drops the oldest for the bytes, and the Control+Z that finds no
+// older step where there were some.
+TEST_F(LevelDocumentTest, StepsDroppedAndAnUndoPastTheOldestAreSaidOnce)
+{
+    // Control+N at 64 x 64 keeps the whole old grid; room for two such steps.
+    EditHistory measure;
+    Level grid;
+    grid.newLevel(64, 64);
+    measure.newLevel(grid, 64, 64);
+    document.limitHistory(2 * measure.storedBytes() + measure.storedBytes() / 2);
+    document.newLevel(64, 64);
+    printed();
+
+    // Control+Z back to the start with nothing dropped says nothing more.
+    document.undo();
+    EXPECT_EQ(printed(), "Undo: 24 cells\n");
+    document.undo();
+    EXPECT_EQ(printed(), "");
+    document.redo();
+    printed();
+
+    // The first step keeps the small grid it replaced; two more fit beside it.
+    for (int step = 0; step < 2; ++step) {
+        document.newLevel(64, 64);
+        EXPECT_EQ(printed(), "Created new level\n");
+    }
+    document.newLevel(64, 64);
+    const std::string limit = std::to_string(document.history().byteLimit() / 1024) + " kB";
+    EXPECT_EQ(printed(),
+        "Created new level\nUndo: the oldest steps are dropped, to keep the history within " + limit + "\n");
+    document.newLevel(64, 64);
+    EXPECT_EQ(printed(), "Created new level\n") << "said once";
+
+    document.undo();
+    document.undo();
+    printed();
+    const std::string nothingOlder
+        = "Nothing more to undo: older steps were dropped (the history keeps 100 steps, within " + limit + ")\n";
+    document.undo();
+    EXPECT_EQ(printed(), nothingOlder);
+    document.undo();
+    EXPECT_EQ(printed(), "") << "said once";
+    // Back at the oldest again after a redo: said again.
+    document.redo();
+    document.undo();
+    printed();
+    document.undo();
+    EXPECT_EQ(printed(), nothingOlder);
+
+    // A level read anew starts a history of its own, as bounded, with nothing dropped yet.
+    const std::size_t bound = document.history().byteLimit();
+    document.replace(grid);
+    EXPECT_EQ(document.history().byteLimit(), bound);
+    document.undo();
+    EXPECT_EQ(printed(), "");
+    for (int step = 0; step < 4; ++step)
+        document.newLevel(64, 64);
+    EXPECT_NE(printed().find("Undo: the oldest steps are dropped"), std::string::npos) << "said again for this history";
+}
+
 TEST_F(LevelDocumentTest, ABrushThatDiffersInAnyPartPaintsItsOwnBlockAtOnce)
 {
     struct Case {

@@ -109,6 +109,35 @@ TEST_F(SelectToolTest, AMoveKeepsThePlatformGuardOfTheCellsItLandsOn)
     EXPECT_EQ(rows(), (Rows{"....", "..pg"}));
 }
 
+// A move lifts its cells before it puts them down, so a plank of its own is
+// gone from where it was when the cells land: a move by less than its size
+// lands some of its cells on its own plank's cell, and they are put there.
+TEST_F(SelectToolTest, AMoveByLessThanItsSizeLandsItsCellsWhereItsOwnPlankWas)
+{
+    struct Case {
+        const char* what;
+        Rows before;
+        std::vector<sf::Vector2i> selectDrag;
+        std::vector<sf::Vector2i> moveDrag;
+        Rows after;
+    };
+    const std::vector<Case> cases = {
+        {"left by one", {".pgd."}, {{1, 0}, {3, 0}}, {{2, 0}, {1, 0}}, {"pgd.."}},
+        {"up by one", {"..", "p.", "g.", "d."}, {{0, 1}, {0, 3}}, {{0, 2}, {0, 1}}, {"p.", "g.", "d.", ".."}},
+        {"up and left by one", {"...", ".pg", ".dd"}, {{1, 1}, {2, 2}}, {{2, 2}, {1, 1}}, {"pg.", "dd.", "..."}},
+        {"two planks, right by one", {"pgp..."}, {{0, 0}, {2, 0}}, {{0, 0}, {1, 0}}, {".pgp.."}},
+        // Its plank lands on one of the level's, which stays, as under a brush.
+        {"its own plank onto the level's", {"..gp.p"}, {{2, 0}, {3, 0}}, {{3, 0}, {5, 0}}, {"....gp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.before);
+        drag(c.selectDrag);
+        drag(c.moveDrag);
+        expectOneStep(c.before, c.after);
+    }
+}
+
 TEST_F(SelectToolTest, TheSelectionFollowsTheLevelsSize)
 {
     start({"......", "......", "......"});

@@ -73,8 +73,8 @@ TEST(Art, EveryPictureOfOurTilesetHasANameAndEveryNameAPicture)
     EXPECT_EQ(TileNames::ofOurs({6, 0}), "") << "beyond the tileset";
     const BrushKind& goal = BrushKind::of(BrushKind::Id::Goal);
     const BrushKind& start = BrushKind::of(BrushKind::Id::Start);
-    EXPECT_EQ(TileNames::ofOurs({goal.ownTileX, goal.ownTileY}), "flag");
-    EXPECT_EQ(TileNames::ofOurs({start.ownTileX, start.ownTileY}), "signpost");
+    EXPECT_EQ(TileNames::ofOurs({goal.firstTileX, goal.firstTileY}), "flag");
+    EXPECT_EQ(TileNames::ofOurs({start.firstTileX, start.firstTileY}), "signpost");
 
     // A pixel changed is another tileset, named by place.
     sf::Image changed = tileset;
@@ -83,7 +83,7 @@ TEST(Art, EveryPictureOfOurTilesetHasANameAndEveryNameAPicture)
     EXPECT_FALSE(TileNames::isOurs(sf::Image()));
     EXPECT_EQ(TileNames::line({1, 0}, true), "grass");
     EXPECT_EQ(TileNames::line({1, 0}, false), "tile 1,0");
-    EXPECT_EQ(TileNames::line({4, 2}, true), "tile 4,2") << "a cell left clear";
+    EXPECT_EQ(TileNames::line({4, 5}, true), "tile 4,5") << "a cell left clear";
 }
 
 TEST(Art, PlayerPictureIsSixteenSquare)

@@ -70,24 +70,29 @@ TEST_F(MyGameCameraTest, APlayerFallingThroughAnEmptyLevelComesBackOnceItIsFarEn
 {
     setUpLevel(game, [&](Level& level) { level.newLevel(20, 15); });
     game.player = Player(sf::Vector2f(100, 100));
-    const auto updatesUntilBack = [this] {
-        std::string output;
+    // Until the player is at the start again, at rest, after falling from it; what the game said on the way.
+    const auto updatesUntilBack = [this](std::string& said) {
+        said.clear();
         int updates = 0;
-        while (output.empty() && updates < 1000) {
-            output = updateOnce();
+        do {
+            said += updateOnce();
             ++updates;
-        }
-        EXPECT_EQ(output, fellOutLine);
+        } while (updates < 1000
+            && !(updates > 1 && game.player.getPosition() == sf::Vector2f(100, 100)
+                && game.player.getVelocity() == sf::Vector2f(0, 0)));
         return updates;
     };
-    const int firstFall = updatesUntilBack();
-    EXPECT_EQ(game.player.getPosition(), sf::Vector2f(100, 100));
-    EXPECT_EQ(game.player.getVelocity(), sf::Vector2f(0, 0));
+    std::string said;
+    const int firstFall = updatesUntilBack(said);
+    EXPECT_EQ(said, fellOutLine);
     // Top at 960 is not yet out; the fall from 100 takes many updates.
     EXPECT_GT(firstFall, 20);
+    EXPECT_LT(firstFall, 1000);
 
-    // Put back at rest, it falls again just as it did from the start.
-    EXPECT_EQ(updatesUntilBack(), firstFall);
+    // Put back at rest, it falls again just as it did from the start; with
+    // nothing stood on between, the game has said so already.
+    EXPECT_EQ(updatesUntilBack(said), firstFall);
+    EXPECT_EQ(said, "");
 }
 
 TEST_F(MyGameCameraTest, TheKeysThatMoveThePlayerAndRMakeTheCameraFollowAgain)

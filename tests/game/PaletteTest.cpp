@@ -140,7 +140,7 @@ TEST(Palette, DockedItShowsTheTilesetAtItsSizeWithTheListBelow)
     const std::vector<Case> cases = {
         {"our tileset, a tall window", {1044, 0, 236, 720}, {192, 192}, 1},
         {"a tileset wider than the room", {700, 0, 416, 720}, {768, 64}, 384.f / 768},
-        {"a low window", {1044, 0, 236, 560}, {192, 192}, (560.f - 32 - 40 - 14 * 24) / 192},
+        {"a low window", {1044, 0, 236, 560}, {192, 192}, (560.f - 32 - 40 - static_cast<float>(Palette::dockedListRows() * 24)) / 192},
         {"a window lower still: a quarter at the most", {1044, 0, 236, 300}, {192, 192}, 0.25f},
     };
     for (const Case& c : cases) {
@@ -151,6 +151,9 @@ TEST(Palette, DockedItShowsTheTilesetAtItsSizeWithTheListBelow)
         EXPECT_EQ(palette.origin(), sf::Vector2f(static_cast<float>(c.dock.left + 16), 16));
         EXPECT_EQ(palette.lineOrigin(0).x, palette.origin().x);
         EXPECT_EQ(palette.lineOrigin(0).y, palette.origin().y + static_cast<float>(c.tileset.y / 32 * 32) * c.scale + 16);
+        // The list's last line, the tile's name, ends above the status line's room.
+        if (c.scale > 0.25f)
+            EXPECT_LE(palette.lineOrigin(Palette::dockedListRows()).y, static_cast<float>(c.dock.height - 40));
         EXPECT_TRUE(palette.covers({c.dock.left, 0}));
         EXPECT_FALSE(palette.covers({c.dock.left - 1, 0}));
     }

@@ -633,4 +633,73 @@ TEST_F(EditHistoryTest, TheStateBeforeTheOldestKeptStepIsNotTheStartOnceStepsFel
     EXPECT_NE(history.state(), start);
 }
 
+// Whole-level steps of a large level would outgrow the machine long before
+// the hundredth: the oldest go once the history's bytes pass its limit.
+TEST_F(EditHistoryTest, TheOldestStepsAreDroppedOnceTheHistoryOutgrowsItsBytes)
+{
+    Level big;
+    big.newLevel(100, 100);
+    // What one whole-level replacement of it keeps: the other grid.
+    EditHistory measure;
+    measure.newLevel(big, 100, 100);
+    const std::size_t gridStep = measure.storedBytes();
+    EXPECT_GE(gridStep, 100u * 100u * sizeof(LevelBlock));
+    EXPECT_LT(gridStep, 2 * 100u * 100u * sizeof(LevelBlock));
+
+    // Room for three such steps, not four.
+    history.setByteLimit(3 * gridStep + gridStep / 2);
+    for (int step = 0; step < 3; ++step)
+        history.newLevel(big, 100, 100);
+    EXPECT_EQ(history.undoableSteps(), 3u);
+    EXPECT_EQ(history.takeDroppedForBytes(), 0u);
+    EXPECT_FALSE(history.droppedOldest());
+
+    stroke(big, {{1, 1}}, block); // a small step fits beside them
+    EXPECT_EQ(history.undoableSteps(), 4u);
+    history.newLevel(big, 100, 100);
+    EXPECT_EQ(history.undoableSteps(), 4u); // the oldest went; the stroke stays
+    EXPECT_EQ(history.takeDroppedForBytes(), 1u);
+    EXPECT_EQ(history.takeDroppedForBytes(), 0u) << "told once";
+    EXPECT_TRUE(history.droppedOldest());
+    EXPECT_LE(history.storedBytes(), history.byteLimit());
+
+    // One step larger than the whole limit is kept alone: the newest can always be undone.
+    history.setByteLimit(gridStep / 2);
+    history.newLevel(big, 100, 100);
+    EXPECT_EQ(history.undoableSteps(), 1u);
+    EXPECT_EQ(history.takeDroppedForBytes(), 4u);
+    EXPECT_TRUE(history.undo(big));
+}
+
+TEST_F(EditHistoryTest, TheBytesFollowWhatTheStepsHoldThroughUndoRedoAndANewStep)
+{
+    Level grid;
+    grid.newLevel(50, 50);
+    const std::size_t before = history.storedBytes();
+    EXPECT_EQ(before, 0u);
+    // A small grid for the large one: the step keeps the large one while done, the small one while undone.
+    history.newLevel(grid, 5, 5);
+    const std::size_t done = history.storedBytes();
+    history.undo(grid);
+    const std::size_t undone = history.storedBytes();
+    EXPECT_LT(undone, done);
+    history.redo(grid);
+    EXPECT_EQ(history.storedBytes(), done);
+
+    // A new step after an undo drops the undone ones, and their bytes.
+    history.undo(grid);
+    stroke(grid, {{0, 0}}, block);
+    EXPECT_EQ(history.undoableSteps(), 1u);
+    EXPECT_LT(history.storedBytes(), undone);
+
+    // The count's bound drops steps too, but none for the bytes.
+    for (std::size_t step = 0; step <= EditHistory::maxSteps; ++step)
+        stroke(grid, {{static_cast<int>(step % 50), 1 + static_cast<int>(step / 50)}}, block);
+    EXPECT_EQ(history.undoableSteps(), EditHistory::maxSteps);
+    EXPECT_TRUE(history.droppedOldest());
+    EXPECT_EQ(history.takeDroppedForBytes(), 0u);
+
+    EXPECT_GE(EditHistory::defaultByteLimit(), std::size_t{64} << 20) << "a quarter of any machine that runs the game";
+}
+
 } // namespace

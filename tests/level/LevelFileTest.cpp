@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <list>
 #include <random>
 #include <sstream>
@@ -219,6 +220,72 @@ TEST(LevelFile, AnOversizedHeaderInARealFileFailsWithTheLevelAsItWas)
     EXPECT_FALSE(level.load(path));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(sameLevel(level, previousLevel()));
+}
+
+// The reader prints nothing for a header it cannot use, but tells its
+// caller why, so that the game can say it and keep the file from a save.
+TEST(LevelFile, ALoadTellsWhyAFileThatIsThereWasNotRead)
+{
+    struct Case {
+        std::string text;
+        bool loaded;
+        std::string refusal;
+    };
+    const std::string overCap = " cells, is not one a level may have (at most 16777216 cells, 4096 x 4096)";
+    const std::vector<Case> cases = {
+        {"2,1\ni\nt\nEmpty,0,0,f,f:Block,4,4,t,f:\n", true, ""},
+        {"2,1\ni\nt\nBlock,x,4,t,f:\n", true, ""}, // a block it cannot read is no reason
+        {"", false, ""},                             // no level yet: nothing to keep
+        {"\n", false, "its first line is no width,height header"},
+        {"x,15\ni\nt\n", false, "its first line is no width,height header"},
+        {"\x1b]0;PWNED\x07\ni\nt\n", false, "its first line is no width,height header"},
+        {"10000,10000\ninfo\ntiles.png\n", false, "its size, 10000 x 10000" + overCap},
+        {"4097,4096\ni\nt\n", false, "its size, 4097 x 4096" + overCap},
+        {"0,999999999\ni\nt\n", false, "its size, 0 x 999999999" + overCap},
+        {"-5,3\ni\nt\n", false, "its size, -5 x 3" + overCap},
+    };
+    TempDir dir;
+    const std::string path = dir.file("Test.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        writeFile(path, c.text);
+        Level level = previousLevel();
+        std::string refusal = "left over";
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(level.load(path, ReaderOptions(), refusal), c.loaded);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(refusal, c.refusal);
+    }
+
+    // One missing is no refusal: the reader's own line says it.
+    std::string refusal = "left over";
+    Level level;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(level.load(dir.file("Missing.txt"), ReaderOptions(), refusal));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file '" + dir.file("Missing.txt") + "'\n");
+    EXPECT_EQ(refusal, "");
+}
+
+// The largest level's grid (about 800 MB) where the memory left is far less:
+// the level stays as it was, and the reason says so.
+TEST(LevelFile, ALevelTooLargeForTheMemoryLeftIsRefusedSayingSo)
+{
+    if (!addressSpaceCanBeLimited)
+        GTEST_SKIP() << "AddressSanitizer cannot run under a limit of the address space";
+    TempDir dir;
+    const std::string path = dir.file("Big.txt");
+    writeFile(path, "4096,4096\ni\nt\nBlock,4,4,t,f:\n");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            limitAddressSpaceTo(std::size_t{64} << 20);
+            Level level = previousLevel();
+            std::string refusal;
+            const bool loaded = level.load(path, ReaderOptions(), refusal);
+            const bool asItWas = sameLevel(level, previousLevel());
+            std::_Exit(!loaded && asItWas && refusal == "there is not enough memory for its 4096 x 4096 cells" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(LevelFile, BothSizesNegativeLoadAGridWithNoCellInside)

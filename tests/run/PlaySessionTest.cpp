@@ -8,7 +8,9 @@
 #include "editor/Brush.h"
 #include "editor/LevelDocument.h"
 #include "run/PlayDriving.h"
+#include "run/ThingsLevel.h"
 #include "support/Painting.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -401,6 +403,257 @@ TEST_F(PlaySessionTest, EachMovementAsksForItsSound)
         input.releaseAllKeys();
         expectAsked(on.sounds, c.asked);
     }
+}
+
+// The run level with things on the ground's row 9, one letter a column
+// (ThingsLevel's letters), and more in `above` on row 8.
+std::function<void(Level&)> runLevelWith(std::string onGround, std::string above = "")
+{
+    return [onGround, above](Level& level) {
+        makeRunLevel(level);
+        for (std::size_t x = 0; x < onGround.size(); ++x)
+            if (onGround[x] != '.')
+                level.setBlock(static_cast<int>(x), 9, things::blockOf(onGround[x]));
+        for (std::size_t x = 0; x < above.size(); ++x)
+            if (above[x] != '.')
+                level.setBlock(static_cast<int>(x), 8, things::blockOf(above[x]));
+    };
+}
+
+TEST_F(PlaySessionTest, AHurtOrAFallAfterACheckpointIsSaidAndHeardAndTheRunAndItsClockGoOn)
+{
+    using Effect = SoundEffect;
+    struct Case {
+        const char* what;
+        std::function<void(Level&)> level;
+        std::function<void(Play&)> then; // after the player has stood and a run has started
+        std::vector<std::string> lines;  // each said while Right is held, in turn
+        sf::Vector2f at;                 // where the player is once the last is said
+        std::vector<std::pair<Effect, int>> asked; // every other effect: none
+    };
+    const sf::Vector2f start(100, 100);
+    const auto nothing = [](Play&) {};
+    const std::vector<Case> cases = {
+        {"spikes", runLevelWith("......x"), nothing, {"Hurt: back to the start\n"}, start,
+            {{Effect::Land, 1}, {Effect::Hurt, 1}}},
+        {"a checkpoint, then spikes", runLevelWith(".....c.....x"), nothing,
+            {"Checkpoint reached at: 5,9\n", "Hurt: back to the checkpoint\n"}, sf::Vector2f(5 * 32, 9 * 32),
+            {{Effect::Land, 1}, {Effect::Checkpoint, 1}, {Effect::Hurt, 1}}},
+        {"a walker met from the side", runLevelWith(".........w"), nothing, {"Hurt: back to the start\n"}, start,
+            {{Effect::Land, 1}, {Effect::Hurt, 1}}},
+        // Past the checkpoint the player is put far below the level.
+        {"a fall after a checkpoint", runLevelWith(".....c"),
+            [](Play& on) { on.player.setPosition({200, 2000}); },
+            {"Checkpoint reached at: 5,9\n", "Fell out of the level: back to the checkpoint\n"},
+            sf::Vector2f(5 * 32, 9 * 32), {{Effect::Land, 1}, {Effect::Checkpoint, 1}, {Effect::FallOut, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play on(c.level);
+        standStill(input, on);
+        int total = 0;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            if (i == 1)
+                c.then(on);
+            int updates = 0;
+            EXPECT_EQ(holdUntilLine(on, sf::Keyboard::Right, updates, 200), c.lines[i]);
+            total += updates;
+        }
+        EXPECT_EQ(on.player.getPosition(), c.at);
+        EXPECT_EQ(on.player.getVelocity(), sf::Vector2f(0, 0));
+        EXPECT_EQ(on.run().state(), State::Running);
+        EXPECT_EQ(on.run().updates(), total) << "the clock goes on";
+        expectAsked(on.sounds, c.asked);
+    }
+}
+
+TEST_F(PlaySessionTest, AFallBackToACheckpointOverAPitIsSaidOnceUntilThePlayerHasStoodOnSomething)
+{
+    // The checkpoint hangs over the middle of a gap three cells wide, down to the level's bottom.
+    Play on([](Level& level) {
+        runLevelWith("......c")(level);
+        for (int x = 5; x <= 7; ++x)
+            level.setBlock(x, 10, LevelBlock());
+    });
+    standStill(input, on);
+    int updates = 0;
+    ASSERT_EQ(holdUntilLine(on, sf::Keyboard::Right, updates), "Checkpoint reached at: 6,9\n");
+    std::string said;
+    for (int update = 0; update < 20 * 1000 / LevelRun::millisecondsPerUpdate; ++update)
+        said += on.step();
+    EXPECT_EQ(said, "Fell out of the level: back to the checkpoint\n");
+    EXPECT_EQ(on.sounds.asked(SoundEffect::FallOut), 1);
+    EXPECT_EQ(on.run().state(), State::Running);
+}
+
+TEST_F(PlaySessionTest, GemsStompsAndSpringsAreHeardAndAStompedWalkerStaysDownUntilTheRunStartsAgain)
+{
+    using Effect = SoundEffect;
+    // Two gems on the ground; under the player falling from the start a
+    // spring, or a walker in column 2 that comes under it.
+    Play gems(runLevelWith(".....*.*"));
+    Play spring(runLevelWith("...j"));
+    Play walker(runLevelWith("..w"));
+    for (Play* on : {&gems, &spring, &walker}) {
+        // A run from the first update: Down moves nothing sideways.
+        input.press(sf::Keyboard::Down);
+        on->step();
+        input.releaseAllKeys();
+        for (int i = 0; i < 80; ++i)
+            on->step();
+    }
+    EXPECT_EQ(walker.session.things().walkersDefeated(), 1);
+    expectAsked(walker.sounds, {{Effect::Land, 1}, {Effect::Stomp, 1}});
+    // Landing on a spring sounds as the spring alone.
+    expectAsked(spring.sounds, {{Effect::Spring, 1}});
+    input.press(sf::Keyboard::Right);
+    for (int i = 0; i < 50; ++i)
+        gems.step();
+    input.releaseAllKeys();
+    EXPECT_EQ(gems.session.things().gemsTaken(), 2);
+    expectAsked(gems.sounds, {{Effect::Land, 1}, {Effect::Gem, 2}});
+    // R: every thing as the level has it.
+    for (Play* on : {&gems, &walker})
+        on->backToStart();
+    EXPECT_EQ(gems.session.things().gemsTaken(), 0);
+    EXPECT_EQ(walker.session.things().walkersDefeated(), 0);
+}
+
+TEST_F(PlaySessionTest, TheFinishLineCountsTheGemsTakenAndTheLevelKeepsThemAll)
+{
+    Play on(runLevelWith(".....*", "........*"));
+    const std::vector<LevelBlock> before = on.level.blocks;
+    const std::uint64_t revision = on.document.revision();
+    standStill(input, on);
+    int updates = 0;
+    const std::string first = holdUntilLine(on, sf::Keyboard::Right, updates);
+    EXPECT_EQ(first, "Level complete in " + LevelRun::seconds(updates) + " s, 1 of 2 gems\n");
+    EXPECT_EQ(on.run().banner() + "\n", first);
+    EXPECT_EQ(on.document.revision(), revision);
+    EXPECT_FALSE(on.document.isModified());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ASSERT_TRUE(sameBlock(on.level.blocks[i], before[i])) << i;
+    // The next run has them all back, and says the best after the count.
+    on.backToStart();
+    standStill(input, on);
+    const std::string second = holdUntilLine(on, sf::Keyboard::Right, updates);
+    EXPECT_EQ(second,
+        "Level complete in " + LevelRun::seconds(updates) + " s, 1 of 2 gems, best " + LevelRun::seconds(updates)
+            + " s\n");
+}
+
+TEST(LevelRunLine, TheGemsComeAfterTheTimeAndBeforeWhatTheRecordSays)
+{
+    using Verdict = RecordBook::Verdict;
+    struct Case {
+        int taken;
+        int gems;
+        Verdict verdict;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, Verdict::First, "Level complete in 1.60 s"},
+        {0, 0, Verdict::Worse, "Level complete in 1.60 s, best 0.80 s"},
+        {4, 5, Verdict::First, "Level complete in 1.60 s, 4 of 5 gems"},
+        {0, 1, Verdict::Worse, "Level complete in 1.60 s, 0 of 1 gems, best 0.80 s"},
+        {5, 5, Verdict::Better, "Level complete in 1.60 s, 5 of 5 gems, a new best (was 0.80 s)"},
+        {2, 3, Verdict::Edited, "Level complete in 1.60 s, 2 of 3 gems (the level was edited: no record)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelRun::line(100, 50, c.verdict, LevelRun::gemsText(c.taken, c.gems)), c.line);
+}
+
+TEST_F(PlaySessionTest, TheGhostPlaysTheBestRunAgainExactlyAmongTheThings)
+{
+    // A walker to stomp (it comes under the falling player), a checkpoint,
+    // one that hurts from the side and spikes on the way to the flag, and a
+    // wall beyond it that no jump passes.
+    Play on([](Level& level) {
+        runLevelWith("..w...c.w.x")(level);
+        for (int y = 0; y < 10; ++y)
+            level.setBlock(flagColumn + 1, y, things::blockOf('g'));
+    });
+    const auto playRun = [&](std::vector<Moment>& moments, std::vector<std::string>& said) {
+        for (int update = 0; on.run().state() != State::Finished && update < 900; ++update) {
+            input.releaseAllKeys();
+            input.press(update < 60 ? sf::Keyboard::Down : sf::Keyboard::Right);
+            if (update % 45 == 44)
+                on.press(sf::Keyboard::Space);
+            for (const std::string& line : linesOf(on.step()))
+                said.push_back(line);
+            moments.push_back(momentOf(on.player));
+        }
+        input.releaseAllKeys();
+    };
+    std::vector<Moment> played;
+    std::vector<std::string> said;
+    playRun(played, said);
+    ASSERT_EQ(on.run().state(), State::Finished) << testing::PrintToString(said);
+    // The run met the things: hurt at least once, and stomped.
+    EXPECT_NE(std::find(said.begin(), said.end(), "Hurt: back to the checkpoint"), said.end())
+        << testing::PrintToString(said);
+    EXPECT_GE(on.sounds.asked(SoundEffect::Stomp), 1);
+
+    on.backToStart();
+    std::vector<Moment> ghost;
+    input.press(sf::Keyboard::Down);
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        on.step();
+        ghost.push_back(momentOf(on.run().ghost().body()));
+    }
+    input.releaseAllKeys();
+    EXPECT_EQ(ghost, played);
+}
+
+// A level with nothing to stand on (Control+N's) would put the player back
+// every second for as long as it is played: the game says so once, and
+// again only after the player has stood on something or the level changed.
+TEST_F(PlaySessionTest, AFallOutIsSaidOnceUntilThePlayerHasStoodOnSomethingOrTheLevelHasChanged)
+{
+    const std::string line = "Fell out of the level: back to the start\n";
+    const auto fallOut = [](Play& on) {
+        on.player.setPosition({100, 2000});
+        return on.step();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PlaySessionTest&, Play&)> between; // the first fall out and the second
+        bool saidAgain;
+    };
+    const std::vector<Case> cases = {
+        {"at once", [](PlaySessionTest&, Play&) {}, false},
+        {"after R", [](PlaySessionTest&, Play& on) { on.backToStart(); }, false},
+        {"after some updates in the air", [](PlaySessionTest&, Play& on) {
+             for (int i = 0; i < 10; ++i)
+                 on.step();
+             EXPECT_FALSE(on.player.isOnGround());
+         },
+            false},
+        {"after standing on the ground", [](PlaySessionTest& test, Play& on) { standStill(test.input, on); }, true},
+        {"after an edit of the level", [](PlaySessionTest&, Play& on) {
+             CaptureStdout();
+             paintCell(on.document, Brush(), {0, 0});
+             GetCapturedStdout();
+         },
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play on;
+        EXPECT_EQ(fallOut(on), line);
+        c.between(*this, on);
+        EXPECT_EQ(fallOut(on), c.saidAgain ? line : "");
+        EXPECT_EQ(on.player.getPosition(), sf::Vector2f(100, 100)) << "put back all the same";
+        EXPECT_EQ(on.sounds.asked(SoundEffect::FallOut), c.saidAgain ? 2 : 1);
+        input.releaseAllKeys();
+    }
+
+    // Twenty seconds in a level with nothing in it: put back again and again, said once.
+    Play empty([](Level& level) { level.newLevel(20, 15); });
+    std::string said;
+    for (int update = 0; update < 20 * 1000 / LevelRun::millisecondsPerUpdate; ++update)
+        said += empty.step();
+    EXPECT_EQ(said, line);
 }
 
 } // namespace

@@ -99,6 +99,8 @@ const std::vector<Key> gameKeys = {
     {"E", XK_e, 1}, {"C", XK_c, 1}, {"X", XK_x, 1}, {"V", XK_v, 1}, {"Delete", XK_Delete, 1},
     // The places of a run, the sound and the ghost.
     {"5", XK_5, 1}, {"6", XK_6, 1}, {"M", XK_m, 1}, {"H", XK_h, 1},
+    // The things: spikes, a gem, a checkpoint, a walker and a spring.
+    {"7", XK_7, 1}, {"8", XK_8, 1}, {"9", XK_9, 1}, {"0", XK_0, 1}, {"-", XK_minus, 1},
 };
 
 struct Modifiers {
@@ -720,7 +722,9 @@ private:
             "Level complete in ", "Goal added at: ", "Start added at: ", "No audio device: ",
             "One-way platform added at: ", "Decoration added at: ", "Erased at: ", "Resized level to ",
             "Cannot resize the level: ", "Selected ", "Moved ", "Copied ", "Cut ", "Stamp of ", "Pasted ",
-            "Nothing is selected", "Nothing to paste", "Cannot paste: "};
+            "Nothing is selected", "Nothing to paste", "Cannot paste: ", "Nothing more to undo: ", "Spikes added at: ",
+            "Gem added at: ", "Checkpoint added at: ", "Walker added at: ", "Spring added at: ", "Hurt: back to the start",
+            "Hurt: back to the checkpoint", "Checkpoint reached at: ", "Fell out of the level: back to the checkpoint"};
         Tally lines;
         std::istringstream text(output);
         std::string line;
