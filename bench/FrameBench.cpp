@@ -41,6 +41,35 @@ namespace {
 // standing against a wall.
 constexpr int updatesPerRun = 120;
 
+// Two kinds of frame measured in turns of this many frames each within one
+// run, so the noise of a shared machine falls on both alike.
+constexpr int framesPerTurn = 30;
+
+// The time the frames of each side of such a run took, and their mean.
+class FrameTurns {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void add(bool second, Clock::duration took)
+    {
+        spent[second ? 1 : 0] += took;
+        ++frames[second ? 1 : 0];
+    }
+    double micros(bool second) const
+    {
+        const std::size_t side = second ? 1 : 0;
+        if (frames[side] == 0)
+            return 0;
+        return std::chrono::duration<double, std::micro>(spent[side]).count() / static_cast<double>(frames[side]);
+    }
+    // The second side's mean frame against the first's.
+    double ratio() const { return micros(false) > 0 ? micros(true) / micros(false) : 0; }
+
+private:
+    std::array<Clock::duration, 2> spent{};
+    std::array<std::int64_t, 2> frames{};
+};
+
 void BM_PlayerUpdate(benchmark::State& state)
 {
     Level level;
@@ -184,13 +213,10 @@ void BM_GameFrameSoundOnAgainstMuted(benchmark::State& state)
             return;
         }
     }
-    constexpr int framesPerTurn = 30;
     FakeInput input;
     input.press(sf::Keyboard::Right);
     game.restart();
-    using Clock = std::chrono::steady_clock;
-    std::array<Clock::duration, 2> spent{}; // muted, on
-    std::array<std::int64_t, 2> frames{};
+    FrameTurns turns; // muted, on
     const auto asked = [&game] {
         return game.sound().asked(SoundEffect::Jump) + game.sound().asked(SoundEffect::AirJump)
             + game.sound().asked(SoundEffect::Land);
@@ -198,18 +224,17 @@ void BM_GameFrameSoundOnAgainstMuted(benchmark::State& state)
     std::array<int, 2> sounds{};
     int updates = 0;
     for (auto _ : state) {
-        const std::size_t on = game.sound().muted() ? 0 : 1;
+        const bool on = !game.sound().muted();
         const int before = asked();
-        const Clock::time_point start = Clock::now();
+        const FrameTurns::Clock::time_point start = FrameTurns::Clock::now();
         game.drainEvents();
         // A jump every half second, its air jump a fifth of a second later.
         if (updates % 30 == 0 || updates % 30 == 12)
             game.handleEvent(keyPress(sf::Keyboard::Space));
         game.update();
         game.draw();
-        spent[on] += Clock::now() - start;
-        ++frames[on];
-        sounds[on] += asked() - before;
+        turns.add(on, FrameTurns::Clock::now() - start);
+        sounds[on ? 1 : 0] += asked() - before;
         if (++updates % framesPerTurn == 0)
             game.handleEvent(keyPress(sf::Keyboard::M));
         if (updates == updatesPerRun) {
@@ -217,12 +242,9 @@ void BM_GameFrameSoundOnAgainstMuted(benchmark::State& state)
             updates = 0;
         }
     }
-    const auto micros = [&](std::size_t on) {
-        return frames[on] ? std::chrono::duration<double, std::micro>(spent[on]).count() / static_cast<double>(frames[on]) : 0;
-    };
-    state.counters["muted_us"] = micros(0);
-    state.counters["on_us"] = micros(1);
-    state.counters["on_per_muted"] = micros(0) > 0 ? micros(1) / micros(0) : 0;
+    state.counters["muted_us"] = turns.micros(false);
+    state.counters["on_us"] = turns.micros(true);
+    state.counters["on_per_muted"] = turns.ratio();
     state.counters["sounds_on"] = sounds[1];
     if (game.sound().muted())
         game.handleEvent(keyPress(sf::Keyboard::M));
@@ -264,7 +286,6 @@ void BM_GameFrameWalkersAgainstNone(benchmark::State& state)
         return;
     }
     constexpr int walkers = 10000;
-    constexpr int framesPerTurn = 30;
     FakeInput input;
     input.press(sf::Keyboard::Right);
     FrameGame& game = *frameGame;
@@ -281,18 +302,15 @@ void BM_GameFrameWalkersAgainstNone(benchmark::State& state)
     walker.kind = BrushKind::named("walker");
     const CellClip clip = walker.clip();
     game.document.paint(Paint::over(clip, walker.kindRow().covers, spread));
-    using Clock = std::chrono::steady_clock;
-    std::array<Clock::duration, 2> spent{}; // without, with
-    std::array<std::int64_t, 2> frames{};
+    FrameTurns turns; // without, with
     bool with = true;
     int updates = 0;
     for (auto _ : state) {
-        const Clock::time_point began = Clock::now();
+        const FrameTurns::Clock::time_point began = FrameTurns::Clock::now();
         game.drainEvents();
         game.update();
         game.draw();
-        spent[with ? 1 : 0] += Clock::now() - began;
-        ++frames[with ? 1 : 0];
+        turns.add(with, FrameTurns::Clock::now() - began);
         if (++updates % framesPerTurn == 0) {
             if (with)
                 game.document.undo();
@@ -304,12 +322,9 @@ void BM_GameFrameWalkersAgainstNone(benchmark::State& state)
     }
     if (with)
         game.document.undo();
-    const auto micros = [&](std::size_t on) {
-        return frames[on] ? std::chrono::duration<double, std::micro>(spent[on]).count() / static_cast<double>(frames[on]) : 0;
-    };
-    state.counters["without_us"] = micros(0);
-    state.counters["with_us"] = micros(1);
-    state.counters["with_per_without"] = micros(0) > 0 ? micros(1) / micros(0) : 0;
+    state.counters["without_us"] = turns.micros(false);
+    state.counters["with_us"] = turns.micros(true);
+    state.counters["with_per_without"] = turns.ratio();
     backToTheDefaultLevel(game);
 }
 
@@ -370,19 +385,15 @@ void BM_GameFrameDockedPaletteAndOverviewAgainstNeither(benchmark::State& state)
     const sf::FloatRect tile = docked.tileArea(1, 0);
     input.moveMouse(sf::Vector2i(static_cast<int>(tile.left) + 8, static_cast<int>(tile.top) + 8));
     game.restart();
-    constexpr int framesPerTurn = 30;
-    using Clock = std::chrono::steady_clock;
-    std::array<Clock::duration, 2> spent{}; // neither, both
-    std::array<std::int64_t, 2> frames{};
+    FrameTurns turns; // neither, both
     int updates = 0;
     bool shown = false;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const FrameTurns::Clock::time_point start = FrameTurns::Clock::now();
         game.drainEvents();
         game.update();
         game.draw();
-        spent[shown ? 1 : 0] += Clock::now() - start;
-        ++frames[shown ? 1 : 0];
+        turns.add(shown, FrameTurns::Clock::now() - start);
         if (++updates % framesPerTurn == 0) {
             game.handleEvent(keyPress(sf::Keyboard::Tab));
             game.handleEvent(keyPress(sf::Keyboard::O));
@@ -397,12 +408,9 @@ void BM_GameFrameDockedPaletteAndOverviewAgainstNeither(benchmark::State& state)
         game.handleEvent(keyPress(sf::Keyboard::Tab));
         game.handleEvent(keyPress(sf::Keyboard::O));
     }
-    const auto micros = [&](std::size_t both) {
-        return frames[both] ? std::chrono::duration<double, std::micro>(spent[both]).count() / static_cast<double>(frames[both]) : 0;
-    };
-    state.counters["neither_us"] = micros(0);
-    state.counters["both_us"] = micros(1);
-    state.counters["both_per_neither"] = micros(0) > 0 ? micros(1) / micros(0) : 0;
+    state.counters["neither_us"] = turns.micros(false);
+    state.counters["both_us"] = turns.micros(true);
+    state.counters["both_per_neither"] = turns.ratio();
 }
 
 // The camera's part of an update: the level's size and one step of following
