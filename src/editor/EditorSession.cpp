@@ -90,8 +90,10 @@ void EditorSession::chooseTiles(const sf::IntRect& tiles)
         choosePicture({tiles.left, tiles.top});
         return;
     }
+    // The tiles picked are what the stamp puts down: a kind that paints no
+    // picture, or only its own (a thing), makes blocks of them.
     Brush cell = brush;
-    if (!cell.kindRow().pictured)
+    if (!cell.kindRow().pictured || cell.kindRow().ownPicture())
         cell.kind = Brush::Kind::Block;
     std::vector<LevelBlock> cells;
     cells.reserve(static_cast<std::size_t>(tiles.width) * static_cast<std::size_t>(tiles.height));

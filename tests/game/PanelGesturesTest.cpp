@@ -81,16 +81,22 @@ TEST_F(PanelGesturesTest, ADragOverSeveralTilesPicksThemAsAStamp)
         sf::Vector2i from;
         std::vector<sf::Vector2i> path; // window pixels
         sf::IntRect tiles;
+        Brush::Kind brush;
+        LevelBlock cell; // each cell of the stamp but for its tile
     };
+    const LevelBlock platform("Platform", 0, 0, false, true);
+    const LevelBlock block("Block", 0, 0, true, false);
     const std::vector<Case> cases = {
-        {"two by two, down and right", {0, 0}, {tile(1, 0), tile(1, 1)}, {0, 0, 2, 2}},
-        {"up and left", {4, 5}, {tile(3, 4)}, {3, 4, 2, 2}},
-        {"a row", {1, 3}, {tile(2, 3), tile(3, 3)}, {1, 3, 3, 1}},
-        {"past the tiles' right edge", {4, 1}, {{1279, tile(4, 1).y}}, {4, 1, 2, 1}},
+        {"two by two, down and right", {0, 0}, {tile(1, 0), tile(1, 1)}, {0, 0, 2, 2}, Brush::Kind::Platform, platform},
+        {"up and left", {4, 5}, {tile(3, 4)}, {3, 4, 2, 2}, Brush::Kind::Platform, platform},
+        // Kinds that paint no picture of the maker's own make a stamp of blocks with the tiles picked.
+        {"a row, the eraser the brush", {1, 3}, {tile(2, 3), tile(3, 3)}, {1, 3, 3, 1}, Brush::Kind::Eraser, block},
+        {"past the tiles' right edge, a walker the brush", {4, 1}, {{1279, tile(4, 1).y}}, {4, 1, 2, 1},
+            BrushKind::named("walker"), block},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        editor.brush.kind = Brush::Kind::Platform;
+        editor.brush.kind = c.brush;
         ASSERT_TRUE(send(sf::Event::MouseButtonPressed, tile(c.from.x, c.from.y)));
         for (const sf::Vector2i at : c.path)
             EXPECT_TRUE(send(sf::Event::MouseMoved, at));
@@ -105,7 +111,8 @@ TEST_F(PanelGesturesTest, ADragOverSeveralTilesPicksThemAsAStamp)
         ASSERT_EQ(cells.size(), sf::Vector2i(c.tiles.width, c.tiles.height));
         for (int y = 0; y < c.tiles.height; ++y)
             for (int x = 0; x < c.tiles.width; ++x)
-                EXPECT_PRED2(sameBlock, cells.at(x, y), LevelBlock("Platform", c.tiles.left + x, c.tiles.top + y, false, true));
+                EXPECT_PRED2(sameBlock, cells.at(x, y),
+                    LevelBlock(c.cell.name, c.tiles.left + x, c.tiles.top + y, c.cell.solid, c.cell.platform));
         EXPECT_EQ(gestures.stampTiles(editor), c.tiles);
         editor.handleKey(keyPress(sf::Keyboard::Escape).key);
         EXPECT_EQ(gestures.stampTiles(editor), std::nullopt) << "the stamp ended";
