@@ -102,7 +102,9 @@ void updateAPasteLandsIn(benchmark::State& state, const std::string& text)
             const auto start = std::chrono::steady_clock::now();
             editor.session.update(mouse);
             landed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::this_thread::yield();
+            // An update a frame or so, as the game makes them: spinning here
+            // would take a core from the reading thread it waits for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         state.SetIterationTime(landed);
         editor.session.handleKey(key(sf::Keyboard::Escape, false)); // the stamp ends

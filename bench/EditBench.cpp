@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <ostream>
 #include <streambuf>
 
@@ -29,6 +30,9 @@ protected:
 struct Editor {
     explicit Editor(int side)
     {
+        // The edit itself, made at once: what it costs beside the game is
+        // quillhop_bench_beside's.
+        document.setBeside({std::numeric_limits<std::size_t>::max(), false});
         Level level;
         level.newLevel(side, side);
         document.replace(level);

@@ -590,6 +590,9 @@ struct ExpectedMouse {
     std::set<std::pair<int, int>> placed; // where the stamp's drag put it down
 };
 
+// Changes of this many cells or more are made beside the game.
+constexpr std::size_t besideFrom = 8;
+
 class Editor {
 public:
     Editor(Bytes& bytes, CapturedOutput& output, DocumentLines& lines)
@@ -600,6 +603,11 @@ public:
         document.addListener(lineBreaker);
         document.addListener(marks);
         document.addListener(things);
+        // Most changes of more than a few cells run beside the game, each
+        // landing before the call that asked for it returns, so that every
+        // check after it sees the change made (and the model needs no
+        // notion of when it lands); the fewer cells go on at once.
+        document.setBeside({besideFrom, true});
     }
 
     void perform(Operation operation);
@@ -1550,6 +1558,8 @@ void Editor::checkUndoAndRedoOfEverything()
         LevelDocument walked(walkedLevel, document);
         walked.removeListener(lineBreaker);
         walked.removeListener(marks);
+        // The things read the document's own level: the walk's copy is another.
+        walked.removeListener(things);
         ExpectedHistory history = expected;
         closeStrokeIn(history);
         walkEverything(walked, history);

@@ -68,6 +68,8 @@ int main(int argc, char** argv)
     game.updated = [&recovery] { recovery.update(); };
     StopSignals::install();
     game.run(game.windowMode(), game.windowTitle());
+    // A save still being written is finished, and said, before the edits' keeping ends.
+    game.document.finishWork();
     recovery.finish();
     StopSignals::endAsAsked();
     return 0;

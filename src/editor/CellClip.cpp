@@ -14,7 +14,7 @@ CellClip CellClip::of(const Level& level, const CellRect& rect)
     if (inside.empty())
         return {};
     std::vector<LevelBlock> cells;
-    cells.reserve(static_cast<std::size_t>(inside.size.x) * static_cast<std::size_t>(inside.size.y));
+    cells.reserve(inside.count());
     for (int y = inside.origin.y; y < inside.end().y; ++y) {
         const auto row = level.blocks.begin() + static_cast<std::ptrdiff_t>(level.indexOf(inside.origin.x, y));
         cells.insert(cells.end(), row, row + inside.size.x);

@@ -8,20 +8,31 @@ void FillTool::press(ToolContext& context, sf::Vector2i cell)
 {
     if (!context.left)
         return;
-    const Level& level = context.document.level();
+    LevelDocument& document = context.document;
+    const Level& level = document.level();
     // The region is all one block, so the brush takes all of it or none:
     // asked first, so that a click that changes nothing floods nothing.
     const LevelBlock clicked = level.getBlock(cell.x, cell.y);
     const std::optional<LevelBlock> block = context.brush.over(clicked);
     if (!block || sameBlock(*block, clicked))
         return;
-    const CellRegion region = FloodFill::regionAt(level, cell);
-    if (region.empty())
+    // Flooded here up to the cells a change beside the game starts from,
+    // and beside the game, from the start, past them.
+    std::optional<CellRegion> region = FloodFill::regionAt(level, cell, document.besideFrom() - 1);
+    if (region && region->empty())
         return;
-    context.document.paint(Paint::over(context.brushCells, context.brush.kindRow().covers, region));
-    const std::string count = std::to_string(region.count()) + " cells";
-    context.document.say(
-        context.brush.kindRow().erases() ? "Erased " + count : "Filled " + count + ": " + context.brush.description());
+    const std::size_t reach = region ? region->count() : document.besideFrom();
+    const Brush brush = context.brush;
+    const CellClip cells = context.brushCells;
+    const std::string kind = brush.kindRow().erases() ? "Erased " : "Filled ";
+    const std::string what = brush.kindRow().erases() ? "" : ": " + brush.description();
+    document.edit(reach, Paint::Step::OfItsOwn,
+        [region = std::move(region), brush, cells, cell, kind, what](const Level& before, const LevelDocument::PaintCells& paint) {
+            std::optional<CellRegion> flooded;
+            const CellRegion& filled = region ? *region : flooded.emplace(FloodFill::regionAt(before, cell));
+            paint(Paint::over(cells, brush.kindRow().covers, filled));
+            return kind + std::to_string(filled.count()) + " cells" + what;
+        });
 }
 
 void FillTool::enter(ToolContext&, const std::vector<sf::Vector2i>&)

@@ -11,6 +11,16 @@ CellRegion FloodFill::regionAt(const Level& level, sf::Vector2i start)
 
 CellRegion FloodFill::regionAt(const Level& level, sf::Vector2i start, const CellRect& limit)
 {
+    return *flood(level, start, limit, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<CellRegion> FloodFill::regionAt(const Level& level, sf::Vector2i start, std::size_t most)
+{
+    return flood(level, start, CellRect{{0, 0}, {level.width, level.height}}, most);
+}
+
+std::optional<CellRegion> FloodFill::flood(const Level& level, sf::Vector2i start, const CellRect& limit, std::size_t most)
+{
     const CellRect area = limit.clippedTo(level.width, level.height);
     CellRegion region(area);
     if (!area.contains(start))
@@ -39,6 +49,8 @@ CellRegion FloodFill::regionAt(const Level& level, sf::Vector2i start, const Cel
             ++runEnd;
         for (int x = runStart; x < runEnd; ++x)
             region.add({x, seed.y});
+        if (region.count() > most)
+            return std::nullopt;
         for (const int y : {seed.y - 1, seed.y + 1}) {
             if (y < area.origin.y || y >= area.end().y)
                 continue;

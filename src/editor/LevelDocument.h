@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/BackgroundJob.h"
 #include "editor/LevelFileGuard.h"
 #include "editor/LevelListener.h"
 #include "editor/Paint.h"
@@ -8,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +22,27 @@
 // tells the user what happened, and is told to every listener. It knows
 // whether the level differs from the one last read or written, and which
 // cells are selected.
+//
+// A change of many cells, and the save of a large level, is made beside the
+// game, on a thread the document starts and joins, one at a time: the grid
+// is read-only meanwhile (the game's thread goes on reading it), and the
+// change lands as one step, in one update, by swapping in the grid built
+// beside it. Another change asked meanwhile is refused with a line; only
+// a save lets paints go on, each row handing its cells to the save first.
+// Which changes run beside the game is decided by the cells they touch,
+// never by time, so the same input always prints the same lines.
 class LevelDocument {
 public:
+    // Changes of at least this many cells, and saves of a level of at least
+    // as many, run beside the game: in one update they would make a frame late.
+    static constexpr std::size_t defaultBesideTheGame = std::size_t{1} << 16;
+    struct Beside {
+        std::size_t fromCells = defaultBesideTheGame;
+        // Each change waits to land before the call that asked for it
+        // returns: for checks that compare every change with what it should be.
+        bool waitForEach = false;
+    };
+
     // Edits `level`, which is its owner's and outlives it.
     explicit LevelDocument(Level& level, std::ostream& out = std::cout);
     // The same history, listeners and saved state as `other`, editing
@@ -30,6 +52,8 @@ public:
     // A copy would edit the same level.
     LevelDocument(const LevelDocument&) = delete;
     LevelDocument& operator=(const LevelDocument&) = delete;
+    // Waits for the work beside the game, which it does not land.
+    ~LevelDocument();
 
     const Level& level() const { return grid; }
     const EditHistory& history() const { return edits; }
@@ -40,7 +64,21 @@ public:
     // is still true at the same count.
     std::uint64_t revision() const { return changes; }
 
-    // A listener must outlive the document or leave it first.
+    void setBeside(Beside settings) { beside = settings; }
+    // Whether a change of that many cells is made beside the game.
+    bool runsBeside(std::size_t cells) const { return cells >= beside.fromCells; }
+    std::size_t besideFrom() const { return beside.fromCells; }
+    // How far the work beside the game has come, from 0 to 1, while there is any.
+    std::optional<float> progress() const;
+    // Lands the work beside the game once it is done: the level changes as
+    // one step, the listeners are told and its line is printed. The game
+    // calls it at every update.
+    void update();
+    // Waits for the work beside the game and lands it.
+    void finishWork();
+
+    // A listener must outlive the document or leave it first; leaving, it
+    // waits for the work beside the game, which may be calling it.
     void addListener(LevelListener& listener);
     void removeListener(LevelListener& listener);
 
@@ -67,6 +105,25 @@ public:
     Painted paint(const Paint& paint);
     // Ends the open stroke: its cells become one step.
     void endStroke();
+
+    using PaintCells = std::function<Painted(const Paint&)>;
+    // Paints made together, as `make` makes them with `paint` from what it
+    // reads of `level`, and the line they print once made (none when it
+    // returns it empty). `cells` is what the caller expects them to touch:
+    // below besideFrom() they are made at once, as paint() makes them;
+    // from it on, beside the game, landing in a later update as one step
+    // (`step` OfItsOwn; closing the open stroke first) or in the open stroke.
+    // `then` follows the line, once the paints are made.
+    struct EditLines {
+        EditLines(std::string line = {}) : line(std::move(line)) {}
+        // What the maker would have said before it painted, had it painted
+        // at once (a cut's copy): it comes before anything the step says of
+        // the history, then `line`.
+        std::string beforePaint;
+        std::string line;
+    };
+    using PaintJob = std::function<EditLines(const Level& level, const PaintCells& paint)>;
+    void edit(std::size_t cells, Paint::Step step, PaintJob make, std::function<void()> then = {});
 
     // Prints a line of the editor's that goes with no edit (a selection, a copy).
     void say(const std::string& line) { out << line << std::endl; }
@@ -95,6 +152,29 @@ public:
     void redo();
 
 private:
+    struct Work;
+
+    void replay(bool redo);
+    // Whether the level may change now: not while work runs beside the
+    // game, but for a paint while a save runs. Says why not once for each work.
+    bool mayChange(bool paint);
+    // Starts `work`, with its step made beside the game by `make`.
+    void startWork(std::unique_ptr<Work> started, std::function<void(Work&, BackgroundJob::Progress&)> make);
+    // The listeners' prepare calls for the work's change, on its thread.
+    void prepareListeners(Work& work);
+    void land(Work& work);
+    // What the finished work leaves (the grid it replaced) is freed on a
+    // thread of its own: millions of cells take longer than a frame to free.
+    void dispose(std::unique_ptr<Work> done);
+    // Whether a save going on is to be handed the rows of `target` that change.
+    bool keepsRowsOf(const Level& target) const;
+    // One cell of a paint into `target`, recorded in `history`, which are
+    // the document's own or a copy beside the game. True when it changed.
+    bool paintCell(Level& target, EditHistory& history, const Paint& paint, sf::Vector2i cell, Painted& painted);
+    // The paint's cells but the fast path's one; `changed` (if any) gets the
+    // index of each changed cell, `area` their bounds.
+    Painted paintInto(
+        Level& target, EditHistory& history, const Paint& paint, std::vector<std::size_t>* changed, CellRect& area);
     void saved();
     // A new history, as long as the old one's limit; nothing of it said yet.
     void startHistoryAfresh();
@@ -110,6 +190,9 @@ private:
 
     std::ostream& out;
     Level& grid;
+    Beside beside;
+    std::unique_ptr<Work> work;                // the work beside the game, until it lands
+    std::unique_ptr<BackgroundJob> freeing;    // what the last work left, being freed
     EditHistory edits;
     LevelFileGuard fileGuard{out};
     std::vector<LevelListener*> listeners;

@@ -30,11 +30,14 @@ void RectangleTool::release(ToolContext& context)
     const CellRect rect = CellRect::spanning(*anchor, corner).clippedTo(level.width, level.height);
     anchor.reset();
     const CellClip cells = brush.clip();
-    // No line when no cell of it takes the brush.
-    if (context.document.paint(Paint::over(cells, brush.kindRow().covers, rect)).reached == 0)
-        return;
-    const std::string size = CellText::size(rect.size);
-    context.document.say(brush.kindRow().erases() ? "Erased " + size : "Painted " + size + ": " + brush.description());
+    context.document.edit(rect.count(), Paint::Step::OfItsOwn,
+        [brush, cells, rect](const Level&, const LevelDocument::PaintCells& paint) -> std::string {
+            // No line when no cell of it takes the brush.
+            if (paint(Paint::over(cells, brush.kindRow().covers, rect)).reached == 0)
+                return "";
+            const std::string size = CellText::size(rect.size);
+            return brush.kindRow().erases() ? "Erased " + size : "Painted " + size + ": " + brush.description();
+        });
 }
 
 ToolPreview RectangleTool::preview(const LevelDocument& document, const Brush&, sf::Vector2i cursor, const CellRect&) const

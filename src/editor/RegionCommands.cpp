@@ -41,10 +41,29 @@ void RegionCommands::copy()
 
 void RegionCommands::cut()
 {
-    if (const std::optional<CellRect> selected = selection()) {
+    const std::optional<CellRect> selected = selection();
+    if (!selected)
+        return;
+    const std::size_t count = selected->count();
+    if (!document.runsBeside(count)) {
         copy(*selected);
         erase(*selected, "Cut ");
+        return;
     }
+    // The copy is made beside the game too, from the cells as they were
+    // before the erase, and kept once the erase lands; its line comes first.
+    const auto made = std::make_shared<Copy>();
+    const Brush eraser = Brush::eraser();
+    document.edit(
+        count, Paint::Step::OfItsOwn,
+        [made, eraser, cells = *selected](const Level& before, const LevelDocument::PaintCells& paint) {
+            *made = copyOf(before, cells);
+            paint(Paint::over(eraser.clip(), eraser.kindRow().covers, cells));
+            LevelDocument::EditLines lines("Cut " + CellText::size(cells.size));
+            lines.beforePaint = made->line;
+            return lines;
+        },
+        [this, made] { keep(std::move(*made)); });
 }
 
 void RegionCommands::erase()
@@ -56,8 +75,11 @@ void RegionCommands::erase()
 void RegionCommands::erase(const CellRect& selection, const char* verb)
 {
     const Brush eraser = Brush::eraser();
-    document.paint(Paint::over(eraser.clip(), eraser.kindRow().covers, selection));
-    document.say(verb + CellText::size(selection.size));
+    document.edit(selection.count(), Paint::Step::OfItsOwn,
+        [eraser, selection, line = verb + CellText::size(selection.size)](const Level&, const LevelDocument::PaintCells& paint) {
+            paint(Paint::over(eraser.clip(), eraser.kindRow().covers, selection));
+            return line;
+        });
 }
 
 void RegionCommands::paste()
@@ -80,19 +102,31 @@ std::shared_ptr<const CellClip> RegionCommands::update()
 
 void RegionCommands::copy(const CellRect& selection)
 {
-    const Level& level = document.level();
-    copied = std::make_shared<const CellClip>(CellClip::of(level, selection));
-    const std::string text = ClipText::write(*copied,
+    Copy made = copyOf(document.level(), selection);
+    document.say(made.line);
+    keep(std::move(made));
+}
+
+RegionCommands::Copy RegionCommands::copyOf(const Level& level, const CellRect& selection)
+{
+    Copy made;
+    made.cells = std::make_shared<const CellClip>(CellClip::of(level, selection));
+    made.text = ClipText::write(*made.cells,
         ClipText::infoLine(baseName(level.fileName), selection.origin), level.tilesetFileName);
-    if (text.size() <= DesktopClipboard::longestPut) {
-        clipboard->put(text);
-        document.say("Copied " + CellText::size(selection.size));
-        return;
+    made.line = "Copied " + CellText::size(selection.size);
+    if (made.text.size() > DesktopClipboard::longestPut) {
+        // Still the newest copy for this game's own Control+V, which finds the
+        // desktop's clipboard empty.
+        made.text.clear();
+        made.line += ", too many for the desktop's clipboard: only this game pastes them";
     }
-    // Still the newest copy for this game's own Control+V, which finds the
-    // desktop's clipboard empty.
-    clipboard->put("");
-    document.say("Copied " + CellText::size(selection.size) + ", too many for the desktop's clipboard: only this game pastes them");
+    return made;
+}
+
+void RegionCommands::keep(Copy made)
+{
+    copied = std::move(made.cells);
+    clipboard->put(made.text);
 }
 
 std::shared_ptr<const CellClip> RegionCommands::pasted(PendingPaste::Outcome outcome)

@@ -5,7 +5,9 @@
 #include "editor/LevelDocument.h"
 #include "editor/PendingPaste.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 // What the selection and the clipboard do: a copy of the selected cells (to
 // the desktop's clipboard too, as level text), a cut, an erase, and a paste,
@@ -30,6 +32,16 @@ public:
     bool pasting() const { return pending != nullptr; }
 
 private:
+    // A copy made: its cells, the desktop clipboard's text (empty when too
+    // long for it) and the line that says so.
+    struct Copy {
+        std::shared_ptr<const CellClip> cells;
+        std::string text;
+        std::string line;
+    };
+    // Made from `level` on any thread; kept on the game's.
+    static Copy copyOf(const Level& level, const CellRect& selection);
+    void keep(Copy made);
     // The selection, or nothing after saying there is none.
     std::optional<CellRect> selection();
     void copy(const CellRect& selection);

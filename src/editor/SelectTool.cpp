@@ -51,12 +51,20 @@ void SelectTool::release(ToolContext& context)
     const CellRect from = *context.document.selection();
     const CellRect to = CellRect{from.origin + by, from.size};
     const CellRect inside = to.clippedTo(level.width, level.height);
-    context.document.paint(Paint::moved(*cells, from, to.origin));
     std::string line = "Moved " + CellText::size(from.size) + " by " + CellText::cell(by);
     if (inside != to)
         line += inside.empty() ? ", all of them out of the level" : ", " + CellText::size(inside.size) + " of them inside the level";
-    context.document.say(line);
-    context.document.select(inside);
+    // The cells lifted and those put down.
+    const std::size_t count = from.count() + inside.count();
+    LevelDocument& document = context.document;
+    document.edit(
+        count, Paint::Step::OfItsOwn,
+        [cells, from, to, line](const Level&, const LevelDocument::PaintCells& paint) {
+            paint(Paint::moved(*cells, from, to.origin));
+            return line;
+        },
+        // The selection goes with the cells once they are there.
+        [&document, inside] { document.select(inside); });
 }
 
 ToolPreview SelectTool::preview(const LevelDocument& document, const Brush&, sf::Vector2i cursor, const CellRect&) const

@@ -65,11 +65,14 @@ void StampTool::putDown(ToolContext& context, sf::Vector2i at)
         context.document.say("Pasted nothing at " + place + ": the " + CellText::size(area.size) + " lie outside the level");
         return;
     }
-    context.document.paint(Paint::copiedAt(*cells, at));
     std::string line = "Pasted " + CellText::size(area.size) + " at " + place;
     if (inside != area)
         line += ", " + CellText::size(inside.size) + " of them inside the level";
-    context.document.say(line);
+    context.document.edit(inside.count(), Paint::Step::OfTheStroke,
+        [stamp = cells, at, line](const Level&, const LevelDocument::PaintCells& paint) {
+            paint(Paint::copiedAt(*stamp, at));
+            return line;
+        });
 }
 
 std::string StampTool::readyLine(sf::Vector2i size)

@@ -5,6 +5,7 @@
 #include "framework/PixelView.h"
 #include "game/Controls.h"
 #include "game/GameIcon.h"
+#include "game/ProgressBar.h"
 #include "game/RunBanner.h"
 #include "game/TileNames.h"
 #include "game/WindowTitle.h"
@@ -77,6 +78,11 @@ MyGame::MyGame()
     document.addListener(play.run().listener());
     document.addListener(overviewPicture);
     play.whenPutAtStart([this] { camera.resumeFollowing(); });
+}
+
+MyGame::~MyGame()
+{
+    document.finishWork();
 }
 
 void MyGame::keepRecordsIn(const std::string& folder)
@@ -271,8 +277,13 @@ bool MyGame::panView(const sf::Event::KeyEvent& key)
 
 void MyGame::save()
 {
-    if (document.save(files.level(), files.savedMessage()))
-        sounds.play(SoundEffect::Save);
+    document.save(files.level(), files.savedMessage());
+}
+
+void MyGame::levelSaved()
+{
+    // When the file holds the level: at once, or once a save beside the game is done.
+    sounds.play(SoundEffect::Save);
 }
 
 void MyGame::update()
@@ -363,6 +374,8 @@ void MyGame::draw()
         panel.draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn, marks);
     }
     statusLine().draw(window, font);
+    if (const std::optional<float> done = document.progress())
+        ProgressBar::draw(window, *done);
     window.display();
 }
 
@@ -386,7 +399,8 @@ void MyGame::drawFarLevel()
 
 bool MyGame::pictureChanged()
 {
-    const bool changed = !editor.paletteStopsEditing() || inputSinceDraw;
+    // Work beside the game moves its bar, in the palette over the level too.
+    const bool changed = !editor.paletteStopsEditing() || inputSinceDraw || document.progress();
     inputSinceDraw = false;
     return changed;
 }
@@ -463,6 +477,8 @@ void MyGame::drawLevel(
 void MyGame::editWithMouse()
 {
     const std::uint64_t before = document.revision();
+    // A change made beside the game lands first, so the stroke and the player meet the level it leaves.
+    document.update();
     // A zoom moves the world under a cursor that stands still: no line joins the two.
     if (camera.zoom() != strokeZoom) {
         editor.breakLine();
@@ -474,8 +490,11 @@ void MyGame::editWithMouse()
 
 void MyGame::soundOfEdit(std::uint64_t before)
 {
-    if (document.revision() != before)
-        sounds.playUnlessPlaying(editor.strokeErases() ? SoundEffect::Erase : SoundEffect::Paint);
+    if (document.revision() == before)
+        return;
+    // A change that landed from beside the game shows, in the palette too.
+    inputSinceDraw = true;
+    sounds.playUnlessPlaying(editor.strokeErases() ? SoundEffect::Erase : SoundEffect::Paint);
 }
 
 bool MyGame::isDown(sf::Mouse::Button button) const

@@ -43,6 +43,8 @@ public:
     static const sf::Color sky;
 
     MyGame();
+    // Lands the work beside the game first: it tells the play and the editor, which go before the document.
+    ~MyGame();
 
     // Remembers the window's size for the next start, then quits.
     void quit() override;
@@ -117,6 +119,7 @@ private:
     void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
+    void levelSaved() override;
 
     // The game's own controls (Controls.cpp) act through these.
     friend struct Control;

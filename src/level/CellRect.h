@@ -2,6 +2,8 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
+
 // A rectangle of cells of the level grid: `size` cells across and down from
 // the cell `origin`. What an edit touched, what a tool would change, what a
 // selection holds.
@@ -13,6 +15,11 @@ struct CellRect {
     static CellRect spanning(sf::Vector2i a, sf::Vector2i b);
 
     bool empty() const { return size.x <= 0 || size.y <= 0; }
+    // The cells it holds: what decides whether a change of them runs beside the game.
+    std::size_t count() const
+    {
+        return empty() ? 0 : static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
+    }
     bool contains(sf::Vector2i cell) const
     {
         return cell.x >= origin.x && cell.y >= origin.y && cell.x - origin.x < size.x && cell.y - origin.y < size.y;

@@ -41,6 +41,30 @@ void EditHistory::beginStroke()
         stroke.emplace();
 }
 
+std::size_t EditHistory::replaceAll(
+    Level& level, const CellVisits& cells, std::size_t count, const LevelBlock& from, const LevelBlock& to)
+{
+    endStroke();
+    if (sameBlock(from, to))
+        return 0;
+    Step step;
+    step.width = level.width;
+    const BlockTable::Id before = step.blocks.add(from);
+    const BlockTable::Id after = step.blocks.add(to);
+    step.cells.reserve(count);
+    cells([&](sf::Vector2i cell) {
+        const std::size_t at = level.indexOf(cell.x, cell.y);
+        step.cells.push_back(CellChange{static_cast<std::uint32_t>(at), before, after});
+        step.area.include(cell);
+        level.blocks[at] = to;
+    });
+    if (step.cells.empty())
+        return 0;
+    const std::size_t changed = step.cells.size();
+    commit(std::move(step));
+    return changed;
+}
+
 void EditHistory::endStroke()
 {
     if (!stroke)
@@ -199,17 +223,142 @@ std::optional<std::size_t> EditHistory::redo(Level& level)
 
 std::size_t EditHistory::replay(Level& level, Step& step, bool after)
 {
-    lastStep = step.id;
-    last = changeOf(step, after);
+    noteReplayed(step, after);
     if (std::holds_alternative<std::monostate>(step.whole))
         return putCells(level, step, after);
     auto* grid = std::get_if<Grid>(&step.whole);
     const std::size_t restored = grid ? swapGrid(level, *grid) : resizeTo(level, std::get<Resize>(step.whole), after);
+    recount(step);
+    return restored;
+}
+
+void EditHistory::recount(Step& step)
+{
     // What a grid or a resize keeps is the other side of the step, of another size.
     bytes -= step.bytes;
     step.bytes = bytesOf(step);
     bytes += step.bytes;
-    return restored;
+}
+
+void EditHistory::noteReplayed(const Step& step, bool after)
+{
+    lastStep = step.id;
+    last = changeOf(step, after);
+}
+
+void EditHistory::handStrokeTo(EditHistory& apart)
+{
+    apart.stroke = std::move(stroke);
+    apart.index = std::move(index);
+    stroke.reset();
+}
+
+void EditHistory::takeStrokeFrom(EditHistory& apart)
+{
+    stroke = std::move(apart.stroke);
+    index = std::move(apart.index);
+    apart.stroke.reset();
+}
+
+void EditHistory::adoptStep(EditHistory& apart)
+{
+    apart.endStroke();
+    if (apart.steps.empty())
+        return;
+    endStroke();
+    commit(std::move(apart.steps.back()));
+    apart.steps.pop_back();
+}
+
+std::optional<EditHistory::Replay> EditHistory::beginReplay(bool redo)
+{
+    endStroke();
+    if (redo ? undoneSteps == 0 : undoableSteps() == 0)
+        return std::nullopt;
+    Replay replay;
+    replay.redo = redo;
+    replay.step = redo ? steps.size() - undoneSteps : steps.size() - undoneSteps - 1;
+    replay.change = changeOf(steps[replay.step], redo);
+    // A replaced grid is moved out of the step, to come back as the grid it replaces.
+    if (auto* grid = std::get_if<Grid>(&steps[replay.step].whole)) {
+        replay.level.blocks = std::move(grid->blocks);
+        replay.level.width = grid->width;
+        replay.level.height = grid->height;
+    }
+    return replay;
+}
+
+std::optional<std::size_t> EditHistory::replayCells(bool redo, const Level& level) const
+{
+    if (redo ? undoneSteps == 0 : undoableSteps() == 0)
+        return std::nullopt;
+    const Step& step = steps[redo ? steps.size() - undoneSteps : steps.size() - undoneSteps - 1];
+    if (const auto* grid = std::get_if<Grid>(&step.whole))
+        return std::max(grid->blocks.size(), level.blocks.size());
+    if (const auto* resize = std::get_if<Resize>(&step.whole)) {
+        const int width = redo ? resize->toWidth : resize->fromWidth;
+        const int height = redo ? resize->toHeight : resize->fromHeight;
+        return std::max(level.blocks.size(),
+            static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height)));
+    }
+    return step.cells.size();
+}
+
+void EditHistory::makeApart(const Level& level, Replay& replay) const
+{
+    const Step& step = steps[replay.step];
+    if (std::holds_alternative<Grid>(step.whole))
+        return;
+    replay.level.blocks = level.blocks;
+    replay.level.width = level.width;
+    replay.level.height = level.height;
+    if (const auto* resize = std::get_if<Resize>(&step.whole)) {
+        replay.restored = resize->removed.size();
+        replay.removed = replay.redo
+            ? replay.level.reshape(resize->toWidth, resize->toHeight, resize->shift, resize->removed)
+            : replay.level.reshape(resize->fromWidth, resize->fromHeight, -resize->shift, resize->removed);
+        replay.restored += replay.removed.size();
+        return;
+    }
+    replay.restored = putCells(replay.level, step, replay.redo);
+}
+
+std::size_t EditHistory::finishReplay(Level& level, Replay& replay)
+{
+    Step& step = steps[replay.step];
+    if (replay.redo)
+        --undoneSteps;
+    else
+        ++undoneSteps;
+    noteReplayed(step, replay.redo);
+    std::swap(level.blocks, replay.level.blocks);
+    std::swap(level.width, replay.level.width);
+    std::swap(level.height, replay.level.height);
+    if (auto* grid = std::get_if<Grid>(&step.whole)) {
+        // The grid it replaced is the one the step keeps now; nothing is left to free.
+        grid->blocks = std::move(replay.level.blocks);
+        grid->width = replay.level.width;
+        grid->height = replay.level.height;
+        replay.level.blocks.clear();
+        recount(step);
+        return level.blocks.size();
+    }
+    if (auto* resize = std::get_if<Resize>(&step.whole)) {
+        std::swap(resize->removed, replay.removed);
+        recount(step);
+    }
+    return replay.restored;
+}
+
+void EditHistory::putBack(Replay& replay)
+{
+    if (auto* grid = std::get_if<Grid>(&steps[replay.step].whole))
+        grid->blocks = std::move(replay.level.blocks);
+}
+
+void EditHistory::forEachCellOf(const Replay& replay, const std::function<void(int x, int y)>& visit) const
+{
+    visitCells(steps[replay.step], visit);
 }
 
 EditHistory::LastChange EditHistory::changeOf(const Step& step, bool after)
@@ -256,10 +405,16 @@ bool EditHistory::strokeOpenWithChanges() const
 void EditHistory::forEachCellOfLastStep(const std::function<void(int x, int y)>& visit) const
 {
     const auto step = std::find_if(steps.begin(), steps.end(), [this](const Step& s) { return s.id == lastStep; });
-    if (step == steps.end() || !std::holds_alternative<std::monostate>(step->whole) || step->width <= 0)
+    if (step != steps.end())
+        visitCells(*step, visit);
+}
+
+void EditHistory::visitCells(const Step& step, const std::function<void(int x, int y)>& visit)
+{
+    if (!std::holds_alternative<std::monostate>(step.whole) || step.width <= 0)
         return;
-    const auto width = static_cast<std::uint32_t>(step->width);
-    for (const CellChange& change : step->cells)
+    const auto width = static_cast<std::uint32_t>(step.width);
+    for (const CellChange& change : step.cells)
         visit(static_cast<int>(change.cell % width), static_cast<int>(change.cell / width));
 }
 

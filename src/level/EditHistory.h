@@ -38,6 +38,14 @@ public:
     void beginStroke();
     // Closes the open stroke; a stroke that changed nothing records nothing.
     void endStroke();
+    // Sets every cell `cells` visits (each once, inside the grid, each
+    // holding `from`) to `to`, as a step of its own: a fill's region, all
+    // one block, whose two blocks are looked up once for all its cells
+    // rather than compared cell by cell. Closes an open stroke first.
+    // Returns the cells changed; `count` is how many there are.
+    using CellVisits = std::function<void(const std::function<void(sf::Vector2i)>&)>;
+    std::size_t replaceAll(
+        Level& level, const CellVisits& cells, std::size_t count, const LevelBlock& from, const LevelBlock& to);
 
     // Sets the cell and records the change in the open stroke (opening one if
     // needed). Setting a cell to the block it already holds records nothing.
@@ -67,6 +75,50 @@ public:
     std::optional<std::size_t> undo(Level& level);
     std::optional<std::size_t> redo(Level& level);
 
+    // What a change of the history does to the level.
+    struct LastChange {
+        enum class Kind { Nothing, Cells, Resize, Grid };
+        Kind kind = Kind::Nothing;
+        sf::Vector2i shift; // for a resize: where the cell that was at (0, 0) went
+        CellRect area;      // for cells: every cell changed lies inside it
+    };
+
+    // A change too large for one update of the game is made apart, on a copy
+    // of the level, by a history of its own (the job's), and lands here at
+    // once. The open stroke goes with it, so that a paint into the stroke
+    // (a stamp) stays part of it; the job's history hands it back.
+    void handStrokeTo(EditHistory& apart);
+    void takeStrokeFrom(EditHistory& apart);
+    // The step `apart` made last (its stroke closed first), as this
+    // history's newest step; nothing when it made none.
+    void adoptStep(EditHistory& apart);
+
+    // An undo or redo in three parts, for a step too large for one update:
+    // begin names the step (and hands over a replaced grid it keeps, which
+    // costs nothing to move), makeApart builds the level it leads to from a
+    // copy of `level` on any thread while nothing changes the level or the
+    // history, and finish puts that level in place at once, leaving the
+    // grid it replaced in `replay.level` to be freed elsewhere.
+    struct Replay {
+        bool redo = false;
+        std::size_t step = 0;  // its place among the steps
+        std::size_t restored = 0;
+        Level level;           // the level the step leads to, once made
+        std::vector<LevelBlock> removed; // a resize's cells the other size holds
+        LastChange change;     // what it does to the level
+    };
+    std::optional<Replay> beginReplay(bool redo);
+    // The cells an undo or redo would change or move, the whole grid's for
+    // a resize or a replaced grid; nothing when there is no step to take.
+    std::optional<std::size_t> replayCells(bool redo, const Level& level) const;
+    void makeApart(const Level& level, Replay& replay) const;
+    std::size_t finishReplay(Level& level, Replay& replay);
+    // A replay that will not be finished gives back what begin took.
+    void putBack(Replay& replay);
+    // Calls `visit` with every cell the replay's step changes; nothing for a
+    // resize or a replaced grid, which change the whole level.
+    void forEachCellOf(const Replay& replay, const std::function<void(int x, int y)>& visit) const;
+
     std::size_t undoableSteps() const;
     // Blocks the history keeps, over all its steps: what its memory grows with.
     std::size_t storedBlocks() const;
@@ -88,12 +140,6 @@ public:
     bool strokeOpenWithChanges() const;
 
     // What the last apply, undo or redo did to the level.
-    struct LastChange {
-        enum class Kind { Nothing, Cells, Resize, Grid };
-        Kind kind = Kind::Nothing;
-        sf::Vector2i shift; // for a resize: where the cell that was at (0, 0) went
-        CellRect area;      // for cells: every cell changed lies inside it
-    };
     LastChange lastChange() const { return last; }
     // Calls `visit` with every cell the last apply, undo or redo changed
     // (for a resize or a new grid, nothing: the whole level changed).
@@ -154,6 +200,14 @@ private:
             count = 0;
             return *this;
         }
+        // Moved with the stroke it indexes, slots and all.
+        StrokeIndex(StrokeIndex&& other) noexcept : slots(std::move(other.slots)), count(std::exchange(other.count, 0)) {}
+        StrokeIndex& operator=(StrokeIndex&& other) noexcept
+        {
+            slots = std::move(other.slots);
+            count = std::exchange(other.count, 0);
+            return *this;
+        }
         // The slot of cell `cell` of a grid of `cells`; a copy of the
         // history starts without slots, and they are made again here.
         std::uint32_t& slot(std::size_t cells, std::uint32_t cell, const std::vector<CellChange>& stroke);
@@ -175,12 +229,17 @@ private:
     // returning the cells added and removed.
     static std::size_t resizeTo(Level& level, Resize& resize, bool after);
     static std::size_t putCells(Level& level, const Step& step, bool after);
+    static void visitCells(const Step& step, const std::function<void(int x, int y)>& visit);
+    // The bookkeeping of an undo (after false) or redo of `step`, made or about to be.
+    void noteReplayed(const Step& step, bool after);
     // Takes the step back (undo) or makes it again, noting what it changed.
     std::size_t replay(Level& level, Step& step, bool after);
     // What making the step (after) or taking it back does to the level.
     static LastChange changeOf(const Step& step, bool after);
     // About the memory a step holds: its cells, its blocks and any grid or cells it keeps.
     static std::size_t bytesOf(const Step& step);
+    // Counts again what a replayed grid or resize keeps.
+    void recount(Step& step);
 
     std::deque<Step> steps;
     std::size_t undoneSteps = 0; // the newest steps that have been undone

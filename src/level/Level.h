@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <list>
 #include <optional>
@@ -92,6 +93,11 @@ public:
     // Replaces the file only once the whole text is safely on disk, so a
     // failed save leaves the previous file exactly as it was.
     bool save(std::string fileName) const;
+    // The same with the text from `writer`, on any thread: what would be
+    // printed of a failure is put in `failureLines` instead, each with its
+    // line end, for the caller to print.
+    static bool saveText(
+        const std::string& fileName, const std::function<void(std::ostream&)>& writer, std::string& failureLines);
 
     // The stream halves of load and save, for callers with no file at hand
     // (fuzzers, benchmarks): read is everything load does once the file is

@@ -6,12 +6,10 @@
 #include "level/GridReader.h"
 #include "level/LineReader.h"
 #include "level/RowParser.h"
+#include "level/RowText.h"
 #include "level/StreamSource.h"
 #include "level/TextNumber.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -23,64 +21,11 @@
 // DurableFile; the rows are read into the grid by GridReader, on several
 // threads, each row by RowParser.
 
-namespace {
-
-// The most a block text needs beyond its name: two numbers of up to 11
-// characters ("-2147483648"), four commas, two flags and the colon.
-constexpr std::size_t blockTextExtra = 2 * 11 + 7;
-
-// Copies a short text with two fixed-size copies that overlap in the
-// middle, which compile to plain loads and stores; a call to memcpy for the
-// few bytes of each of millions of names costs more than the copy.
-char* writeText(char* out, const std::string& text)
-{
-    const char* from = text.data();
-    const std::size_t size = text.size();
-    if (size >= 4 && size <= 16) {
-        if (size >= 8) {
-            std::memcpy(out, from, 8);
-            std::memcpy(out + size - 8, from + size - 8, 8);
-        } else {
-            std::memcpy(out, from, 4);
-            std::memcpy(out + size - 4, from + size - 4, 4);
-        }
-        return out + size;
-    }
-    return std::copy(from, from + size, out);
-}
-
-// Tile numbers are nearly always a single digit.
-char* writeInt(char* out, int value)
-{
-    if (value >= 0 && value <= 9) {
-        *out = static_cast<char>('0' + value);
-        return out + 1;
-    }
-    return std::to_chars(out, out + 11, value).ptr;
-}
-
-// Writes the block's text at out, which has room for it, and returns its end.
-char* writeBlock(char* out, const LevelBlock& block)
-{
-    out = writeText(out, block.name);
-    *out++ = ',';
-    out = writeInt(out, block.tileX);
-    *out++ = ',';
-    out = writeInt(out, block.tileY);
-    *out++ = ',';
-    *out++ = block.solid ? 't' : 'f';
-    *out++ = ',';
-    *out++ = block.platform ? 't' : 'f';
-    *out++ = ':';
-    return out;
-}
-}
-
 std::string Level::blockText(const LevelBlock& block)
 {
-    std::string text(block.name.size() + blockTextExtra, '\0');
-    // writeBlock ends the text with the ':' that follows it in a row.
-    text.resize(static_cast<std::size_t>(writeBlock(text.data(), block) - text.data()) - 1);
+    std::string text(RowText::room(block), '\0');
+    // The text ends with the ':' that follows it in a row.
+    text.resize(static_cast<std::size_t>(RowText::write(text.data(), block) - text.data()) - 1);
     return text;
 }
 
@@ -228,13 +173,27 @@ bool Level::readFrom(LevelSource& source, const std::string& name, ReaderOptions
 
 bool Level::save(std::string name) const
 {
+    std::string failureLines;
+    const bool saved = saveText(name, [this](std::ostream& out) { write(out); }, failureLines);
+    // Each line flushed at its end, as a failed save always printed them.
+    for (std::size_t start = 0; start < failureLines.size();) {
+        const std::size_t end = failureLines.find('\n', start);
+        std::cout << failureLines.substr(start, end - start) << std::endl;
+        start = end + 1;
+    }
+    return saved;
+}
+
+bool Level::saveText(
+    const std::string& name, const std::function<void(std::ostream&)>& writer, std::string& failureLines)
+{
     const DurableFile file(name);
     bool saved = false;
     // What went wrong on the way, once the level was being written (a full
     // disk); a file refused before that is said by the first line alone.
     std::string reason;
     try {
-        saved = file.replace([this](std::ostream& out) { write(out); });
+        saved = file.replace(writer);
         if (file.failedWriting())
             reason = file.failure();
     } catch (const std::bad_alloc&) {
@@ -244,32 +203,22 @@ bool Level::save(std::string name) const
     }
     if (saved)
         return true;
-    std::cout << "Could not save file to '" << EscapedText::of(name) << "'" << std::endl;
+    failureLines = "Could not save file to '" + EscapedText::of(name) + "'\n";
     if (!reason.empty())
-        std::cout << "Reason: " << reason << std::endl;
+        failureLines += "Reason: " + reason + "\n";
     return false;
 }
 
 void Level::write(std::ostream& out) const
 {
-    const std::string header
-        = std::to_string(width) + ',' + std::to_string(height) + '\n' + infoLine + '\n' + tilesetFileName + '\n';
+    const std::string header = RowText::header(width, height, infoLine, tilesetFileName);
     out.write(header.data(), static_cast<std::streamsize>(header.size()));
-    // One buffer for every row, grown to the longest; rows are stored one
-    // after another, so the cells are walked in order. Both sizes negative
-    // gives cells but no row to write, as nothing is inside.
-    std::string row(1, '\n');
-    const LevelBlock* cell = blocks.data();
+    // Rows are stored one after another, so the cells are walked in order.
+    // Both sizes negative gives cells but no row to write, as nothing is inside.
+    RowText rows;
     for (int y = 0; y < height && out; ++y) {
-        std::size_t used = 0;
-        for (int x = 0; x < width; ++x, ++cell) {
-            const std::size_t room = cell->name.size() + blockTextExtra + 1; // and the line end
-            if (row.size() - used < room)
-                row.resize(std::max(2 * row.size(), used + room));
-            used = static_cast<std::size_t>(writeBlock(row.data() + used, *cell) - row.data());
-        }
-        row[used++] = '\n';
-        out.write(row.data(), static_cast<std::streamsize>(used));
+        const std::string_view row = rows.of(blocks.data() + indexOf(0, y), width);
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
     }
 }
 

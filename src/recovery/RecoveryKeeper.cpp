@@ -172,12 +172,18 @@ RecoveryPlace RecoveryKeeper::keptIn() const
     return place;
 }
 
-void RecoveryKeeper::cellsChanged(const CellRect& bounds, const ChangedCells& cells)
+void RecoveryKeeper::cellsChanged(const CellRect&, const ChangedCells& cells)
 {
-    (void)bounds;
+    std::optional<std::string> words = takePrepared();
+    if (!words)
+        words = cellWords(document.level(), cells);
+    record(std::move(*words));
+}
+
+std::string RecoveryKeeper::cellWords(const Level& level, const ChangedCells& cells)
+{
     // Runs of one block along a row: a fill or a rectangle is a line a row.
     std::string words;
-    const Level& level = document.level();
     sf::Vector2i runStart;
     int runLength = 0;
     const LevelBlock* runBlock = nullptr; // the level's own cell: nothing changes it while this is told
@@ -198,16 +204,25 @@ void RecoveryKeeper::cellsChanged(const CellRect& bounds, const ChangedCells& ce
         runLength = 1;
     });
     endRun();
-    record(std::move(words));
+    return words;
 }
 
 void RecoveryKeeper::levelResized(sf::Vector2i newSize, sf::Vector2i shift)
 {
+    std::optional<std::string> words = takePrepared();
+    if (!words)
+        words = resizeWords(document.level(), shift);
+    size = newSize;
+    record(std::move(*words));
+}
+
+std::string RecoveryKeeper::resizeWords(const Level& level, sf::Vector2i shift) const
+{
+    const sf::Vector2i newSize(level.width, level.height);
     std::string words;
     RecoveryJournal::appendSize(words, newSize, shift);
     // The cells the grid gained, round where the old ones went: "Empty" for
     // a column or row added, what they held for one an undo brings back.
-    const Level& level = document.level();
     const CellRect kept = CellRect{shift, size}.clippedTo(newSize.x, newSize.y);
     if (kept.empty()) {
         RecoveryJournal::appendNonEmpty(words, level, CellRect{{0, 0}, newSize});
@@ -219,17 +234,44 @@ void RecoveryKeeper::levelResized(sf::Vector2i newSize, sf::Vector2i shift)
         RecoveryJournal::appendNonEmpty(
             words, level, CellRect{{kept.end().x, kept.origin.y}, {newSize.x - kept.end().x, kept.size.y}});
     }
-    size = newSize;
-    record(std::move(words));
+    return words;
 }
 
 void RecoveryKeeper::levelReplaced(sf::Vector2i newSize)
 {
-    std::string words;
-    RecoveryJournal::appendLevel(words, newSize);
+    std::optional<std::string> words = takePrepared();
+    if (!words)
+        words = replacedWords(document.level());
     size = newSize;
-    RecoveryJournal::appendNonEmpty(words, document.level(), CellRect{{0, 0}, newSize});
-    record(std::move(words));
+    record(std::move(*words));
+}
+
+std::string RecoveryKeeper::replacedWords(const Level& level)
+{
+    std::string words;
+    RecoveryJournal::appendLevel(words, {level.width, level.height});
+    RecoveryJournal::appendNonEmpty(words, level, CellRect{{0, 0}, {level.width, level.height}});
+    return words;
+}
+
+void RecoveryKeeper::prepareCells(const Level& after, const ChangedCells& cells)
+{
+    prepared = cellWords(after, cells);
+}
+
+void RecoveryKeeper::prepareResized(const Level& after, sf::Vector2i shift)
+{
+    prepared = resizeWords(after, shift);
+}
+
+void RecoveryKeeper::prepareReplaced(const Level& after)
+{
+    prepared = replacedWords(after);
+}
+
+std::optional<std::string> RecoveryKeeper::takePrepared()
+{
+    return std::exchange(prepared, std::nullopt);
 }
 
 void RecoveryKeeper::levelLoaded(sf::Vector2i newSize)
@@ -242,10 +284,20 @@ void RecoveryKeeper::levelLoaded(sf::Vector2i newSize)
 void RecoveryKeeper::levelSaved()
 {
     asRead = FileIdentity::of(levelFile);
-    if (!started)
-        return;
-    started = false;
-    push(Task{Task::Kind::Remove, {}, {}, 0});
+    std::optional<std::string> edited = std::exchange(sinceSaving, std::nullopt);
+    if (started) {
+        started = false;
+        push(Task{Task::Kind::Remove, {}, {}, 0});
+    }
+    // Edits made while the save was written are not in the file: they
+    // start the next journal, on the file as saved.
+    if (edited && !edited->empty())
+        record(std::move(*edited));
+}
+
+void RecoveryKeeper::levelSaving()
+{
+    sinceSaving.emplace();
 }
 
 void RecoveryKeeper::claimPlace()
@@ -277,6 +329,8 @@ std::optional<std::string> RecoveryKeeper::takeNotice()
 
 void RecoveryKeeper::record(std::string words)
 {
+    if (sinceSaving)
+        *sinceSaving += words;
     // Started with the first change: a game without edits has no thread for them.
     const bool working = startWorker();
     if (!started) {

@@ -72,6 +72,12 @@ public:
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
     void levelSaved() override;
+    void levelSaving() override;
+    // A change beside the game: its words are put together there.
+    void prepareCells(const Level& after, const ChangedCells& cells) override;
+    void prepareResized(const Level& after, sf::Vector2i shift) override;
+    void prepareReplaced(const Level& after) override;
+    void unprepare() override { prepared.reset(); }
 
 private:
     // What the thread is to do, in order.
@@ -86,6 +92,13 @@ private:
 
     // The words of a change, after starting the journal if it is the first.
     void record(std::string words);
+    // The words of changed cells, of a resize (from the size the journal
+    // has) and of a replaced grid, as `level` holds them after the change.
+    static std::string cellWords(const Level& level, const ChangedCells& cells);
+    std::string resizeWords(const Level& level, sf::Vector2i shift) const;
+    static std::string replacedWords(const Level& level);
+    // The words prepared beside the game for the change now told, if any.
+    std::optional<std::string> takePrepared();
     // The thread, made at the first change; false when none could be made.
     bool startWorker();
     // Takes this game's place, unless it holds one: on the thread, as each
@@ -106,6 +119,10 @@ private:
     const std::string levelFile; // the place's level, for the game's thread
     LevelDocument& document;
     sf::Vector2i size;    // the level's, as the journal has it
+    // The words of the changes made since a save beside the game started:
+    // the next journal's, on the level the save writes.
+    std::optional<std::string> sinceSaving;
+    std::optional<std::string> prepared; // a change's words, put together beside the game before it lands
     bool started = false; // the journal holds this run's edits
     FileIdentity asRead;  // the level's file when it was last read or written
     RecoveryPlace::Lock held; // the thread's, once it runs

@@ -77,6 +77,15 @@ bool LevelMarks::reachesGoal(const Level& level, const sf::FloatRect& box)
 void LevelMarks::cellsChanged(const CellRect&, const ChangedCells& cells)
 {
     ++editCount;
+    if (prepared) {
+        for (const int row : prepared->rows)
+            keptDigest.rowChanged(row);
+        for (const auto& start : prepared->startsRemoved)
+            starts.erase(start);
+        starts.insert(prepared->startsAdded.begin(), prepared->startsAdded.end());
+        prepared.reset();
+        return;
+    }
     cells([this](sf::Vector2i cell) {
         if (cell.x < 0 || cell.y < 0 || cell.x >= level.width || cell.y >= level.height)
             return;
@@ -88,32 +97,76 @@ void LevelMarks::cellsChanged(const CellRect&, const ChangedCells& cells)
     });
 }
 
+void LevelMarks::prepareCells(const Level& after, const ChangedCells& cells)
+{
+    Prepared found;
+    std::vector<char> rowSeen(static_cast<std::size_t>(std::max(after.height, 0)), 0);
+    cells([&](sf::Vector2i cell) {
+        if (cell.x < 0 || cell.y < 0 || cell.x >= after.width || cell.y >= after.height)
+            return;
+        if (!rowSeen[static_cast<std::size_t>(cell.y)]) {
+            rowSeen[static_cast<std::size_t>(cell.y)] = 1;
+            found.rows.push_back(cell.y);
+        }
+        // The starts are read here, not changed: nothing changes them until the change lands.
+        const std::pair<int, int> place{cell.y, cell.x};
+        if (cellOf(after, cell.x, cell.y).name == CellNames::start)
+            found.startsAdded.push_back(place);
+        else if (starts.count(place) != 0)
+            found.startsRemoved.push_back(place);
+    });
+    prepared = std::move(found);
+}
+
+void LevelMarks::prepareResized(const Level& after, sf::Vector2i)
+{
+    prepareReplaced(after);
+}
+
+void LevelMarks::prepareReplaced(const Level& after)
+{
+    Prepared found;
+    found.starts = startsIn(after);
+    prepared = std::move(found);
+}
+
 void LevelMarks::levelResized(sf::Vector2i, sf::Vector2i)
 {
-    ++editCount;
-    keptDigest.allChanged();
-    findStarts();
+    allChanged();
 }
 
 void LevelMarks::levelReplaced(sf::Vector2i)
 {
-    ++editCount;
-    keptDigest.allChanged();
-    findStarts();
+    allChanged();
 }
 
 void LevelMarks::levelLoaded(sf::Vector2i)
 {
+    allChanged();
+}
+
+void LevelMarks::allChanged()
+{
     ++editCount;
     keptDigest.allChanged();
-    findStarts();
+    if (prepared && prepared->starts)
+        starts = std::move(*prepared->starts);
+    else
+        findStarts();
+    prepared.reset();
 }
 
 void LevelMarks::findStarts()
 {
-    starts.clear();
+    starts = startsIn(level);
+}
+
+LevelMarks::Starts LevelMarks::startsIn(const Level& level)
+{
+    Starts found;
     for (int y = 0; y < level.height; ++y)
         for (int x = 0; x < level.width; ++x)
             if (cellOf(level, x, y).name == CellNames::start)
-                starts.insert({y, x});
+                found.insert({y, x});
+    return found;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 class Level;
 
@@ -47,12 +48,30 @@ public:
     void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
+    // A change beside the game: its start cells and rows are found there.
+    void prepareCells(const Level& after, const ChangedCells& cells) override;
+    void prepareResized(const Level& after, sf::Vector2i shift) override;
+    void prepareReplaced(const Level& after) override;
+    void unprepare() override { prepared.reset(); }
 
 private:
+    using Starts = std::set<std::pair<int, int>>;
     void findStarts();
+    static Starts startsIn(const Level& level);
+    // The whole level anew: every row stale, the starts found again (or taken as prepared).
+    void allChanged();
+
+    // What a change beside the game was found to change, until it lands.
+    struct Prepared {
+        std::vector<int> rows;               // changed, each once
+        std::vector<std::pair<int, int>> startsAdded;
+        std::vector<std::pair<int, int>> startsRemoved;
+        std::optional<Starts> starts;        // a resize or a grid replaced: all of them
+    };
+    std::optional<Prepared> prepared;
 
     const Level& level;
-    std::set<std::pair<int, int>> starts; // (row, column): the set's order is reading order
+    Starts starts; // (row, column): the set's order is reading order
     std::uint64_t editCount = 0;
     KeptDigest keptDigest;
 };

@@ -36,6 +36,30 @@ void LevelRun::BothTold::levelLoaded(sf::Vector2i size)
     second.levelLoaded(size);
 }
 
+void LevelRun::BothTold::prepareCells(const Level& after, const ChangedCells& cells)
+{
+    first.prepareCells(after, cells);
+    second.prepareCells(after, cells);
+}
+
+void LevelRun::BothTold::prepareResized(const Level& after, sf::Vector2i shift)
+{
+    first.prepareResized(after, shift);
+    second.prepareResized(after, shift);
+}
+
+void LevelRun::BothTold::prepareReplaced(const Level& after)
+{
+    first.prepareReplaced(after);
+    second.prepareReplaced(after);
+}
+
+void LevelRun::BothTold::unprepare()
+{
+    first.unprepare();
+    second.unprepare();
+}
+
 void LevelRun::reset()
 {
     current = State::Waiting;

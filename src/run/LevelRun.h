@@ -94,6 +94,10 @@ private:
         void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
         void levelReplaced(sf::Vector2i size) override;
         void levelLoaded(sf::Vector2i size) override;
+        void prepareCells(const Level& after, const ChangedCells& cells) override;
+        void prepareResized(const Level& after, sf::Vector2i shift) override;
+        void prepareReplaced(const Level& after) override;
+        void unprepare() override;
 
     private:
         LevelListener& first;

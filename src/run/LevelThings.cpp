@@ -245,10 +245,50 @@ void LevelThings::findAll()
     walking.clear();
     walkerPlaces.clear();
     walkerAtHome.clear();
+    const std::vector<sf::Vector2i> cells = prepared ? std::move(*prepared) : thingCellsOf(level);
+    prepared.reset();
+    for (const sf::Vector2i cell : cells)
+        learn(cell);
+    changed();
+}
+
+std::vector<sf::Vector2i> LevelThings::thingCellsOf(const Level& level)
+{
+    std::vector<sf::Vector2i> cells;
     for (int y = 0; y < level.height; ++y)
         for (int x = 0; x < level.width; ++x)
-            learn({x, y});
-    changed();
+            if (thingOf(level.cellAt(x, y)))
+                cells.emplace_back(x, y);
+    return cells;
+}
+
+bool LevelThings::mayChangeThings(const Level& after, sf::Vector2i cell) const
+{
+    // What forget() looks at: the gems, checkpoints and walkers kept; taken
+    // gems and reached checkpoints are among them.
+    const Key key = keyOf(cell);
+    return gemCells.count(key) != 0 || checkpointCells.count(key) != 0 || walkerAtHome.count(key) != 0
+        || thingOf(after.cellAt(cell.x, cell.y));
+}
+
+void LevelThings::prepareCells(const Level& after, const ChangedCells& cells)
+{
+    std::vector<sf::Vector2i> found;
+    cells([&](sf::Vector2i cell) {
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < after.width && cell.y < after.height && mayChangeThings(after, cell))
+            found.push_back(cell);
+    });
+    prepared = std::move(found);
+}
+
+void LevelThings::prepareResized(const Level& after, sf::Vector2i)
+{
+    prepared = thingCellsOf(after);
+}
+
+void LevelThings::prepareReplaced(const Level& after)
+{
+    prepared = thingCellsOf(after);
 }
 
 bool LevelThings::forget(Key key)
@@ -297,12 +337,20 @@ bool LevelThings::learn(sf::Vector2i cell)
 void LevelThings::cellsChanged(const CellRect&, const ChangedCells& cells)
 {
     bool things = false;
-    cells([this, &things](sf::Vector2i cell) {
+    const auto tell = [this, &things](sf::Vector2i cell) {
         if (cell.x < 0 || cell.y < 0 || cell.x >= level.width || cell.y >= level.height)
             return;
         // Bitwise: both must run.
         things = (forget(keyOf(cell)) | learn(cell)) || things;
-    });
+    };
+    if (prepared) {
+        const std::vector<sf::Vector2i> cellsOfThings = std::move(*prepared);
+        prepared.reset();
+        for (const sf::Vector2i cell : cellsOfThings)
+            tell(cell);
+    } else {
+        cells(tell);
+    }
     if (things)
         changed();
 }
@@ -355,5 +403,6 @@ void LevelThings::levelReplaced(sf::Vector2i)
 
 void LevelThings::levelLoaded(sf::Vector2i)
 {
+    prepared.reset();
     findAll();
 }

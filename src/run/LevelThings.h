@@ -108,6 +108,12 @@ public:
     void levelResized(sf::Vector2i size, sf::Vector2i shift) override;
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
+    // A change beside the game: the cells it gives or takes things are
+    // found there, so that landing it looks at those alone.
+    void prepareCells(const Level& after, const ChangedCells& cells) override;
+    void prepareResized(const Level& after, sf::Vector2i shift) override;
+    void prepareReplaced(const Level& after) override;
+    void unprepare() override { prepared.reset(); }
 
 private:
     // A cell as a key that sorts row by row from the top, each row from the left.
@@ -123,6 +129,10 @@ private:
     };
 
     void findAll();
+    // The cells of `level` that hold a thing, row by row from the top.
+    static std::vector<sf::Vector2i> thingCellsOf(const Level& level);
+    // Whether a cell's change may give or take a thing: it holds one now, or `after` gives it one.
+    bool mayChangeThings(const Level& after, sf::Vector2i cell) const;
     // A cell's thing goes, or comes as the level has it now, fresh; true when there was one.
     bool forget(Key key);
     bool learn(sf::Vector2i cell);
@@ -144,6 +154,18 @@ private:
     std::vector<sf::Vector2f> walkerPlaces; // each walker's top-left, in order: scanned every update
     std::map<Key, std::size_t> walkerAtHome;
     std::uint64_t revision = 0;
+    // Until a change made beside the game lands: the cells it changes that
+    // may give or take things (cells), or every thing's cell after it (a
+    // resize, a grid replaced). Made there from what the document's changes
+    // alone change. A copy (the ghost's, made while it is being made) is
+    // told nothing by the document and takes none of it.
+    struct Prepared : std::optional<std::vector<sf::Vector2i>> {
+        Prepared() = default;
+        Prepared(const Prepared&) : optional() {}
+        Prepared& operator=(const Prepared&) { return *this; }
+        using optional::operator=;
+    };
+    Prepared prepared;
     mutable std::vector<CellPicture> pictures;
     mutable std::uint64_t picturesMadeAt = ~std::uint64_t(0);
 };

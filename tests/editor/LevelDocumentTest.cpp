@@ -1,5 +1,7 @@
 #include "editor/LevelDocument.h"
 
+#include "editor/FloodFill.h"
+#include "editor/ListenerRecorder.h"
 #include "support/Painting.h"
 #include "support/TestHelpers.h"
 
@@ -15,50 +17,6 @@
 namespace {
 
 const LevelBlock crate("Block", 4, 4, true, false);
-
-// Writes down what the document tells its listeners, one line a call.
-class Recorder : public LevelListener {
-public:
-    void cellsChanged(const CellRect& bounds, const ChangedCells& cells) override
-    {
-        std::string line = "cells " + rect(bounds) + ":";
-        cells([&line](sf::Vector2i cell) { line += " " + std::to_string(cell.x) + "," + std::to_string(cell.y); });
-        heard.push_back(line);
-    }
-    void levelResized(sf::Vector2i size, sf::Vector2i shift) override
-    {
-        heard.push_back("resized " + std::to_string(size.x) + "x" + std::to_string(size.y) + " by "
-            + std::to_string(shift.x) + "," + std::to_string(shift.y));
-    }
-    void levelReplaced(sf::Vector2i size) override
-    {
-        heard.push_back("replaced " + std::to_string(size.x) + "x" + std::to_string(size.y));
-    }
-    void levelLoaded(sf::Vector2i size) override
-    {
-        heard.push_back("loaded " + std::to_string(size.x) + "x" + std::to_string(size.y));
-    }
-    void levelSaved() override { heard.push_back("saved"); }
-    void selectionChanged(const std::optional<CellRect>& selection) override
-    {
-        heard.push_back(selection ? "selected " + rect(*selection) : "selection gone");
-    }
-
-    std::vector<std::string> take()
-    {
-        std::vector<std::string> taken;
-        taken.swap(heard);
-        return taken;
-    }
-
-private:
-    static std::string rect(const CellRect& r)
-    {
-        return std::to_string(r.origin.x) + "," + std::to_string(r.origin.y) + " " + std::to_string(r.size.x) + "x"
-            + std::to_string(r.size.y);
-    }
-    std::vector<std::string> heard;
-};
 
 class LevelDocumentTest : public ::testing::Test {
 protected:
@@ -165,6 +123,11 @@ TEST_F(LevelDocumentTest, EveryEditPrintsItsLineAndTellsTheListenersWhatChanged)
         {"the same cell again says so but changes nothing", [&] { paintCell(document, Brush(), {4, 2}); },
             "Platform added at: 4,2\n", {}},
         {"a guarded platform", [&] { paintCell(document, Brush(), {1, 1}); }, "", {}},
+        {"a fill of a region, told with its bounds", [&] {
+             const CellRegion region = FloodFill::regionAt(document.level(), {4, 0}, CellRect{{3, 0}, {3, 2}});
+             EXPECT_EQ(document.paint(Paint::over(crateCells, BrushKind::Covers::AllButPlatforms, region)).changed, 6u);
+         }, "", {"cells 3,0 3x2: 3,0 4,0 5,0 3,1 4,1 5,1"}},
+        {"undo of the fill", [&] { document.undo(); }, "Undo: 6 cells\n", {"cells 3,0 3x2: 3,0 4,0 5,0 3,1 4,1 5,1"}},
         {"a rectangle as a step of its own, its line said by its maker", [&] {
              const Painted painted = document.paint(Paint::over(crateCells, BrushKind::Covers::AllButPlatforms, rect));
              EXPECT_EQ(painted.changed, 2u);

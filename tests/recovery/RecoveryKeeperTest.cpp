@@ -55,6 +55,7 @@ protected:
     }
 
     void startKeeping(bool continuing = false) { keeper.emplace(place, document, continuing); }
+    void checkEveryKindOfEdit();
 
     // What the kept files give now.
     std::optional<RecoveryJournal::Replayed> recovered()
@@ -74,7 +75,8 @@ protected:
     std::optional<RecoveryKeeper> keeper;
 };
 
-TEST_F(RecoveryKeeperTest, TheKeptFilesGiveTheLevelAfterEveryKindOfEdit)
+// Every kind of edit, each checked against what the kept files give.
+void RecoveryKeeperTest::checkEveryKindOfEdit()
 {
     startKeeping();
     const auto stroke = [&](std::vector<sf::Vector2i> cells, bool left = true, bool shift = false) {
@@ -123,6 +125,39 @@ TEST_F(RecoveryKeeperTest, TheKeptFilesGiveTheLevelAfterEveryKindOfEdit)
         EXPECT_TRUE(kept->complete);
         EXPECT_TRUE(sameGrid(kept->level, document.level()));
     }
+}
+
+TEST_F(RecoveryKeeperTest, TheKeptFilesGiveTheLevelAfterEveryKindOfEdit)
+{
+    checkEveryKindOfEdit();
+}
+
+TEST_F(RecoveryKeeperTest, TheKeptFilesGiveTheLevelAfterEveryKindOfEditMadeBesideTheGame)
+{
+    // Each change of more than a cell: its words are put together on the job's thread.
+    document.setBeside({2, true});
+    checkEveryKindOfEdit();
+}
+
+TEST_F(RecoveryKeeperTest, EditsMadeWhileASaveIsWrittenBesideTheGameAreKeptOnTheLevelSaved)
+{
+    document.setBeside({2, false});
+    startKeeping();
+    paintCell(document, brush, {2, 2});
+    document.endStroke();
+    ASSERT_TRUE(document.save(levelFile, "saved"));
+    paintCell(document, brush, {6, 2});
+    document.endStroke();
+    document.finishWork();
+    Level saved;
+    ASSERT_TRUE(saved.load(levelFile));
+    EXPECT_TRUE(sameBlock(saved.getBlock(2, 2), brush.block()));
+    EXPECT_FALSE(sameBlock(saved.getBlock(6, 2), brush.block()));
+    // The edit the file does not hold is kept, on the file as saved.
+    const auto kept = recovered();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(sameGrid(kept->level, document.level()));
+    EXPECT_EQ(keeper->finish(), place.journal());
 }
 
 TEST_F(RecoveryKeeperTest, ARunWithoutEditsWritesNothingAndASaveRemovesWhatWasKept)
