@@ -20,6 +20,9 @@ endif()
 install(TARGETS quillhop RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 file(GLOB bundled_levels CONFIGURE_DEPENDS assets/*.txt)
 install(FILES assets/tiles.png assets/player.png assets/font.png ${bundled_levels} DESTINATION share/games/quillhop)
+# The recorded runs of the bundled levels: their times are the levels' targets in the level select.
+file(GLOB bundled_runs CONFIGURE_DEPENDS assets/runs/*.run)
+install(FILES ${bundled_runs} DESTINATION share/games/quillhop/runs)
 
 # The desktop entry names the program by its full path, which --prefix may choose only at install time.
 install(CODE "set(QUILLHOP_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")

@@ -31,7 +31,12 @@ int takeScreenshot(
     const std::string& game, const std::string& folder, const std::string& picture, const std::vector<std::string>& keys)
 {
     std::vector<unsigned long> keysyms;
+    std::vector<std::string> arguments;
     for (const std::string& key : keys) {
+        if (key.rfind("--", 0) == 0) {
+            arguments.push_back(key);
+            continue;
+        }
         const KeySym keysym = XStringToKeysym(key.c_str());
         if (keysym == NoSymbol) {
             std::cerr << "No key named " << key << "\n";
@@ -42,6 +47,7 @@ int takeScreenshot(
     GameSession::Options options;
     options.program = game;
     options.folder = folder;
+    options.arguments = arguments;
     // Wholly on the screen and holding the keyboard, as on a desktop.
     GameSession session(options);
     if (!waitUntil([&] { return hasDrawn(session.capture()); })) {

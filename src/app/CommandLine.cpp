@@ -30,6 +30,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
             return command;
         } else if (isOption && argument == "--user-level") {
             command.userLevel = true;
+        } else if (isOption && argument == "--levels") {
+            command.levels = true;
         } else if (isOption && (argument == "--recover" || argument == "--discard-recovery")) {
             const Kept kept = argument == "--recover" ? Kept::Recover : Kept::Discard;
             if (command.kept != Kept::Offer && command.kept != kept)
@@ -47,6 +49,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
     }
     if (command.userLevel && !command.levelFile.empty())
         return misuse("--user-level opens your own level: give no level file with it");
+    if (command.levels && (command.userLevel || !command.levelFile.empty()))
+        return misuse("--levels starts on the level select: give no level with it");
+    if (command.levels && command.kept != Kept::Offer)
+        return misuse("--levels starts on the level select: open a level's kept edits with its own command line");
     return command;
 }
 
@@ -54,6 +60,7 @@ std::string CommandLine::usage()
 {
     return std::string("usage: quillhop [LEVEL_FILE]\n"
            "       quillhop --user-level\n"
+           "       quillhop --levels\n"
            "       quillhop --recover | --discard-recovery [LEVEL_FILE | --user-level]\n"
            "       quillhop --help | --version\n"
            "\n"
@@ -64,6 +71,8 @@ std::string CommandLine::usage()
            "  --user-level  your own level, $XDG_DATA_HOME/quillhop/Test.txt\n"
            "                (~/.local/share/quillhop/), copied from the bundled level\n"
            "                on its first start and never overwritten after\n"
+           "  --levels      the level select: the bundled levels in order, your own\n"
+           "                levels in $XDG_DATA_HOME/quillhop/levels/ and a new level\n"
            "  --recover     open the level with the unsaved edits of an earlier run,\n"
            "                kept in $XDG_STATE_HOME/quillhop/ (~/.local/state/quillhop/)\n"
            "                when it ended without Control+S; Control+Z takes them back\n"

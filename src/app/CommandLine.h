@@ -19,6 +19,7 @@ public:
     Action action = Action::Play;
     std::string levelFile; // empty: Test.txt in the current folder
     bool userLevel = false;
+    bool levels = false;   // --levels: the level select, and the set of levels
     using Kept = RecoveryChoice;
     Kept kept = Kept::Offer; // --recover, --discard-recovery
     bool muted = false;    // --mute: the sound starts off

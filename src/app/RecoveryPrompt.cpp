@@ -123,6 +123,11 @@ void RecoveryPrompt::update()
 
 void RecoveryPrompt::finish()
 {
+    finish(saveThem);
+}
+
+void RecoveryPrompt::finish(const char* thenIfNotKept)
+{
     // A replay not done by the close is given up: what was kept stays for the next --recover.
     replay.reset();
     recovering.reset();
@@ -131,12 +136,23 @@ void RecoveryPrompt::finish()
     if (const std::optional<std::string> journal = keeper->finish())
         std::cout << "Unsaved edits of " << levelName << " kept in " << EscapedText::of(*journal) << std::endl;
     else if (const std::string why = keeper->failure(); !why.empty() && document->isModified())
-        sayNotKept(why);
+        sayNotKept(why, thenIfNotKept);
     keeper.reset();
 }
 
-void RecoveryPrompt::sayNotKept(const std::string& why) const
+void RecoveryPrompt::levelLeft(const MyGame& game)
 {
-    std::cout << "Unsaved edits of " << levelName << " could NOT be kept: " << why << "; save them with Control+S"
-              << std::endl;
+    const char* const dropped = "leaving the level drops them";
+    // Without a state folder nothing keeps them at all.
+    if (!keeper && !replay && game.document.isModified()) {
+        levelName = EscapedText::of(game.files.level());
+        sayNotKept("there is no folder to keep them in (set HOME or XDG_STATE_HOME)", dropped);
+    }
+    finish(dropped);
+    choice = RecoveryChoice::Offer;
+}
+
+void RecoveryPrompt::sayNotKept(const std::string& why, const char* then) const
+{
+    std::cout << "Unsaved edits of " << levelName << " could NOT be kept: " << why << "; " << then << std::endl;
 }

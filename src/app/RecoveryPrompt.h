@@ -29,6 +29,10 @@ public:
     void update();
     // Returns once the edits --recover asked for are read and in place (or refused).
     void waitForRecovery();
+    // The game leaves its level for another: its edits are kept as at the
+    // end of a run, and the next level's, as an earlier run left them, are
+    // offered. Edits that cannot be kept go with the level, and a line says so.
+    void levelLeft(const MyGame& game);
     // Ends the run, after the loop: unsaved edits stay kept (and a line says
     // where), a level as it was read leaves nothing behind.
     void finish();
@@ -44,8 +48,12 @@ private:
         MyGame& game;
     };
 
-    // The line of edits that could not be kept, and why.
-    void sayNotKept(const std::string& why) const;
+    // What a line of edits not kept asks of a player who still has them.
+    static constexpr const char* saveThem = "save them with Control+S";
+
+    // The line of edits that could not be kept, why, and what becomes of them.
+    void sayNotKept(const std::string& why, const char* then = saveThem) const;
+    void finish(const char* thenIfNotKept);
     // The replay done: the level in place as one step, with its line, and its keeper.
     void putRecoveredInPlace();
 

@@ -5,10 +5,11 @@
 #include "framework/StandardStreams.h"
 #include "framework/StopSignals.h"
 #include "framework/XdgFolder.h"
+#include "game/LevelSet.h"
 #include "game/MyGame.h"
 #include "game/UserLevel.h"
 
-
+#include <filesystem>
 #include <iostream>
 #include <malloc.h>
 #include <string>
@@ -42,7 +43,18 @@ int main(int argc, char** argv)
     MyGame game;
     const std::string installed = DataFolder::installed();
     game.files = GameFiles(installed);
-    if (command.userLevel) {
+    if (command.levels) {
+        const std::string players = LevelSet::playersFolder();
+        if (players.empty()) {
+            std::cerr << "quillhop: set HOME or XDG_DATA_HOME for a folder to keep your levels in" << std::endl;
+            return 1;
+        }
+        // Beside the game's pictures: the current folder's list, else the
+        // installed one; its folder lends its pictures to the levels played.
+        const std::string bundled = std::filesystem::exists(LevelSet::listName) || installed.empty() ? "." : installed;
+        game.files = GameFiles(bundled);
+        game.playThroughLevels({bundled, players, UserLevel::folder() + "/Test.txt"});
+    } else if (command.userLevel) {
         const std::string folder = UserLevel::folder();
         if (folder.empty()) {
             std::cerr << "quillhop: set HOME or XDG_DATA_HOME for a folder to keep your level in" << std::endl;
@@ -66,6 +78,7 @@ int main(int argc, char** argv)
     RecoveryPrompt recovery(command.kept);
     game.levelRead = [&game, &recovery] { recovery.levelRead(game); };
     game.updated = [&recovery] { recovery.update(); };
+    game.leavingLevel = [&game, &recovery] { recovery.levelLeft(game); };
     StopSignals::install();
     game.run(game.windowMode(), game.windowTitle());
     // A save still being written is finished, and said, before the edits' keeping ends.

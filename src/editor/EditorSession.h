@@ -86,6 +86,9 @@ public:
     // Whether the open palette covers the level and stops the editing with the rest of the game.
     bool paletteStopsEditing() const { return paletteOpen && !paletteDocked; }
 
+    // Escape: closes the palette; with it closed, clears the selection and ends the stamp.
+    void escape();
+
 private:
     // The level changed under the cursor: a stroke held through it goes on
     // from where the cursor is, not along a line from a cell that is another one now.
@@ -98,7 +101,6 @@ private:
     // Control+arrows in the palette: a column or a row added or taken away
     // at the edge the arrow points to, or (atTopLeft) at the one opposite.
     bool resizeToward(const sf::Event::KeyEvent& key, bool atTopLeft);
-    void escape();
 
     LevelDocument& document;
     KindPictures kindPictures; // the picture each kind goes back to

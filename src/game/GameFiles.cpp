@@ -44,6 +44,16 @@ GameFiles GameFiles::forUserLevel(const std::string& levelFile, std::string inst
     return files;
 }
 
+GameFiles GameFiles::withLevel(const std::string& file, bool playersOwn) const
+{
+    GameFiles files = *this;
+    files.levelFile = file;
+    files.chosenLevel = true;
+    files.installedTilesetFirst = playersOwn;
+    files.namedAs.clear();
+    return files;
+}
+
 std::string GameFiles::savedMessage() const
 {
     // The default's message names the file "Text.txt", typo included.
@@ -54,8 +64,8 @@ std::string GameFiles::howToPlayWithoutALevel() const
 {
     if (chosenLevel || installedData.empty() || isThere(levelFile))
         return std::string();
-    return "To play, start quillhop --user-level (your own copy of the bundled level, as the menu's Quillhop opens it)"
-           " or quillhop LEVEL_FILE";
+    return "To play, start quillhop --user-level (your own copy of the bundled level), quillhop --levels (the"
+           " levels to play through, as the menu's Quillhop opens them) or quillhop LEVEL_FILE";
 }
 
 std::string GameFiles::tileset(const std::string& name) const

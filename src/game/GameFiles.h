@@ -19,6 +19,10 @@ public:
     // there must not stand in for the tileset installed since.
     static GameFiles forUserLevel(const std::string& levelFile, std::string installedData);
 
+    // The same places for another level file, as forLevel (or, for one of
+    // the player's own, forUserLevel) finds its tileset.
+    GameFiles withLevel(const std::string& file, bool playersOwn) const;
+
     const std::string& level() const { return levelFile; }
     // Whether the level is the bundled one as the game opens it without
     // being told which: Test.txt of the current folder (where scripts/play

@@ -4,6 +4,7 @@
 #include "framework/Input.h"
 #include "framework/PixelView.h"
 #include "game/Controls.h"
+#include "framework/EscapedText.h"
 #include "game/GameIcon.h"
 #include "game/ProgressBar.h"
 #include "game/RunBanner.h"
@@ -58,16 +59,6 @@ sf::Vector2i pixelsOf(sf::Vector2i cells)
     return cells * Level::tileSize;
 }
 
-// The level file as one name whatever way it was named (relative, through links).
-std::string fullPath(const std::string& file)
-{
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    if (error)
-        return file;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
-    return (error ? absolute : canonical).string();
-}
 }
 
 const sf::Color MyGame::sky(101, 156, 239, 255);
@@ -89,6 +80,117 @@ void MyGame::keepRecordsIn(const std::string& folder)
 {
     // The records' folder is one of the game's own, in another of its own (quillhop).
     play.run().keepRecordsIn(RecordBook(folder, 2));
+    recordsFolder = folder;
+}
+
+void MyGame::playThroughLevels(LevelPlaces places)
+{
+    levelPlaces = std::move(places);
+    // The folder a new level goes to is there before the select lists it.
+    if (const std::string why = LevelSet::prepare(levelPlaces->players); !why.empty())
+        std::cout << "Your levels cannot be kept in '" << EscapedText::of(levelPlaces->players) << "': " << why
+                  << std::endl;
+    play.run().keepBestGems(true);
+}
+
+void MyGame::showLevelSelect(std::optional<std::size_t> chosen)
+{
+    levelSet = LevelSet::read(levelPlaces->bundled, levelPlaces->players, levelPlaces->userLevel);
+    const RecordBook records(recordsFolder, 2);
+    std::vector<LevelSet::Progress> progress;
+    for (const LevelSet::Entry& entry : levelSet.levels())
+        progress.push_back(LevelSet::progress(entry, records));
+    select.emplace(levelSet, progress);
+    if (chosen)
+        select->choose(*chosen, window.getSize());
+    // The select is drawn only when something changes it: this is a change.
+    inputSinceDraw = true;
+}
+
+void MyGame::leaveLevel()
+{
+    document.finishWork();
+    if (leavingLevel)
+        leavingLevel();
+}
+
+void MyGame::backToSelect()
+{
+    leaveLevel();
+    showLevelSelect(playing);
+}
+
+void MyGame::handleSelectEvent(const sf::Event& event)
+{
+    LevelSelect::Choice choice;
+    if (event.type == sf::Event::KeyPressed)
+        choice = select->handleKey(event.key.code, window.getSize());
+    else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left)
+        select->press({event.mouseButton.x, event.mouseButton.y}, window.getSize());
+    else if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Left)
+        choice = select->release({event.mouseButton.x, event.mouseButton.y}, window.getSize());
+    switch (choice.what) {
+    case LevelSelect::Choice::What::Nothing: break;
+    case LevelSelect::Choice::What::Play: playLevel(choice.level); break;
+    case LevelSelect::Choice::What::NewLevel: playNewLevel(); break;
+    case LevelSelect::Choice::What::Quit: quit(); break;
+    }
+}
+
+void MyGame::playLevel(std::size_t index)
+{
+    const LevelSet::Entry entry = levelSet.levels()[index];
+    openLevel(entry.file, entry.kind != LevelSet::Kind::Bundled, false);
+    playing = index;
+    if (entry.kind == LevelSet::Kind::UserLevel)
+        files.levelNamedAs(" --user-level");
+}
+
+void MyGame::playNewLevel()
+{
+    openLevel(LevelSet::newLevelFile(levelPlaces->players), true, true);
+    playing.reset();
+}
+
+void MyGame::openLevel(const std::string& file, bool playersOwn, bool blank)
+{
+    if (!select)
+        leaveLevel();
+    select.reset();
+    files = files.withLevel(file, playersOwn);
+    files.levelNamedAs(" " + file);
+    // Nothing of the level left behind stays open on the next.
+    editor.paletteOpen = false;
+    editor.escape();
+    camera = Camera(camera.windowPixels());
+    zoomedOutPicture = LevelPicture();
+    if (blank) {
+        // Control+N's level, in a file of its own that Control+S makes.
+        Level empty;
+        empty.tilesetFileName = "tiles.png";
+        document.replace(std::move(empty));
+        document.newLevel(20, 15);
+    } else {
+        document.load(file);
+    }
+    play.run().setLevelFile(LevelSet::fullPath(file));
+    loadTileset();
+    play.putPlayerAtStart();
+    inputSinceDraw = true;
+    if (levelRead)
+        levelRead();
+}
+
+std::string MyGame::finishOffer() const
+{
+    const bool hasNext = playing && levelSet.next(*playing);
+    return std::string(hasNext ? "Enter: next level" : "Enter: the levels") + "   R: again   Escape: the levels";
+}
+
+bool MyGame::escapesToSelect(const sf::Event::KeyEvent& key) const
+{
+    return levelPlaces && !select && key.code == sf::Keyboard::Escape && !key.control && !key.alt && !key.shift
+        && !editor.paletteOpen && !document.selection() && !editor.stamp();
 }
 
 void MyGame::startSound(bool muted)
@@ -110,6 +212,13 @@ void MyGame::quit()
             settings = kept;
     }
     Game::quit();
+}
+
+void MyGame::loadTileset()
+{
+    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
+    tileSprite = sf::Sprite(tileset);
+    ourTileset = TileNames::isOurs(tileset.copyToImage());
 }
 
 void MyGame::readSettings()
@@ -166,18 +275,21 @@ void MyGame::loadContent()
     window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
-    if (!document.load(files.level()))
-        if (const std::string hint = files.howToPlayWithoutALevel(); !hint.empty())
-            std::cout << hint << std::endl;
-    play.run().setLevelFile(fullPath(files.level()));
-    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
-    tileSprite = sf::Sprite(tileset);
-    ourTileset = TileNames::isOurs(tileset.copyToImage());
     font.load(files.picture(fontFileName));
     readSettings();
     openedSize = windowSize();
     if (settings.maximized)
         maximizeWindow();
+    // A game of levels reads one once it is chosen.
+    if (levelPlaces) {
+        showLevelSelect(std::nullopt);
+        return;
+    }
+    if (!document.load(files.level()))
+        if (const std::string hint = files.howToPlayWithoutALevel(); !hint.empty())
+            std::cout << hint << std::endl;
+    play.run().setLevelFile(LevelSet::fullPath(files.level()));
+    loadTileset();
     if (levelRead)
         levelRead();
     showTitle();
@@ -204,6 +316,24 @@ void MyGame::initialize()
 void MyGame::handleEvent(sf::Event event)
 {
     Game::handleEvent(event);
+    if (select) {
+        inputSinceDraw = inputSinceDraw || mayChangeThePicture(event);
+        handleSelectEvent(event);
+        return;
+    }
+    if (event.type == sf::Event::KeyPressed && escapesToSelect(event.key)) {
+        backToSelect();
+        return;
+    }
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Enter && levelPlaces
+        && play.run().state() == LevelRun::State::Finished) {
+        if (const std::optional<std::size_t> next = playing ? levelSet.next(*playing) : std::nullopt) {
+            playLevel(*next);
+        } else {
+            backToSelect();
+        }
+        return;
+    }
     // A click on the palette picks a picture, one on the overview moves the
     // view: neither is a press for the editor to paint with. While the
     // palette covers the level the player stands still.
@@ -296,6 +426,8 @@ void MyGame::update()
         std::cout << notice << std::endl;
     if (updated)
         updated();
+    if (select)
+        return;
     // The note going is a change of the picture, in the palette too.
     if (startNoteUpdates > 0 && --startNoteUpdates == 0)
         inputSinceDraw = true;
@@ -317,6 +449,11 @@ void MyGame::draw()
 {
     Game::draw();
     window.clear(skyColor);
+    if (select) {
+        select->draw(window, font);
+        window.display();
+        return;
+    }
     const WindowLayout shown = layout();
     // A level that fits the window is drawn through a view of the window's
     // own pixels (at its first size, the default view): window pixels are world pixels.
@@ -356,6 +493,11 @@ void MyGame::draw()
     slidingTile.setPosition(scrollX, 0);
     window.draw(slidingTile, sf::RenderStates::Default);
     RunBanner::draw(window, font, play.run().banner());
+    if (levelPlaces && play.run().state() == LevelRun::State::Finished) {
+        const std::string offer = finishOffer();
+        const int width = static_cast<int>(window.getSize().x);
+        RunBanner::draw(window, font, offer, RunBanner::top + RunBanner::area(offer, width).height + RunBanner::margin);
+    }
 
     if (shown.overview)
         if (const sf::Texture* picture = overviewPicture.picture(level, tileset, shown.overview->cellsPerPixel()))
@@ -399,8 +541,9 @@ void MyGame::drawFarLevel()
 
 bool MyGame::pictureChanged()
 {
-    // Work beside the game moves its bar, in the palette over the level too.
-    const bool changed = !editor.paletteStopsEditing() || inputSinceDraw || document.progress();
+    // The select, like the palette over the level, changes only with input;
+    // work beside the game moves its bar, in the palette too.
+    const bool changed = (!editor.paletteStopsEditing() && !select) || inputSinceDraw || document.progress();
     inputSinceDraw = false;
     return changed;
 }

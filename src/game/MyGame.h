@@ -12,6 +12,8 @@
 #include "game/EditorOverlay.h"
 #include "game/GameFiles.h"
 #include "game/LevelPicture.h"
+#include "game/LevelSelect.h"
+#include "game/LevelSet.h"
 #include "game/OverviewPicture.h"
 #include "game/Palette.h"
 #include "game/PanelGestures.h"
@@ -74,6 +76,22 @@ public:
 
     // Keeps the best runs in files of this folder, from one start to the next.
     void keepRecordsIn(const std::string& folder);
+
+    // Where a game of levels finds them: the folder of the bundled levels'
+    // list, the player's folder and the --user-level level.
+    struct LevelPlaces {
+        std::string bundled;
+        std::string players;
+        std::string userLevel;
+    };
+    // Starts on the level select rather than a level (--levels), and goes
+    // from level to level: a finish offers the next, Escape goes back to the select.
+    void playThroughLevels(LevelPlaces places);
+    // The select, while it is shown; nothing while a level is played.
+    const LevelSelect* levelSelect() const { return select ? &*select : nullptr; }
+    // Runs before the game leaves its level for another or for the select:
+    // whoever keeps the level's unsaved edits lets them go there, saying where.
+    std::function<void()> leavingLevel;
     // Opens the audio device (in the background) and plays the effects from then on.
     void startSound(bool muted);
     const LevelRun& levelRun() const { return play.run(); }
@@ -129,6 +147,8 @@ private:
     void fitLevel();
     // Reads the settings file, once: the window's size is wanted before the window is made.
     void readSettings();
+    // The level's tileset, and whether it is ours, whose pictures have names.
+    void loadTileset();
     // The window's size now (640 x 480 while there is no window), for the
     // view and the layout: the size can change at any event, focused or not.
     sf::Vector2u windowSize() const;
@@ -147,6 +167,25 @@ private:
     void editWithMouse();
     // The level cell under a window pixel, through the camera; nothing off the window.
     std::optional<sf::Vector2i> cellUnder(sf::Vector2i windowPixel) const;
+
+    // The level select: read afresh (so that it shows the best time just
+    // made), with the row of the set's level `chosen` chosen.
+    void showLevelSelect(std::optional<std::size_t> chosen);
+    // The level played is left: what runs beside the game on it lands
+    // first, so that the edits kept (leavingLevel) are all of them.
+    void leaveLevel();
+    void backToSelect();
+    void handleSelectEvent(const sf::Event& event);
+    // Leaves the level played for the set's level `index` (or a new level
+    // in the player's folder), as the start reads a level: the document
+    // loads it, the tileset loads again, and the run and its records are its.
+    void playLevel(std::size_t index);
+    void playNewLevel();
+    void openLevel(const std::string& file, bool playersOwn, bool blank);
+    // A finished level's offer: the next (Enter), again (R), the select (Escape).
+    std::string finishOffer() const;
+    // Escape in a level of the set, once it has nothing left to close, goes back to the select.
+    bool escapesToSelect(const sf::Event::KeyEvent& key) const;
 
     // The sound of an edit made since the level's revision `before`.
     void soundOfEdit(std::uint64_t before);
@@ -174,4 +213,10 @@ private:
     int startNoteUpdates = 0; // the status line shows the start's note for this many more updates
 
     bool inputSinceDraw = false; // a press, the wheel or a drag of the view since the last frame
+
+    std::optional<LevelPlaces> levelPlaces; // a game of levels; nothing for a game on one level
+    LevelSet levelSet;
+    std::optional<LevelSelect> select;
+    std::optional<std::size_t> playing; // the set's level played, if it is one
+    std::string recordsFolder;
 };

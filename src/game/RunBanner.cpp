@@ -17,21 +17,26 @@ int RunBanner::scaleFor(const std::string& text, int windowWidth)
     return StatusLine::scaleFor(text, windowWidth);
 }
 
-sf::IntRect RunBanner::area(const std::string& text, int windowWidth)
+sf::IntRect RunBanner::area(const std::string& text, int windowWidth, int stripTop)
 {
     const int scale = scaleFor(text, windowWidth);
     const sf::Vector2i size = BitmapText::size(text, scale) + sf::Vector2i(2, 2) * (margin * scale);
-    return {(windowWidth - size.x) / 2, top, size.x, size.y};
+    return {(windowWidth - size.x) / 2, stripTop, size.x, size.y};
 }
 
 void RunBanner::draw(sf::RenderTarget& target, const BitmapText& font, const std::string& text)
+{
+    draw(target, font, text, top);
+}
+
+void RunBanner::draw(sf::RenderTarget& target, const BitmapText& font, const std::string& text, int stripTop)
 {
     if (text.empty())
         return;
     const sf::View previous = target.getView();
     target.setView(PixelView::of(target));
     const int windowWidth = static_cast<int>(target.getSize().x);
-    const sf::IntRect strip = area(text, windowWidth);
+    const sf::IntRect strip = area(text, windowWidth, stripTop);
     sf::RectangleShape shape(sf::Vector2f(static_cast<float>(strip.width), static_cast<float>(strip.height)));
     shape.setPosition(static_cast<float>(strip.left), static_cast<float>(strip.top));
     shape.setFillColor(stripColor);

@@ -15,8 +15,10 @@ struct RunBanner {
     static const sf::Color textColor;
 
     // Where the strip goes in a window of this width, and the text's scale.
-    static sf::IntRect area(const std::string& text, int windowWidth);
+    static sf::IntRect area(const std::string& text, int windowWidth, int stripTop = top);
     static int scaleFor(const std::string& text, int windowWidth);
     // Nothing for an empty text.
     static void draw(sf::RenderTarget& target, const BitmapText& font, const std::string& text);
+    // The same strip with its top at `stripTop`: a second line below the first.
+    static void draw(sf::RenderTarget& target, const BitmapText& font, const std::string& text, int stripTop);
 };

@@ -2,9 +2,9 @@
 
 #include <string>
 
-// The user's own level, in the XDG data folder, for a game started from a
-// desktop menu: copied from the bundled level on its first start, and from
-// then on the user's, never overwritten.
+// The user's own level, in the XDG data folder, for --user-level (and
+// listed by the level select once it is there): copied from the bundled
+// level on its first start, and from then on the user's, never overwritten.
 class UserLevel {
 public:
     // $XDG_DATA_HOME/quillhop, or $HOME/.local/share/quillhop when XDG_DATA_HOME

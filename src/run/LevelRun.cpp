@@ -131,6 +131,8 @@ bool LevelRun::finishIfAtGoal(const Player& player, const Level& level)
         kept = BestRun{levelFile, digest, recording};
         records.write(*kept, out);
     }
+    if (keepsGems && runThings.gems() > 0)
+        records.keepGems(levelFile, marks.digest(), runThings.gemsTaken(), out);
     return true;
 }
 

@@ -38,7 +38,14 @@ public:
     LevelThings& things() { return runThings; }
     const LevelThings& things() const { return runThings; }
     // The level file's full path, which its records are kept by.
-    void setLevelFile(std::string path) { levelFile = std::move(path); }
+    // Another level file has other records: those read so far are forgotten.
+    void setLevelFile(std::string path)
+    {
+        levelFile = std::move(path);
+        bests.clear();
+    }
+    // Keeps the most gems of a finished run too (a game of levels shows them).
+    void keepBestGems(bool keep) { keepsGems = keep; }
     void keepRecordsIn(RecordBook book) { records = std::move(book); }
     // The ghost's picture: the player's.
     void lookLike(const Player& player) { runGhost.lookLike(player); }
@@ -119,6 +126,7 @@ private:
     Ghost runGhost;
     sf::Vector2f startPlace; // the player's at the run's start, where a hurt ghost goes back
     bool showGhost = true;
+    bool keepsGems = false;
     // The best runs of this game's levels, by digest, read when first needed.
     std::map<std::uint64_t, std::optional<BestRun>> bests;
     std::string bannerText;

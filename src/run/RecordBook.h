@@ -53,10 +53,28 @@ public:
     // The file the best run of a level with this content is kept in; empty without a folder.
     std::string fileFor(const std::string& level, std::uint64_t digest) const;
 
+    // The most gems a finished run of the level file with this content took,
+    // kept beside its best run: the fastest run need not be the one that
+    // took the most. Nothing when none is kept.
+    std::optional<int> readGems(const std::string& level, std::uint64_t digest, std::ostream& out = std::cout) const;
+    // Keeps `gems` as the level's most, if it is more than those kept; false, saying so on `out`, when it can't.
+    bool keepGems(const std::string& level, std::uint64_t digest, int gems, std::ostream& out) const;
+    // The file those gems are kept in; empty without a folder.
+    std::string gemsFileFor(const std::string& level, std::uint64_t digest) const;
+
     static std::string text(const BestRun& best);
     static std::optional<BestRun> fromText(const std::string& text);
 
 private:
+    // The level's file of that kind, named by its path's digest and its content's; empty without a folder.
+    std::string keptFile(const std::string& level, std::uint64_t digest, const char* extension) const;
+    // A kept file's text, if it is there and may be read; a refusal said on
+    // `out` as `notRead` says it, its % the file's name.
+    std::optional<std::string> readText(
+        const std::string& file, std::uintmax_t largest, const std::string& notRead, std::ostream& out) const;
+    // Writes a kept file crash-safe into the folder, made ready first; false, saying so on `out`.
+    bool replace(const std::string& file, const std::string& text, const std::string& what, std::ostream& out) const;
+
     std::string folder;
     int ownParts = 1;
 };

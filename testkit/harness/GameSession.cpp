@@ -40,7 +40,7 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
     start.environment = options.environment;
     start.environment.emplace_back("DISPLAY", xServer->displayName());
     // What the game keeps for its user between starts (its settings, its
-    // records) goes into its own folder, and what its libraries keep while
+    // records, the player's levels) goes into its own folder, and what its libraries keep while
     // it runs into a private folder of the session's (without one, the sound
     // library's client makes a folder of its own in /tmp for every game and
     // leaves it there), not the home or the /tmp of whoever runs the checks,
@@ -50,7 +50,7 @@ GameSession::GameSession(const Options& options) : folder(options.folder)
             [&](const auto& entry) { return entry.first == variable; });
     };
     for (const auto& [variable, folderName] : {std::pair<std::string, std::string>{"XDG_CONFIG_HOME", ".config"},
-             {"XDG_STATE_HOME", ".state"}})
+             {"XDG_STATE_HOME", ".state"}, {"XDG_DATA_HOME", ".data"}})
         if (!given(variable))
             start.environment.emplace_back(variable, file(folderName));
     if (!given("XDG_RUNTIME_DIR")) {

@@ -88,6 +88,12 @@ public:
     void movePointer(int x, int y) { xClient->movePointer(gameWindow, x, y); }
     void pressButton(unsigned button) { xClient->pressButton(button); }
     void releaseButton(unsigned button) { xClient->releaseButton(button); }
+    // Press and release at once, as xdotool's click sends them.
+    void tapButton(unsigned button)
+    {
+        xClient->pressButton(button);
+        xClient->releaseButton(button);
+    }
     void turnWheel(int notches) { xClient->turnWheel(notches); }
     // What a window manager's close button sends.
     void requestClose() { xClient->requestClose(gameWindow); }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,53 @@ TEST_F(RecoveryPromptTest, UnsavedEditsAreKeptOfferedAtTheNextStartAndRecoveredA
     EXPECT_EQ(finish(third), "");
     EXPECT_EQ(place.state(), RecoveryPlace::State::None);
     EXPECT_NE(readFile("Test.txt").find("Block,4,4,t,f"), std::string::npos);
+}
+
+// A game of levels leaves one for another: what can be kept is, as at a
+// close; what cannot goes with the level, and the line says so.
+TEST_F(RecoveryPromptTest, LeavingALevelKeepsItsEditsOrSaysThatItDropsThem)
+{
+    const std::string notKept = "Unsaved edits of Test.txt could NOT be kept: ";
+    const std::string dropped = "; leaving the level drops them\n";
+    const struct {
+        const char* what;
+        bool stateFolder;
+        bool blocked; // a file stands where the folder goes
+        bool edited;
+        std::string said; // the whole line, or its start when it goes on to `dropped`
+    } cases[] = {
+        {"kept", true, false, true, "Unsaved edits of Test.txt kept in " + place.journal() + "\n"},
+        {"no state folder", false, false, true,
+            notKept + "there is no folder to keep them in (set HOME or XDG_STATE_HOME)" + dropped},
+        {"nothing to keep", false, false, false, ""},
+        {"the folder cannot be made", true, true, true, notKept},
+    };
+    for (const auto& leaving : cases) {
+        SCOPED_TRACE(leaving.what);
+        fs::remove_all(state);
+        if (leaving.blocked)
+            writeFile(state, "not a folder");
+        auto run = std::make_unique<Start>(CommandLine::Kept::Offer);
+        if (leaving.stateFolder)
+            run->files.keepRecoveriesIn(state);
+        CaptureStdout();
+        run->loadContent();
+        GetCapturedStdout();
+        if (leaving.edited)
+            paint(*run, {1, 0});
+        CaptureStdout();
+        run->prompt.levelLeft(*run);
+        const std::string said = GetCapturedStdout();
+        if (leaving.blocked) {
+            EXPECT_EQ(said.rfind(leaving.said, 0), 0u) << said;
+            EXPECT_GT(said.size(), leaving.said.size() + dropped.size()) << said;
+            EXPECT_EQ(said.substr(said.size() - std::min(said.size(), dropped.size())), dropped) << said;
+        } else {
+            EXPECT_EQ(said, leaving.said);
+        }
+        // Said once: the close after says nothing more.
+        EXPECT_EQ(finish(run), "");
+    }
 }
 
 TEST_F(RecoveryPromptTest, DiscardDropsWhatWasKeptAndBothSayWhenNothingIs)

@@ -99,8 +99,9 @@ TEST_F(GameFilesTest, TheUsersLevelTakesTheInstalledTilesetElseTheOneBesideIt)
 // user types first: an installed game says how to play.
 TEST_F(GameFilesTest, OnlyAnInstalledGameOnTheDefaultLevelWithNoTestTxtSaysHowToPlay)
 {
-    const std::string hint = "To play, start quillhop --user-level (your own copy of the bundled level, as the menu's"
-                             " Quillhop opens it) or quillhop LEVEL_FILE";
+    const std::string hint = "To play, start quillhop --user-level (your own copy of the bundled level), quillhop"
+                             " --levels (the levels to play through, as the menu's Quillhop opens them) or quillhop"
+                             " LEVEL_FILE";
     EXPECT_EQ(GameFiles(dir.file("share")).howToPlayWithoutALevel(), hint);
     EXPECT_EQ(GameFiles().howToPlayWithoutALevel(), ""); // not installed: --user-level has nothing to copy
     EXPECT_EQ(GameFiles::forLevel("levels/new.txt", dir.file("share")).howToPlayWithoutALevel(), "");

@@ -1,5 +1,8 @@
 #include "game/MyGameTestSupport.h"
 #include "doubles/FakeInput.h"
+#include "editor/Brush.h"
+#include "editor/Paint.h"
+#include "level/CellRect.h"
 #include "level/LevelExpectations.h"
 
 #include <gtest/gtest.h>
@@ -362,6 +365,42 @@ TEST_F(MyGameTest, OnlyACursorOverACellOfTheGridEditsIt)
             EXPECT_TRUE(restIsEmpty(game.level, -1, -1));
         }
     }
+}
+
+// A game of levels leaving a level while a change of it runs beside the
+// game: the change lands first, so that the edits kept on leaving are all of
+// them and none of them lands on the select's or the next level.
+TEST_F(MyGameTest, LeavingALevelLandsTheChangeBesideTheGameFirst)
+{
+    writeFile("levels.txt", "First.txt\n");
+    writeFile("First.txt", smallLevelFile);
+    game.playThroughLevels({".", "players", ""});
+    game.document.setBeside({1, false});
+    CaptureStdout();
+    game.loadContent();
+    GetCapturedStdout();
+    ASSERT_TRUE(game.levelSelect());
+    handle(keyPress(sf::Keyboard::Enter));
+    ASSERT_FALSE(game.levelSelect());
+
+    const CellClip crate = Brush().clip();
+    CaptureStdout();
+    game.document.edit(1, Paint::Step::OfItsOwn, [&](const Level&, const LevelDocument::PaintCells& paint) {
+        paint(Paint::over(crate, BrushKind::Covers::AllButPlatforms, CellRect{{0, 0}, {1, 1}}));
+        return LevelDocument::EditLines("Painted the corner");
+    });
+    ASSERT_TRUE(game.document.progress()) << "the change does not run beside the game";
+    GetCapturedStdout();
+    std::string cellWhenLeft;
+    bool modifiedWhenLeft = false;
+    game.leavingLevel = [&] {
+        cellWhenLeft = game.level.getBlock(0, 0).name;
+        modifiedWhenLeft = game.document.isModified();
+    };
+    handle(keyPress(sf::Keyboard::Escape));
+    EXPECT_TRUE(game.levelSelect());
+    EXPECT_EQ(cellWhenLeft, "Block");
+    EXPECT_TRUE(modifiedWhenLeft);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // What `cmake --install` gives a user: the files under a fresh prefix, the
 // desktop entry, the command line's exit codes, and the installed game
-// started from an empty folder, on its bundled level, and on the user's own
-// level as the desktop entry starts it (on an X server of its own); and an
-// install into a home's ~/.local, where the user's own level lives too.
+// started from an empty folder, on its bundled level, on the user's own
+// level, and on the level select as the desktop entry starts it (on an X
+// server of its own); and an install into a home's ~/.local, where the
+// user's own level lives too.
 //
 // QUILLHOP_BUILD_DIR (defined by the build) names the build to install;
 // QUILLHOP_SOURCE_DIR (set by CTest) the project.
@@ -93,14 +94,14 @@ TEST_F(InstallFiles, AreInTheConventionalFolders)
     EXPECT_FALSE(std::filesystem::exists(prefix + "/share/quillhop"));
 }
 
-TEST_F(InstallFiles, TheDesktopEntryIsValidAndOpensTheUsersLevel)
+TEST_F(InstallFiles, TheDesktopEntryIsValidAndOpensTheLevelSelect)
 {
     const std::string entry = prefix + "/share/applications/" + appId + ".desktop";
     const Finished validate = runToEnd({"desktop-file-validate", entry});
     EXPECT_EQ(validate.status, 0) << validate.output << validate.errors;
     EXPECT_EQ(validate.output + validate.errors, "");
     const std::string text = readFile(entry);
-    EXPECT_NE(text.find("\nExec=\"" + game + "\" --user-level\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nExec=\"" + game + "\" --levels\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=" + appId + "\n"), std::string::npos) << text;
 }
 
@@ -250,7 +251,7 @@ TEST_F(InstalledGame, OnTheBundledLevelItReadsTheLevelAndItsTileset)
     EXPECT_EQ(process->errors().find("Failed to load image"), std::string::npos) << process->errors();
 }
 
-TEST_F(InstalledGame, TheDesktopEntrysCommandOpensTheUsersOwnCopyOfTheLevel)
+TEST_F(InstalledGame, TheUserLevelOptionOpensTheUsersOwnCopyOfTheLevel)
 {
     const std::string data = dir.file("data");
     const std::string copy = data + "/quillhop/Test.txt";
@@ -266,18 +267,34 @@ TEST_F(InstalledGame, TheDesktopEntrysCommandOpensTheUsersOwnCopyOfTheLevel)
     EXPECT_EQ(readFile(copy), "1,1\nMine\ntiles.png\nEmpty,0,0,f,f:\n");
 }
 
-TEST_F(InstalledGame, TheDesktopEntrysExecLineRunAsWrittenStartsTheGameOnTheUsersCopy)
+TEST_F(InstalledGame, TheDesktopEntrysExecLineRunAsWrittenStartsOnTheInstalledLevelsSelect)
 {
     const std::vector<std::string> command = execArguments(readFile(prefix + "/share/applications/" + appId + ".desktop"));
     ASSERT_FALSE(command.empty()) << "no Exec line";
     ASSERT_EQ(command.front(), game) << "the Exec line does not start the installed game";
     const std::string data = dir.file("data");
-    const std::string copy = data + "/quillhop/Test.txt";
     // start() puts the installed game first; the rest is the line's.
-    ASSERT_NO_FATAL_FAILURE(
-        start(std::vector<std::string>(command.begin() + 1, command.end()), {{"XDG_DATA_HOME", data}}));
-    expectSaveTo(copy);
-    EXPECT_EQ(readFile(copy), readFile(sourceDir() + "/assets/Test.txt"));
+    ASSERT_NO_FATAL_FAILURE(start(std::vector<std::string>(command.begin() + 1, command.end()),
+        {{"XDG_DATA_HOME", data}, {"XDG_STATE_HOME", dir.file("state")}, {"XDG_CONFIG_HOME", dir.file("config")}}));
+    // The select covers the level until Enter plays the first bundled
+    // level, the installed Test.txt, in the installed pictures.
+    Level bundled;
+    ASSERT_TRUE(bundled.load(prefix + "/share/games/quillhop/Test.txt"));
+    sf::Image tileset;
+    ASSERT_TRUE(tileset.loadFromFile(prefix + "/share/games/quillhop/tiles.png"));
+    const auto levelShown = [&] { return ScreenReading::showsTheLevel(client->capture(window), bundled, tileset, 3); };
+    for (int frame = 0; frame < 10; ++frame) {
+        ASSERT_FALSE(levelShown()) << "a level is played before the select was left";
+        std::this_thread::sleep_for(50ms);
+    }
+    client->tapKey(XK_Return);
+    EXPECT_TRUE(waitUntil(levelShown, patience))
+        << "Enter on the select does not play the installed level:\n" << process->output() << process->errors();
+    EXPECT_EQ(process->output().find("Could not"), std::string::npos) << process->output();
+    EXPECT_EQ(process->errors().find("Failed to load image"), std::string::npos) << process->errors();
+    // The player's own levels get their folder; the user's level is not made.
+    EXPECT_TRUE(std::filesystem::is_directory(data + "/quillhop/levels"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/quillhop/Test.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("empty"))) << "the game wrote into the folder it runs in";
 }
 

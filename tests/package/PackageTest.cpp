@@ -216,6 +216,9 @@ TEST_F(Package, HoldsTheGameItsDataAndWhatADesktopFindsItBy)
         {"usr/games/quillhop", program},
         {"usr/share/games/quillhop/Test.txt", file},
         {"usr/share/games/quillhop/Meadow.txt", file},
+        {"usr/share/games/quillhop/levels.txt", file},
+        {"usr/share/games/quillhop/runs/Test.run", file},
+        {"usr/share/games/quillhop/runs/Meadow.run", file},
         {"usr/share/games/quillhop/tiles.png", file},
         {"usr/share/games/quillhop/player.png", file},
         {"usr/share/games/quillhop/font.png", file},
@@ -245,7 +248,8 @@ TEST_F(Package, HoldsTheGameItsDataAndWhatADesktopFindsItBy)
 // the date and the version of the changelog's latest entry.
 TEST_F(Package, CarriesTheRepositorysFilesUnchangedAndEachIconAtItsSize)
 {
-    for (const char* asset : {"Test.txt", "Meadow.txt", "tiles.png", "player.png", "font.png"})
+    for (const char* asset :
+        {"Test.txt", "Meadow.txt", "levels.txt", "runs/Test.run", "runs/Meadow.run", "tiles.png", "player.png", "font.png"})
         EXPECT_EQ(readFile(root + "/usr/share/games/quillhop/" + asset), readFile(sourceDir() + "/assets/" + asset))
             << asset;
     for (const auto& [size, asset] : std::vector<std::pair<unsigned, std::string>>{
@@ -442,20 +446,20 @@ TEST_F(Package, ItsManualPageFormatsWithoutWarningsAndNamesEveryOption)
     EXPECT_GT(named, 0) << "no option found in the usage:\n" << help.output;
 }
 
-TEST_F(Package, ItsDesktopEntryIsValidAndStartsThePackagedGameOnTheUsersLevel)
+TEST_F(Package, ItsDesktopEntryIsValidAndStartsThePackagedGameOnTheLevelSelect)
 {
     const std::string entry = root + "/usr/share/applications/" + appId + ".desktop";
     const FinishedRun validate = run({"desktop-file-validate", entry});
     EXPECT_EQ(validate.status, 0);
     EXPECT_EQ(validate.output + validate.errors, "");
     const std::string text = readFile(entry);
-    EXPECT_NE(text.find("\nExec=\"/usr/games/quillhop\" --user-level\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nExec=\"/usr/games/quillhop\" --levels\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=" + appId + "\n"), std::string::npos) << text;
 }
 
 using namespace ScreenReading;
 
-// The game unpacked from the package, started as its desktop entry starts it.
+// The game unpacked from the package, started on the user's own level.
 class PackagedGame : public Package {};
 
 TEST_F(PackagedGame, RunsFromWhereItWasUnpackedAndShowsTheBundledLevel)
