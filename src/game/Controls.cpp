@@ -103,6 +103,12 @@ const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
                 game.play.run().toggleGhost();
                 return true;
             }},
+        {{"F5", "look for a run from the start to the flag beside the game, shown as a ghost once found; F5 again stops it",
+             "", {{MyGame::routeSearchKey}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.searchRoute();
+                return true;
+            }},
     };
     switch (group) {
     case GameGroup::Playing: return playing;

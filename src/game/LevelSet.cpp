@@ -19,8 +19,6 @@
 namespace {
 // A list of a few levels; anything longer is no list of ours.
 constexpr std::size_t largestList = 64 << 10;
-// The recorded run of a bundled level: a count of updates and a word an update at most.
-constexpr std::uintmax_t largestRun = std::uintmax_t{16} << 20;
 
 bool isRegularFile(const std::filesystem::path& path)
 {
@@ -124,10 +122,7 @@ LevelSet LevelSet::read(const std::string& bundledFolder, const std::string& pla
                 continue;
             }
             Entry entry{shownName(file), file.string(), Kind::Bundled, std::nullopt};
-            const std::filesystem::path run = bundled / "runs" / (file.stem().string() + ".run");
-            if (const std::optional<std::string> text = smallFile(run, largestRun))
-                if (const auto inputs = RunReplay::fromText(*text); inputs && !inputs->empty())
-                    entry.targetUpdates = static_cast<int>(inputs->size());
+            entry.targetUpdates = RunReplay::targetUpdates(file.string());
             set.entries.push_back(entry);
         }
         for (const std::string& name : refused)

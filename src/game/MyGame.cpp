@@ -369,6 +369,10 @@ void MyGame::handleEvent(sf::Event event)
     camera.handleEvent(event);
     if (mayChangeThePicture(event) || camera.scroll() != scrollBefore)
         inputSinceDraw = true;
+    // A key held as the focus goes comes up unseen.
+    if ((event.type == sf::Event::KeyReleased && event.key.code == routeSearchKey)
+        || event.type == sf::Event::LostFocus)
+        searchKeyHeld = false;
     if (event.type != sf::Event::KeyPressed)
         return;
 
@@ -416,6 +420,40 @@ void MyGame::levelSaved()
     sounds.play(SoundEffect::Save);
 }
 
+void MyGame::searchRoute()
+{
+    if (searchKeyHeld)
+        return;
+    searchKeyHeld = true;
+    if (routeSearch.running()) {
+        routeSearch.stop();
+        std::cout << "Route search stopped" << std::endl;
+        return;
+    }
+    std::cout << "Looking for a route to the flag" << std::endl;
+    revisionSearched = document.revision();
+    routeSearch.start(level, PlaySession::fallbackStart, RouteSearch::Settings());
+}
+
+void MyGame::watchRouteSearch()
+{
+    if (!routeSearch.running())
+        return;
+    // The bar moves on.
+    inputSinceDraw = true;
+    if (document.revision() != revisionSearched) {
+        routeSearch.stop();
+        std::cout << "Route search stopped: the level was edited" << std::endl;
+        return;
+    }
+    const std::optional<RouteSearch::Result> result = routeSearch.takeResult();
+    if (!result)
+        return;
+    std::cout << RouteSearch::line(*result) << std::endl;
+    if (result->found)
+        play.showRoute(RunRecording{result->start, result->route});
+}
+
 void MyGame::update()
 {
     Game::update();
@@ -435,6 +473,7 @@ void MyGame::update()
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
     showTitle();
+    watchRouteSearch();
     // The palette over the level stops the game: no movement, no sliding tile.
     if (editor.paletteStopsEditing())
         return;
@@ -486,6 +525,7 @@ void MyGame::draw()
     }
     if (play.run().ghostShown())
         play.run().ghost().draw(window);
+    play.routeGhost().draw(window);
     player.draw(&window);
     window.setView(PixelView::of(window));
 
@@ -516,8 +556,11 @@ void MyGame::draw()
         panel.draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn, marks);
     }
     statusLine().draw(window, font);
+    // The document's work beside the game is the one an edit waits for; a route search shows once it is done.
     if (const std::optional<float> done = document.progress())
         ProgressBar::draw(window, *done);
+    else if (routeSearch.running())
+        ProgressBar::draw(window, routeSearch.progress());
     window.display();
 }
 

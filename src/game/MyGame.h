@@ -23,6 +23,7 @@
 #include "game/WindowLayout.h"
 #include "level/Level.h"
 #include "objects/Player.h"
+#include "run/BackgroundSearch.h"
 #include "run/LevelRun.h"
 #include "run/PlaySession.h"
 
@@ -158,6 +159,12 @@ private:
     // An arrow in the palette moves the view by a cell; false with the palette closed.
     bool panView(const sf::Event::KeyEvent& key);
     void save();
+    // The key that starts a search for a route from the start to the flag
+    // beside the game, or stops the one under way (searchRoute).
+    static constexpr sf::Keyboard::Key routeSearchKey = sf::Keyboard::F5;
+    void searchRoute();
+    // A search under way: stopped by an edit, or its end said and its route shown.
+    void watchRouteSearch();
 
     // The mouse as the editor reads it, through the camera.
     bool isDown(sf::Mouse::Button button) const override;
@@ -219,4 +226,8 @@ private:
     std::optional<LevelSelect> select;
     std::optional<std::size_t> playing; // the set's level played, if it is one
     std::string recordsFolder;
+
+    BackgroundSearch routeSearch; // last: it ends before what it was started from goes
+    std::uint64_t revisionSearched = 0; // the document's when the search started
+    bool searchKeyHeld = false; // its key's own repeats neither stop nor start a search
 };

@@ -183,6 +183,52 @@ void LevelThings::touchWalkers(Player& player, Events& events, bool& hurt)
     }
 }
 
+LevelThings::RunState LevelThings::runState() const
+{
+    RunState state;
+    state.taken = taken;
+    state.reached = reached;
+    state.current = current;
+    state.walking = walking;
+    return state;
+}
+
+void LevelThings::resume(const RunState& state)
+{
+    if (taken != state.taken || reached != state.reached)
+        changed();
+    taken = state.taken;
+    reached = state.reached;
+    current = state.current;
+    walking = state.walking;
+    walkerPlaces.resize(walking.size());
+    for (std::size_t i = 0; i < walking.size(); ++i)
+        walkerPlaces[i] = walking[i].state.position;
+}
+
+std::uint64_t LevelThings::outcomeDigest() const
+{
+    // FNV-1a over the checkpoint's cell and one bit a walker.
+    std::uint64_t digest = 1469598103934665603ull;
+    const auto add = [&digest](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            digest ^= (value >> (8 * byte)) & 0xff;
+            digest *= 1099511628211ull;
+        }
+    };
+    add(current ? keyOf(*current) + 1 : 0);
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < walking.size(); ++i) {
+        bits = (bits << 1) | (walking[i].defeated ? 1 : 0);
+        if (i % 64 == 63) {
+            add(bits);
+            bits = 0;
+        }
+    }
+    add(bits);
+    return digest;
+}
+
 sf::Vector2f LevelThings::comebackPlace(sf::Vector2f playerSize, sf::Vector2f start) const
 {
     if (!current)

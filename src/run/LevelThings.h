@@ -81,6 +81,18 @@ public:
     // move the player changes nothing.
     Events update(Player& player, Level& level, bool moved, sf::Vector2f start);
 
+    // What a run has done to the things, the level aside: the gems taken,
+    // the checkpoints reached, the walkers as they are. Put back into these
+    // things or a copy of them, on the level as it was, the run goes on from
+    // there: what a search keeps of each place it reaches.
+    class RunState;
+    RunState runState() const;
+    void resume(const RunState& state);
+    // The checkpoint a hurt player comes back to and which walkers are
+    // defeated, as one number: what tells two runs' things apart for what
+    // can still happen in them, but for where the walkers are.
+    std::uint64_t outcomeDigest() const;
+
     // Where a hurt or fallen player goes back to: the last checkpoint
     // reached (placed as at a start cell), else `start`.
     sf::Vector2f comebackPlace(sf::Vector2f playerSize, sf::Vector2f start) const;
@@ -168,4 +180,14 @@ private:
     Prepared prepared;
     mutable std::vector<CellPicture> pictures;
     mutable std::uint64_t picturesMadeAt = ~std::uint64_t(0);
+
+public:
+    class RunState {
+    private:
+        friend class LevelThings;
+        std::set<Key> taken;
+        std::set<Key> reached;
+        std::optional<sf::Vector2i> current;
+        std::vector<WalkerEntry> walking;
+    };
 };

@@ -38,6 +38,13 @@ void PlaySession::putPlayerAtStart()
         putAtStartAction();
 }
 
+void PlaySession::showRoute(const RunRecording& found)
+{
+    route.lookLike(player);
+    shownRoute = found;
+    editsAtRoute = timedRun.places().edits();
+}
+
 void PlaySession::handleEvent(const sf::Event& event)
 {
     const bool jumps = isJumpPress(event);
@@ -57,6 +64,14 @@ void PlaySession::handleEvent(const sf::Event& event)
 
 void PlaySession::update()
 {
+    // The route's level is the one it was found on; edited, it would go elsewhere.
+    if (shownRoute && timedRun.places().edits() != editsAtRoute) {
+        shownRoute.reset();
+        route.stop();
+    }
+    if (shownRoute && !route.moving())
+        route.replay(*shownRoute, timedRun.things(), startPosition());
+    route.step(level, startPosition());
     movePlayer();
     if (player.isOnGround())
         fallOutSaid.reset();

@@ -43,6 +43,12 @@ public:
     // (the game's camera, which follows it again).
     void whenPutAtStart(std::function<void()> action) { putAtStartAction = std::move(action); }
 
+    // A route found for the level, shown as a ghost of its own from the
+    // start, at once and again each time it has reached the goal, until the
+    // level is edited.
+    void showRoute(const RunRecording& route);
+    Ghost& routeGhost() { return route; }
+
     // The top-left of the player's box at the start: the level's first start cell's.
     sf::Vector2f startPosition() const;
     // R, a fall out of the level: the player at the start, at rest, the
@@ -74,6 +80,9 @@ private:
     LevelRun timedRun; // against the clock, from the start to a goal
     HeldKeys held;     // what the player's update reads: the keys as they were at its start
     std::function<void()> putAtStartAction;
+    Ghost route; // a found route's, beside whatever run there is
+    std::optional<RunRecording> shownRoute;
+    std::uint64_t editsAtRoute = 0;
     // The level's edits when the fall out was last said, until the player stands on something.
     std::optional<std::uint64_t> fallOutSaid;
 };

@@ -4,6 +4,9 @@
 #include "run/LevelMarks.h"
 #include "run/RunRecording.h"
 
+#include <filesystem>
+#include <system_error>
+#include <fstream>
 #include <sstream>
 
 RunReplay::RunReplay(Level& level, sf::Vector2f fallback)
@@ -33,6 +36,39 @@ RunReplay::Outcome RunReplay::play(const std::vector<RunInput>& inputs)
         if (!step(input))
             break;
     return result;
+}
+
+RunReplay::Point RunReplay::point() const
+{
+    return Point{PlayerState::of(body), runThings.runState(), result};
+}
+
+void RunReplay::resume(const Point& point)
+{
+    point.player.applyTo(body);
+    runThings.resume(point.things);
+    result = point.outcome;
+    events = LevelThings::Events();
+}
+
+std::optional<int> RunReplay::targetUpdates(const std::string& levelFile)
+{
+    const std::filesystem::path level(levelFile);
+    std::filesystem::path run = level.parent_path() / "runs" / level.filename();
+    run.replace_extension(".run");
+    // Only a regular file (a pipe would never end) of a run's size at most.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(run, error) || std::filesystem::file_size(run, error) > largestRunFile
+        || error)
+        return std::nullopt;
+    std::ifstream in(run, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf()))
+        return std::nullopt;
+    const std::optional<std::vector<RunInput>> inputs = fromText(text.str());
+    if (!inputs || inputs->empty())
+        return std::nullopt;
+    return static_cast<int>(inputs->size());
 }
 
 std::string RunReplay::text(const std::vector<RunInput>& inputs)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "objects/Player.h"
+#include "run/PlayerState.h"
 #include "run/LevelThings.h"
 #include "run/RunInput.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,13 @@ public:
         int gems = 0;
     };
 
+    // Where a run has got to: enough for a replay of the same level to go on from there.
+    struct Point {
+        PlayerState player;
+        LevelThings::RunState things;
+        Outcome outcome;
+    };
+
     // The player at the level's start (the first start cell, else `fallback`), at rest.
     RunReplay(Level& level, sf::Vector2f fallback);
 
@@ -44,6 +53,16 @@ public:
     sf::Vector2f startPosition() const { return start; }
     const Player& player() const { return body; }
     const LevelThings& things() const { return runThings; }
+
+    Point point() const;
+    void resume(const Point& point);
+
+    // The time of a level's recorded run, its target, in updates: the run
+    // of runs/NAME.run in the folder of the level file NAME.txt (or NAME).
+    // Nothing when it has none that can be read, or an empty one.
+    static std::optional<int> targetUpdates(const std::string& levelFile);
+    // A recorded run's file: a count of updates and a word an update at most.
+    static constexpr std::uintmax_t largestRunFile = std::uintmax_t{16} << 20;
 
     static std::string text(const std::vector<RunInput>& inputs);
     // Nothing from a text that is not one.

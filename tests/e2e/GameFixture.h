@@ -70,6 +70,10 @@ inline std::optional<sf::IntRect> findPlayer(const sf::Image& shot)
     return boxOfColour(shot, playerColour);
 }
 
+// The ghost's picture (the player's, half see-through over the sky): its
+// box, when the window shows it whole.
+std::optional<sf::IntRect> ghostIn(const sf::Image& shot);
+
 inline bool isSky(const sf::Image& shot, const sf::IntRect& area)
 {
     return allOfColour(shot, area, sky);

@@ -26,37 +26,6 @@ namespace {
 constexpr int flagX = 9;
 constexpr int flagY = 9;
 
-// The player's picture drawn half see-through over the sky, as the ghost is.
-sf::Color ghostOverSky()
-{
-    const auto channel = [](sf::Uint8 top, sf::Uint8 bottom) {
-        return static_cast<int>((top * Ghost::alpha + bottom * (255 - Ghost::alpha) + 127) / 255);
-    };
-    return sf::Color(static_cast<sf::Uint8>(channel(playerColour.r, sky.r)),
-        static_cast<sf::Uint8>(channel(playerColour.g, sky.g)), static_cast<sf::Uint8>(channel(playerColour.b, sky.b)));
-}
-
-// The box of the pixels within a step or two of the colour (blending rounds
-// its own way), when it is a whole 16 x 16 picture.
-std::optional<sf::IntRect> ghostIn(const sf::Image& shot)
-{
-    const sf::Color want = ghostOverSky();
-    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    for (unsigned y = 0; y < shot.getSize().y; ++y)
-        for (unsigned x = 0; x < shot.getSize().x; ++x) {
-            const sf::Color c = shot.getPixel(x, y);
-            if (!near(c.r, want.r) || !near(c.g, want.g) || !near(c.b, want.b))
-                continue;
-            left = std::min(left, static_cast<int>(x));
-            top = std::min(top, static_cast<int>(y));
-            right = std::max(right, static_cast<int>(x));
-            bottom = std::max(bottom, static_cast<int>(y));
-        }
-    if (right < 0 || right - left + 1 != 16 || bottom - top + 1 != 16)
-        return std::nullopt;
-    return sf::IntRect(left, top, 16, 16);
-}
 
 class RunEndToEndTest : public GameFixture {
 protected:

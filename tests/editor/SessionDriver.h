@@ -5,7 +5,7 @@
 
 #include "doubles/FakeClipboard.h"
 #include "doubles/FakeInput.h"
-#include "editor/CellPointer.h"
+#include "doubles/FakePointer.h"
 #include "editor/DocumentDriver.h"
 #include "editor/EditorSession.h"
 
@@ -14,20 +14,8 @@
 #include <thread>
 #include <vector>
 
-// The mouse as a test sets it: the buttons down, the cell under the cursor, Shift.
-struct TestPointer : CellPointer {
-    bool isDown(sf::Mouse::Button button) const override
-    {
-        return button == sf::Mouse::Left ? left : button == sf::Mouse::Right && right;
-    }
-    std::optional<sf::Vector2i> cell() const override { return at; }
-    bool shift() const override { return shiftHeld; }
-
-    bool left = false;
-    bool right = false;
-    std::optional<sf::Vector2i> at;
-    bool shiftHeld = false;
-};
+// The mouse as a test sets it.
+using TestPointer = FakePointer;
 
 struct SessionDriver : DocumentDriver {
     // The level changed as a level file read at the start would have it,

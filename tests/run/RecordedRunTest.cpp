@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,7 +41,9 @@ protected:
     std::vector<RunInput> inputs;
 };
 
-INSTANTIATE_TEST_SUITE_P(Assets, RecordedRun, testing::Values("Test", "Meadow"),
+const char* const bundled[] = {"Test", "Meadow", "Hops", "Thorns", "Critters", "Ramble"};
+
+INSTANTIATE_TEST_SUITE_P(Assets, RecordedRun, testing::ValuesIn(bundled),
     [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_P(RecordedRun, ReachesTheFlagOnItsLastUpdate)
@@ -81,6 +84,42 @@ TEST_P(RecordedRun, ReachesTheFlagThroughTheGamesPlaySession)
     EXPECT_NE(said.str().find("Level complete in " + LevelRun::seconds(static_cast<int>(inputs.size())) + " s"),
         std::string::npos)
         << said.str();
+}
+
+TEST_P(RecordedRun, IsTheLevelsTarget)
+{
+    EXPECT_EQ(RunReplay::targetUpdates(assetPath(std::string(GetParam()) + ".txt")), static_cast<int>(inputs.size()));
+}
+
+// Every level of the level list is one whose recorded run is replayed here, in the list's order.
+TEST(BundledLevelList, IsTheLevelsWhoseRunsAreReplayed)
+{
+    std::vector<std::string> listed;
+    std::istringstream list(readFile(assetPath("levels.txt")));
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] != '#')
+            listed.push_back(line);
+    std::vector<std::string> replayed;
+    for (const char* name : bundled)
+        replayed.push_back(std::string(name) + ".txt");
+    EXPECT_EQ(listed, replayed);
+}
+
+TEST(RunReplayTarget, IsNothingWithoutARecordedRunThatReads)
+{
+    TempDir folder;
+    std::filesystem::create_directory(folder.path() + "/runs");
+    writeFile(folder.path() + "/runs/Broken.run", "3\n0a*2\n");
+    writeFile(folder.path() + "/runs/Fine.run", "3\n0a*3\n");
+    writeFile(folder.path() + "/runs/Empty.run", "0\n\n");
+    std::filesystem::create_directory(folder.path() + "/runs/Folder.run");
+    EXPECT_EQ(RunReplay::targetUpdates(folder.path() + "/Fine.txt"), 3);
+    EXPECT_EQ(RunReplay::targetUpdates(folder.path() + "/Fine"), 3);
+    EXPECT_EQ(RunReplay::targetUpdates(folder.path() + "/Broken.txt"), std::nullopt);
+    EXPECT_EQ(RunReplay::targetUpdates(folder.path() + "/None.txt"), std::nullopt);
+    EXPECT_EQ(RunReplay::targetUpdates(folder.path() + "/Empty.txt"), std::nullopt);
+    EXPECT_EQ(RunReplay::targetUpdates(folder.path() + "/Folder.txt"), std::nullopt);
+    EXPECT_EQ(RunReplay::targetUpdates(folder.path() + "/runs"), std::nullopt);
 }
 
 TEST(RunReplayText, IsTheCountThenTheInputsAndNothingElseIsOne)
