@@ -2,8 +2,9 @@
 // held, and one whole MyGame::update + draw (presented into its window on the
 // X server, which under Xvfb is off-screen memory); the same frame on a
 // 4096 x 4096 level with the camera following the player at zoom 1 and 1/4,
-// with 10,000 walkers on it against none, and the camera's own update.
-// Needs an X display.
+// with 10,000 walkers on it against none; a wide window's frame with the
+// palette docked and the overview shown against one without; and the
+// camera's own update. Needs an X display.
 
 #include "BenchSupport.h"
 #include "FrameGame.h"
@@ -13,7 +14,9 @@
 #include "editor/CellRegion.h"
 #include "editor/Paint.h"
 #include "game/Camera.h"
+#include "game/GameFiles.h"
 #include "game/LevelPicture.h"
+#include "game/Palette.h"
 #include "game/MyGame.h"
 #include "objects/Player.h"
 
@@ -37,6 +40,35 @@ namespace {
 // restarts from the spawn point so the figure is not that of a player
 // standing against a wall.
 constexpr int updatesPerRun = 120;
+
+// Two kinds of frame measured in turns of this many frames each within one
+// run, so the noise of a shared machine falls on both alike.
+constexpr int framesPerTurn = 30;
+
+// The time the frames of each side of such a run took, and their mean.
+class FrameTurns {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void add(bool second, Clock::duration took)
+    {
+        spent[second ? 1 : 0] += took;
+        ++frames[second ? 1 : 0];
+    }
+    double micros(bool second) const
+    {
+        const std::size_t side = second ? 1 : 0;
+        if (frames[side] == 0)
+            return 0;
+        return std::chrono::duration<double, std::micro>(spent[side]).count() / static_cast<double>(frames[side]);
+    }
+    // The second side's mean frame against the first's.
+    double ratio() const { return micros(false) > 0 ? micros(true) / micros(false) : 0; }
+
+private:
+    std::array<Clock::duration, 2> spent{};
+    std::array<std::int64_t, 2> frames{};
+};
 
 void BM_PlayerUpdate(benchmark::State& state)
 {
@@ -181,13 +213,10 @@ void BM_GameFrameSoundOnAgainstMuted(benchmark::State& state)
             return;
         }
     }
-    constexpr int framesPerTurn = 30;
     FakeInput input;
     input.press(sf::Keyboard::Right);
     game.restart();
-    using Clock = std::chrono::steady_clock;
-    std::array<Clock::duration, 2> spent{}; // muted, on
-    std::array<std::int64_t, 2> frames{};
+    FrameTurns turns; // muted, on
     const auto asked = [&game] {
         return game.sound().asked(SoundEffect::Jump) + game.sound().asked(SoundEffect::AirJump)
             + game.sound().asked(SoundEffect::Land);
@@ -195,18 +224,17 @@ void BM_GameFrameSoundOnAgainstMuted(benchmark::State& state)
     std::array<int, 2> sounds{};
     int updates = 0;
     for (auto _ : state) {
-        const std::size_t on = game.sound().muted() ? 0 : 1;
+        const bool on = !game.sound().muted();
         const int before = asked();
-        const Clock::time_point start = Clock::now();
+        const FrameTurns::Clock::time_point start = FrameTurns::Clock::now();
         game.drainEvents();
         // A jump every half second, its air jump a fifth of a second later.
         if (updates % 30 == 0 || updates % 30 == 12)
             game.handleEvent(keyPress(sf::Keyboard::Space));
         game.update();
         game.draw();
-        spent[on] += Clock::now() - start;
-        ++frames[on];
-        sounds[on] += asked() - before;
+        turns.add(on, FrameTurns::Clock::now() - start);
+        sounds[on ? 1 : 0] += asked() - before;
         if (++updates % framesPerTurn == 0)
             game.handleEvent(keyPress(sf::Keyboard::M));
         if (updates == updatesPerRun) {
@@ -214,12 +242,9 @@ void BM_GameFrameSoundOnAgainstMuted(benchmark::State& state)
             updates = 0;
         }
     }
-    const auto micros = [&](std::size_t on) {
-        return frames[on] ? std::chrono::duration<double, std::micro>(spent[on]).count() / static_cast<double>(frames[on]) : 0;
-    };
-    state.counters["muted_us"] = micros(0);
-    state.counters["on_us"] = micros(1);
-    state.counters["on_per_muted"] = micros(0) > 0 ? micros(1) / micros(0) : 0;
+    state.counters["muted_us"] = turns.micros(false);
+    state.counters["on_us"] = turns.micros(true);
+    state.counters["on_per_muted"] = turns.ratio();
     state.counters["sounds_on"] = sounds[1];
     if (game.sound().muted())
         game.handleEvent(keyPress(sf::Keyboard::M));
@@ -261,7 +286,6 @@ void BM_GameFrameWalkersAgainstNone(benchmark::State& state)
         return;
     }
     constexpr int walkers = 10000;
-    constexpr int framesPerTurn = 30;
     FakeInput input;
     input.press(sf::Keyboard::Right);
     FrameGame& game = *frameGame;
@@ -278,18 +302,15 @@ void BM_GameFrameWalkersAgainstNone(benchmark::State& state)
     walker.kind = BrushKind::named("walker");
     const CellClip clip = walker.clip();
     game.document.paint(Paint::over(clip, walker.kindRow().covers, spread));
-    using Clock = std::chrono::steady_clock;
-    std::array<Clock::duration, 2> spent{}; // without, with
-    std::array<std::int64_t, 2> frames{};
+    FrameTurns turns; // without, with
     bool with = true;
     int updates = 0;
     for (auto _ : state) {
-        const Clock::time_point began = Clock::now();
+        const FrameTurns::Clock::time_point began = FrameTurns::Clock::now();
         game.drainEvents();
         game.update();
         game.draw();
-        spent[with ? 1 : 0] += Clock::now() - began;
-        ++frames[with ? 1 : 0];
+        turns.add(with, FrameTurns::Clock::now() - began);
         if (++updates % framesPerTurn == 0) {
             if (with)
                 game.document.undo();
@@ -301,12 +322,9 @@ void BM_GameFrameWalkersAgainstNone(benchmark::State& state)
     }
     if (with)
         game.document.undo();
-    const auto micros = [&](std::size_t on) {
-        return frames[on] ? std::chrono::duration<double, std::micro>(spent[on]).count() / static_cast<double>(frames[on]) : 0;
-    };
-    state.counters["without_us"] = micros(0);
-    state.counters["with_us"] = micros(1);
-    state.counters["with_per_without"] = micros(0) > 0 ? micros(1) / micros(0) : 0;
+    state.counters["without_us"] = turns.micros(false);
+    state.counters["with_us"] = turns.micros(true);
+    state.counters["with_per_without"] = turns.ratio();
     backToTheDefaultLevel(game);
 }
 
@@ -336,6 +354,63 @@ void BM_GameDrawZoomedOutRedrawingThePicture(benchmark::State& state)
     }
     state.counters["picture_redrawn"] = frames ? static_cast<double>(redrawn) / static_cast<double>(frames) : 0;
     backToTheDefaultLevel(game);
+}
+
+// A frame of a wide window (1280 x 720) on the 120 x 30 level, the player
+// running right, with the palette docked beside the live level (the cursor
+// over one of its tiles, so it names it too) and the overview shown, against
+// the same window without them, in one run: turns of 30 frames each, as the
+// sound's figures are taken, so the noise of a shared machine falls on both.
+void BM_GameFrameDockedPaletteAndOverviewAgainstNeither(benchmark::State& state)
+{
+    FakeInput input;
+    input.press(sf::Keyboard::Right);
+    static std::unique_ptr<FrameGame> wide;
+    if (!wide) {
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(sourceDir() + "/assets");
+        wide = std::make_unique<FrameGame>();
+        wide->files = GameFiles::forLevel("Meadow.txt", "");
+        wide->open({1280, 720});
+        std::filesystem::current_path(previous);
+    }
+    FrameGame& game = *wide;
+    if (game.level.width == 0) {
+        state.SkipWithError("could not load assets/Meadow.txt (set QUILLHOP_SOURCE_DIR)");
+        return;
+    }
+    // Over the docked palette's tile (1, 0), from where the dock is at this width.
+    const Palette docked = Palette::docked(sf::IntRect(1280 - Palette::dockedWidth(game.tileset.getSize()), 0,
+        Palette::dockedWidth(game.tileset.getSize()), 720), game.tileset.getSize());
+    const sf::FloatRect tile = docked.tileArea(1, 0);
+    input.moveMouse(sf::Vector2i(static_cast<int>(tile.left) + 8, static_cast<int>(tile.top) + 8));
+    game.restart();
+    FrameTurns turns; // neither, both
+    int updates = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        const FrameTurns::Clock::time_point start = FrameTurns::Clock::now();
+        game.drainEvents();
+        game.update();
+        game.draw();
+        turns.add(shown, FrameTurns::Clock::now() - start);
+        if (++updates % framesPerTurn == 0) {
+            game.handleEvent(keyPress(sf::Keyboard::Tab));
+            game.handleEvent(keyPress(sf::Keyboard::O));
+            shown = !shown;
+        }
+        if (updates == updatesPerRun) {
+            game.restart();
+            updates = 0;
+        }
+    }
+    if (shown) {
+        game.handleEvent(keyPress(sf::Keyboard::Tab));
+        game.handleEvent(keyPress(sf::Keyboard::O));
+    }
+    state.counters["neither_us"] = turns.micros(false);
+    state.counters["both_us"] = turns.micros(true);
+    state.counters["both_per_neither"] = turns.ratio();
 }
 
 // The camera's part of an update: the level's size and one step of following
@@ -377,6 +452,11 @@ BENCHMARK(BM_GameFrameWalkersAgainstNone)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_GameDrawZoomedOutRedrawingThePicture)
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameFrameDockedPaletteAndOverviewAgainstNeither)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(4)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CameraUpdate)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -11,10 +11,10 @@
 // frame's hooks can be called in a loop, for the frame benchmarks.
 class FrameGame final : public MyGame {
 public:
-    void open()
+    void open(sf::Vector2u size = sf::Vector2u(640, 480))
     {
         sf::ContextSettings settings(0, 0, 8, 2, 0);
-        window.create(sf::VideoMode(640, 480, 32), "Quillhop", sf::Style::Close, settings);
+        window.create(sf::VideoMode(size.x, size.y, 32), "Quillhop", sf::Style::Close, settings);
         loadContent();
         initialize();
     }

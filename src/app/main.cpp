@@ -8,9 +8,6 @@
 #include "game/LevelSet.h"
 #include "game/MyGame.h"
 #include "game/UserLevel.h"
-#include "game/WindowSize.h"
-
-#include <SFML/Window/VideoMode.hpp>
 
 #include <filesystem>
 #include <iostream>
@@ -82,9 +79,8 @@ int main(int argc, char** argv)
     game.levelRead = [&game, &recovery] { recovery.levelRead(game); };
     game.updated = [&recovery] { recovery.update(); };
     game.leavingLevel = [&game, &recovery] { recovery.levelLeft(game); };
-    const std::string title = "Quillhop";
     StopSignals::install();
-    game.run(sf::VideoMode(WindowSize::width, WindowSize::height, 32), title);
+    game.run(game.windowMode(), game.windowTitle());
     // A save still being written is finished, and said, before the edits' keeping ends.
     game.document.finishWork();
     recovery.finish();

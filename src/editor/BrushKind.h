@@ -67,6 +67,11 @@ struct BrushKind {
     // brush's picture is; -1 for a kind that paints with the brush's.
     int ownTileX = -1;
     int ownTileY = -1;
+    // The picture of our tileset it brings when its key chooses it (the
+    // flag, the signpost), until the maker picks another; -1 for a kind
+    // that paints the picture chosen last.
+    int firstTileX = -1;
+    int firstTileY = -1;
     Id id = {}; // its row, which the table gives it
 
     // Every kind, the ones keys choose first, in the order of their keys.
@@ -84,6 +89,7 @@ struct BrushKind {
     constexpr bool chosenByKey() const { return key != sf::Keyboard::Unknown; }
     // A kind to build with, which keys choose: a place of the run has a row of the controls of its own.
     constexpr bool buildsWith() const { return chosenByKey() && !ownControl; }
+    constexpr bool bringsPicture() const { return firstTileX >= 0 && firstTileY >= 0; }
     bool erases() const { return !pictured; }
     // Whether it paints its own picture rather than the brush's.
     constexpr bool ownPicture() const { return ownTileX >= 0 && ownTileY >= 0; }
@@ -132,9 +138,12 @@ inline constexpr auto kindTable = numbered({
     {"eraser", Key::Num4, Key::Numpad4, "4", "Empty", false, false, false, Covers::Anything, "Erased at: ", false},
     // Places of the run: a run ends at a goal, and the player starts at the first start cell.
     {"goal", Key::Num5, Key::Numpad5, "5", CellNames::goal, false, false, true, Covers::AllButPlatforms,
-        "Goal added at: ", false, "the brush: goal, a flag that ends the run (with the palette's picture)"},
+        "Goal added at: ", false, "the brush: goal, a flag that ends the run (the flag's picture, or one picked for it)",
+        -1, -1, 5, 2},
     {"start", Key::Num6, Key::Numpad6, "6", CellNames::start, false, false, true, Covers::AllButPlatforms,
-        "Start added at: ", false, "the brush: start, where the player starts (the first one, row by row)"},
+        "Start added at: ", false,
+        "the brush: start, where the player starts (the first one, row by row; the signpost's picture, or one picked for it)",
+        -1, -1, 3, 4},
     // The things a run meets, each with its own picture; a spring stops the player as a block does.
     {"spikes", Key::Num7, Key::Numpad7, "7", CellNames::nameOf(CellNames::Thing::Spikes), false, false, true,
         Covers::AllButPlatforms, "Spikes added at: ", false,

@@ -1,6 +1,7 @@
 #include "editor/EditorSession.h"
 
 #include "editor/CellText.h"
+#include "editor/StampTool.h"
 #include "framework/ArrowKeys.h"
 
 #include <string>
@@ -26,7 +27,7 @@ EditorSession::~EditorSession()
 
 void EditorSession::handleEvent(const sf::Event& event)
 {
-    if (!paletteOpen)
+    if (!paletteStopsEditing())
         stroke.handleEvent(event);
 }
 
@@ -46,8 +47,11 @@ void EditorSession::toggleTool(EditorTools::LeftTool tool)
 void EditorSession::chooseKind(sf::Keyboard::Key key)
 {
     if (const auto kind = Brush::kindForKey(key))
-        brush.kind = *kind;
+        kindPictures.choose(brush, *kind);
+    // A kind is chosen to paint with: the next drag paints, whatever tool went before but the bucket.
     tools.endStamp();
+    if (tools.leftTool() == EditorTools::LeftTool::Select)
+        tools.setLeftTool(EditorTools::LeftTool::Brush);
 }
 
 bool EditorSession::resizeToward(const sf::Event::KeyEvent& key, bool atTopLeft)
@@ -80,12 +84,36 @@ void EditorSession::choosePicture(sf::Vector2i tile)
     brush.tileY = tile.y;
 }
 
+void EditorSession::chooseTiles(const sf::IntRect& tiles)
+{
+    if (tiles.width <= 1 && tiles.height <= 1) {
+        choosePicture({tiles.left, tiles.top});
+        return;
+    }
+    // The tiles picked are what the stamp puts down: a kind that paints no
+    // picture, or only its own (a thing), makes blocks of them.
+    Brush cell = brush;
+    if (!cell.kindRow().pictured || cell.kindRow().ownPicture())
+        cell.kind = Brush::Kind::Block;
+    std::vector<LevelBlock> cells;
+    cells.reserve(static_cast<std::size_t>(tiles.width) * static_cast<std::size_t>(tiles.height));
+    for (int y = 0; y < tiles.height; ++y)
+        for (int x = 0; x < tiles.width; ++x) {
+            cell.tileX = tiles.left + x;
+            cell.tileY = tiles.top + y;
+            cells.push_back(cell.block());
+        }
+    const sf::Vector2i size(tiles.width, tiles.height);
+    document.say(StampTool::readyLine(size));
+    tools.startStamp(std::make_shared<const CellClip>(size.x, size.y, std::move(cells)));
+}
+
 void EditorSession::pickAt(sf::Vector2i cell)
 {
     const Level& level = document.level();
     if (cell.x < 0 || cell.y < 0 || cell.x >= level.width || cell.y >= level.height)
         return;
-    brush.pickFrom(level.getBlock(cell.x, cell.y));
+    kindPictures.pick(brush, level.getBlock(cell.x, cell.y));
     tools.endStamp();
     document.say("Picked " + brush.description() + " at: " + CellText::cell(cell));
 }
@@ -94,20 +122,23 @@ void EditorSession::update(const CellPointer& pointer)
 {
     if (std::shared_ptr<const CellClip> cells = copyAndPaste.update())
         tools.startStamp(std::move(cells));
-    // The palette stops the editing with the rest of the game.
-    if (paletteOpen) {
+    // The palette over the level stops the editing with the rest of the game.
+    if (paletteStopsEditing()) {
         tools.release(document, brush);
         return;
     }
     // A stroke lasts until every button is up, wherever the cursor goes meanwhile.
     stroke.update(pointer.isDown(sf::Mouse::Left), pointer.isDown(sf::Mouse::Right));
-    if (!stroke.isAnyHeld()) {
+    if (!stroke.anyActs()) {
         tools.release(document, brush);
         return;
     }
-    erasing = stroke.isHeld(sf::Mouse::Right) || brush.kindRow().erases();
-    tools.update(document, brush, pointer.cell(), stroke.isHeld(sf::Mouse::Left), stroke.isHeld(sf::Mouse::Right),
+    erasing = stroke.acts(sf::Mouse::Right) || brush.kindRow().erases();
+    tools.update(document, brush, pointer.cell(), stroke.acts(sf::Mouse::Left), stroke.acts(sf::Mouse::Right),
         pointer.shift());
+    // A tap is over with its one update: the next click is a stroke of its own.
+    if (!stroke.isAnyHeld())
+        tools.release(document, brush);
 }
 
 const ToolPreview& EditorSession::preview(const CellPointer& pointer, bool grid, const CellRect& visible)
@@ -115,7 +146,7 @@ const ToolPreview& EditorSession::preview(const CellPointer& pointer, bool grid,
     static const ToolPreview none;
     // Holds no stamp's cells beyond the frame that shows them.
     livePreview = {};
-    if (paletteOpen)
+    if (paletteStopsEditing())
         return none;
     const bool shift = pointer.shift();
     if (!grid && !tools.outlinesAlways(shift))

@@ -4,6 +4,7 @@
 #include "editor/CellPointer.h"
 #include "framework/DesktopClipboard.h"
 #include "editor/EditorTools.h"
+#include "editor/KindPictures.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
 #include "editor/MouseStroke.h"
@@ -12,6 +13,7 @@
 #include "framework/Action.h"
 #include "level/CellRect.h"
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
 
@@ -38,7 +40,7 @@ public:
 
     // A window's event: a press of the left or right button, and the focus
     // arriving, decide which buttons a stroke may act on. While the palette
-    // is open a click is the palette's, no press of the editor's.
+    // covers the level a click is the palette's, no press of the editor's.
     void handleEvent(const sf::Event& event);
     // A key press the editor's actions take; false for any other.
     bool handleKey(const sf::Event::KeyEvent& key);
@@ -51,6 +53,10 @@ public:
     static const std::vector<Action<EditorSession>>& actions(ActionGroup group);
     // A picture chosen in the palette becomes the brush's; it ends a stamp.
     void choosePicture(sf::Vector2i tile);
+    // Tiles chosen in the palette by a drag over them: one is the brush's
+    // picture; several become a stamp, a cell a tile, each the brush's kind
+    // (a block for a kind without a picture) with its tile, as a paste's are.
+    void chooseTiles(const sf::IntRect& tiles);
     // A middle click on a cell of the level: its picture and kind become the brush.
     void pickAt(sf::Vector2i cell);
     // One update of the game: a paste whose cells have come becomes the
@@ -74,6 +80,11 @@ public:
 
     Brush brush; // what the left button paints
     bool paletteOpen = false;
+    // The palette opens beside the level rather than over it: the level
+    // stays live, and the mouse edits it there as with the palette closed.
+    bool paletteDocked = false;
+    // Whether the open palette covers the level and stops the editing with the rest of the game.
+    bool paletteStopsEditing() const { return paletteOpen && !paletteDocked; }
 
     // Escape: closes the palette; with it closed, clears the selection and ends the stamp.
     void escape();
@@ -85,13 +96,14 @@ private:
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
     void toggleTool(EditorTools::LeftTool tool);
-    // A kind's key: another brush, which ends a stamp.
+    // A kind's key: another brush, with its picture, which ends a stamp and the selection tool.
     void chooseKind(sf::Keyboard::Key key);
     // Control+arrows in the palette: a column or a row added or taken away
     // at the edge the arrow points to, or (atTopLeft) at the one opposite.
     bool resizeToward(const sf::Event::KeyEvent& key, bool atTopLeft);
 
     LevelDocument& document;
+    KindPictures kindPictures; // the picture each kind goes back to
     EditorTools tools;
     MouseStroke stroke; // the buttons the tools act on
     RegionCommands copyAndPaste;

@@ -3,30 +3,36 @@
 void MouseStroke::handleEvent(const sf::Event& event)
 {
     if (event.type == sf::Event::GainedFocus) {
-        left = false;
-        right = false;
+        held = {};
+        pressedSinceUpdate = {};
     } else if (event.type == sf::Event::MouseButtonPressed) {
         if (event.mouseButton.button == sf::Mouse::Left)
-            left = true;
+            held.left = pressedSinceUpdate.left = true;
         else if (event.mouseButton.button == sf::Mouse::Right)
-            right = true;
+            held.right = pressedSinceUpdate.right = true;
     }
 }
 
 void MouseStroke::update(bool leftDown, bool rightDown)
 {
-    left = left && leftDown;
-    right = right && rightDown;
+    taps.left = pressedSinceUpdate.left && !leftDown;
+    taps.right = pressedSinceUpdate.right && !rightDown;
+    pressedSinceUpdate = {};
+    held.left = held.left && leftDown;
+    held.right = held.right && rightDown;
 }
 
 bool MouseStroke::isHeld(sf::Mouse::Button button) const
 {
-    if (button == sf::Mouse::Left)
-        return left;
-    return button == sf::Mouse::Right && right;
+    return held.of(button);
 }
 
 bool MouseStroke::isAnyHeld() const
 {
-    return left || right;
+    return held.left || held.right;
+}
+
+bool MouseStroke::tapped(sf::Mouse::Button button) const
+{
+    return taps.of(button);
 }

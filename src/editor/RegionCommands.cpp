@@ -3,6 +3,7 @@
 #include "editor/Brush.h"
 #include "editor/CellText.h"
 #include "editor/ClipText.h"
+#include "editor/StampTool.h"
 #include "framework/EscapedText.h"
 
 #include <string>
@@ -161,6 +162,6 @@ std::shared_ptr<const CellClip> RegionCommands::pasted(PendingPaste::Outcome out
         cells = copied;
         break;
     }
-    document.say("Stamp of " + CellText::size(cells->size()) + ": a left click puts them down, Escape ends it");
+    document.say(StampTool::readyLine(cells->size()));
     return cells;
 }

@@ -74,3 +74,8 @@ void StampTool::putDown(ToolContext& context, sf::Vector2i at)
             return line;
         });
 }
+
+std::string StampTool::readyLine(sf::Vector2i size)
+{
+    return "Stamp of " + CellText::size(size) + ": a left click puts them down, Escape ends it";
+}

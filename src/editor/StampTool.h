@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 // Copied cells as the brush (Control+V): a left click puts them down with
@@ -19,6 +20,9 @@ public:
     void release(ToolContext& context) override;
     ToolPreview preview(const LevelDocument& document, const Brush& brush, sf::Vector2i cursor,
         const CellRect& visible) const override;
+
+    // What the editor says as cells become the stamp, a paste's or the palette's.
+    static std::string readyLine(sf::Vector2i size);
 
     void setCells(std::shared_ptr<const CellClip> clip) { cells = std::move(clip); }
     const std::shared_ptr<const CellClip>& clip() const { return cells; }

@@ -1,7 +1,6 @@
 #include "framework/Game.h"
 
 #include "framework/StopSignals.h"
-
 #include "framework/WindowAnchor.h"
 #include "framework/WindowBackdrop.h"
 #include "framework/WindowPlacement.h"
@@ -115,11 +114,14 @@ void Game::run(sf::VideoMode mode, std::string title)
     settings.majorVersion = 2;
     settings.minorVersion = 0;
     settings.antialiasingLevel = 8;
-    window.create(mode, sf::String(title, std::locale()), sf::Style::Close, settings);
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    window.create(mode, sf::String(title, std::locale()), sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close,
+        settings);
+    restored = window.getSize();
+    const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
     // The centred position is meant for the picture, not for a frame around it.
     WindowAnchor::anchorInside(window.getSystemHandle());
-    window.setPosition(WindowPlacement::centred(sf::Vector2u(desktop.width, desktop.height), window.getSize()));
+    desktop.setMinimumSize(window.getSystemHandle(), sf::Vector2u(smallestWidth, smallestHeight));
+    window.setPosition(WindowPlacement::centred(sf::Vector2u(screen.width, screen.height), window.getSize()));
 
     loadContent();
     initialize();
@@ -137,6 +139,35 @@ void Game::run(sf::VideoMode mode, std::string title)
 bool Game::isQuitting() const
 {
     return quitting;
+}
+
+void Game::toggleFullScreen()
+{
+    if (window.isOpen())
+        desktop.toggleFullScreen(window.getSystemHandle());
+}
+
+void Game::maximizeWindow()
+{
+    if (window.isOpen())
+        desktop.maximize(window.getSystemHandle());
+}
+
+bool Game::isMaximized()
+{
+    return window.isOpen() && desktop.isMaximized(window.getSystemHandle());
+}
+
+bool Game::isFullScreen()
+{
+    return window.isOpen() && desktop.isFullScreen(window.getSystemHandle());
+}
+
+void Game::noteResize(sf::Vector2u size)
+{
+    if (isMaximized() || isFullScreen())
+        return;
+    restored = size;
 }
 
 void Game::runLoop(LoopPlatform& platform)
@@ -177,6 +208,8 @@ void Game::runLoop(LoopPlatform& platform)
                 }
                 focused = false;
             }
+            if (event.type == sf::Event::Resized)
+                noteResize(sf::Vector2u(event.size.width, event.size.height));
             if (focused)
                 handleEvent(event);
         }

@@ -32,6 +32,14 @@ void Camera::setLevelSize(sf::Vector2i pixels)
     scrollPixels = clamped(scrollPixels);
 }
 
+void Camera::setWindowSize(sf::Vector2i pixels)
+{
+    if (pixels == windowSize)
+        return;
+    windowSize = pixels;
+    scrollPixels = clamped(scrollPixels);
+}
+
 bool Camera::inUse() const
 {
     return moved || levelSize.x > windowSize.x || levelSize.y > windowSize.y;
@@ -96,6 +104,29 @@ void Camera::zoomAt(sf::Vector2i cursor, int notches)
         drag = Drag{cursor, scrollPixels};
 }
 
+void Camera::fitLevel()
+{
+    int index = zoomCount - 1;
+    for (int candidate = 0; candidate < zoomCount; ++candidate) {
+        const double z = zooms[candidate];
+        if (static_cast<double>(levelSize.x) * z <= windowSize.x && static_cast<double>(levelSize.y) * z <= windowSize.y) {
+            index = candidate;
+            break;
+        }
+    }
+    zoomIndex = index;
+    drag.reset();
+    // Where the level fits, the clamp puts it in its place whatever is asked.
+    moveTo(scrollPixels);
+}
+
+void Camera::centreOn(sf::Vector2f centre)
+{
+    const double z = zoom();
+    moveTo(sf::Vector2i(wholePixel(std::floor(static_cast<double>(centre.x) * z - windowSize.x / 2.0)),
+        wholePixel(std::floor(static_cast<double>(centre.y) * z - windowSize.y / 2.0))));
+}
+
 void Camera::handleEvent(const sf::Event& event)
 {
     switch (event.type) {
@@ -140,11 +171,13 @@ sf::Vector2i Camera::windowPixels() const
     return windowSize;
 }
 
-sf::View Camera::view() const
+sf::View Camera::view(const sf::FloatRect& viewport) const
 {
     const float z = zoom();
-    return sf::View(sf::FloatRect(static_cast<float>(scrollPixels.x) / z, static_cast<float>(scrollPixels.y) / z,
+    sf::View shown(sf::FloatRect(static_cast<float>(scrollPixels.x) / z, static_cast<float>(scrollPixels.y) / z,
         static_cast<float>(windowSize.x) / z, static_cast<float>(windowSize.y) / z));
+    shown.setViewport(viewport);
+    return shown;
 }
 
 sf::Vector2f Camera::worldPoint(sf::Vector2i windowPixel) const

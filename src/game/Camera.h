@@ -16,12 +16,19 @@
 class Camera {
 public:
     // The zooms the wheel steps through, closest first; 1 is the default.
-    static constexpr float zooms[] = {2.0f, 1.0f, 0.5f, 0.25f};
+    // Below 1/4 a cell is a few pixels or less: far enough for the largest
+    // level (4096 x 4096 cells) to fit the smallest window.
+    static constexpr float zooms[] = {2.0f, 1.0f, 0.5f, 0.25f, 1.0f / 8, 1.0f / 16, 1.0f / 32, 1.0f / 64, 1.0f / 128,
+        1.0f / 256, 1.0f / 512, 1.0f / 1024};
 
     explicit Camera(sf::Vector2i windowSize = sf::Vector2i(WindowSize::width, WindowSize::height));
 
     // The level's size in world pixels; the view is moved back inside it.
     void setLevelSize(sf::Vector2i pixels);
+    // The window's (the level's part of it) size in pixels: a larger one
+    // shows more of the level at the same zoom. The view keeps its top-left
+    // corner where the level allows.
+    void setWindowSize(sf::Vector2i pixels);
 
     // Whether the world is to be drawn through view(): for a level larger
     // than the window, or once the user has panned or zoomed. Otherwise the
@@ -47,6 +54,14 @@ public:
     // point under `cursor` (window pixels) where it is. Stops following.
     void zoomAt(sf::Vector2i cursor, int notches);
 
+    // The largest zoom at which the whole level fits the window, the level
+    // in the window's middle (at zoom 1, as a level that fits is shown, at
+    // its top-left corner). Stops following.
+    void fitLevel();
+    // Moves the view so that the world point `centre` is in the window's
+    // middle, as far as the level allows. Stops following.
+    void centreOn(sf::Vector2f centre);
+
     // A middle-button drag pans, the picture following the pointer as if
     // grabbed; the wheel zooms around the pointer. Other events are ignored.
     void handleEvent(const sf::Event& event);
@@ -56,7 +71,9 @@ public:
     // The scaled world's pixel at the window's top-left corner.
     sf::Vector2i scroll() const;
     sf::Vector2i windowPixels() const;
-    sf::View view() const;
+    // Through `viewport`: the part of the window the level is drawn in (the
+    // whole window but for a palette docked beside it).
+    sf::View view(const sf::FloatRect& viewport = sf::FloatRect(0, 0, 1, 1)) const;
 
     // The world point under a window pixel, as view() maps it.
     sf::Vector2f worldPoint(sf::Vector2i windowPixel) const;

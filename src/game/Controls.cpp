@@ -33,8 +33,25 @@ const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
         {{"arrows in the palette", "pan the view a cell at a time", "", {{Key::Right, Key::Left, Key::Down, Key::Up}, Held::No}},
             [](MyGame& game, const sf::Event::KeyEvent& key) { return game.panView(key); }},
         {{"middle mouse button dragged", "pan the view"}},
-        {{"mouse wheel", "zoom around the cursor (2, 1, 1/2, 1/4)"}},
+        {{"mouse wheel", "zoom around the cursor (2, 1, 1/2, 1/4 and on to 1/1024)"}},
         {{"Left, Right, Down or Space after a pan or zoom", "the view follows the player again"}},
+        {{"Home", "fit the whole level in the window, at the largest zoom it fits at", "", {{Key::Home}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.fitLevel();
+                return true;
+            }},
+        {{"O", "the overview of the whole level on or off (kept for the next start); a click on it moves the view there",
+             "", {{Key::O}, Held::No}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.toggleOverview();
+                return true;
+            },
+            [](const MyGame& game) { return game.showsOverview(); }},
+        {{"F11", "full screen on or off", "", {{Key::F11}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.toggleFullScreen();
+                return true;
+            }},
     };
     static const std::vector<GameAction> saving = {
         {{"Control+S", "save the level", "", {{Key::S}, Held::Yes, Held::No}, "Save"},

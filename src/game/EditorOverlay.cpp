@@ -1,5 +1,7 @@
 #include "game/EditorOverlay.h"
 
+#include "framework/PixelView.h"
+
 #include <SFML/Graphics/View.hpp>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ void EditorOverlay::draw(
     sf::RenderTarget& target, const Camera& camera, const Level& level, bool grid, const ToolPreview& preview)
 {
     const sf::View previous = target.getView();
-    target.setView(target.getDefaultView());
+    target.setView(PixelView::of(target));
     drawMarks(target, camera, level, grid, preview);
     target.setView(previous);
 }
@@ -53,7 +55,7 @@ void EditorOverlay::draw(sf::RenderTarget& target, const Camera& camera, const L
 {
     // Everything here is in window pixels: one view for all of it.
     const sf::View previous = target.getView();
-    target.setView(target.getDefaultView());
+    target.setView(PixelView::of(target));
     tiles.clear();
     if (const auto* clip = std::get_if<ClipPreview>(&preview.shape))
         addClipCells(camera, *clip, visibleCells(camera, level, 0));

@@ -31,6 +31,11 @@ public:
     bool levelChosen() const { return chosenLevel; }
     // share/games/quillhop of an install, or empty.
     const std::string& installed() const { return installedData; }
+    // Whether the level is the bundled one as the game opens it without
+    // being told which: Test.txt of the current folder (where scripts/play
+    // puts a copy of the bundled level), or the player's own copy of it
+    // (--user-level). A level file named on the command line is not.
+    bool isTheBundledLevel() const { return !chosenLevel || installedTilesetFirst; }
     // What Control+S prints once the level is saved.
     std::string savedMessage() const;
     // For an installed game started on the default level where there is no

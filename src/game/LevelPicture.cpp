@@ -1,5 +1,6 @@
 #include "game/LevelPicture.h"
 
+#include "framework/PixelView.h"
 #include "game/CellSpan.h"
 #include "game/TileRenderer.h"
 
@@ -44,16 +45,18 @@ bool LevelPicture::draw(sf::RenderTarget& window, const Camera& camera, const Le
     std::uint64_t thingsRevision)
 {
     redrew = false;
-    if (camera.zoom() >= 1 || unavailable)
+    if (camera.zoom() >= 1 || camera.zoom() < smallestZoom || unavailable)
         return false;
-    if (!picture) {
-        const sf::Vector2i size = PictureArea::around({0, 0}, camera.windowPixels(), margin).size;
+    // Made at the first zoomed-out frame, and again for a window of another size.
+    const sf::Vector2i size = PictureArea::around({0, 0}, camera.windowPixels(), margin).size;
+    if (!picture || picture->getSize() != sf::Vector2u(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y))) {
         picture = std::make_unique<sf::RenderTexture>();
         if (!picture->create(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y))) {
             picture.reset();
             unavailable = true;
             return false;
         }
+        zoom = 0; // nothing drawn in it yet
     }
     if (!tiles.update(tileset, shrinkFactor(camera.zoom())))
         return false;
@@ -63,9 +66,10 @@ bool LevelPicture::draw(sf::RenderTarget& window, const Camera& camera, const Le
         redrew = true;
     }
 
-    // Copied pixel for pixel, background included, through a view of window pixels.
+    // Copied pixel for pixel, background included, through a view of window
+    // pixels (the level's part of the window starts at its corner).
     const sf::View worldView = window.getView();
-    window.setView(sf::View(pixelRect({0, 0}, camera.windowPixels())));
+    window.setView(PixelView::of(window));
     sf::Sprite copy(picture->getTexture());
     const sf::Vector2i at = area.origin - camera.scroll();
     copy.setPosition(static_cast<float>(at.x), static_cast<float>(at.y));

@@ -33,13 +33,15 @@ public:
     // seconds, and the picture, 2.5 times the window's area, is drawn in a
     // few milliseconds.
     static constexpr int margin = 160;
+    // Below this zoom a tile is a few pixels or less, and the level is the overview's picture.
+    static constexpr float smallestZoom = 0.25f;
 
     // Copies the tiles the camera shows into `window`, on a background of
     // `sky` (and `outside` beyond the level), drawing the picture first if it
     // is out of date (or `thingsRevision`, the count of the run's changes to
     // how its things' cells look, has changed since it was drawn). False, with
     // nothing drawn, at zoom 1 and above (there the tiles are few, and are
-    // drawn one by one) or when no off-screen picture can be made:
+    // drawn one by one), below the smallest zoom, or when no off-screen picture can be made:
     // the caller then draws the tiles itself.
     bool draw(sf::RenderTarget& window, const Camera& camera, const Level& level, const sf::Texture& tileset,
         sf::Color sky, sf::Color outside, const DrawTiles& drawTiles, std::uint64_t thingsRevision = 0);

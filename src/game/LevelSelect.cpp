@@ -1,5 +1,6 @@
 #include "game/LevelSelect.h"
 
+#include "framework/PixelView.h"
 #include "run/LevelRun.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -193,8 +194,9 @@ LevelSelect::Choice LevelSelect::release(sf::Vector2i pixel, sf::Vector2u window
 void LevelSelect::draw(sf::RenderTarget& target, const BitmapText& font) const
 {
     const sf::View previous = target.getView();
-    target.setView(target.getDefaultView());
-    const sf::Vector2u window(target.getDefaultView().getSize());
+    // In the window's own pixels, as its clicks are read: a grown window shows more rows.
+    target.setView(PixelView::of(target));
+    const sf::Vector2u window = target.getSize();
     const Layout where = layout(window);
 
     const std::string title = "Quillhop";

@@ -2,16 +2,19 @@
 
 #include "framework/ArrowKeys.h"
 #include "framework/Input.h"
+#include "framework/PixelView.h"
 #include "game/Controls.h"
 #include "framework/EscapedText.h"
 #include "game/GameIcon.h"
 #include "game/ProgressBar.h"
 #include "game/RunBanner.h"
 #include "editor/LevelPlaces.h"
-#include "framework/EscapedText.h"
+#include "game/TileNames.h"
+#include "game/WindowTitle.h"
 
 #include <SFML/Graphics/View.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +31,7 @@ constexpr float slidingTileTrack = 640;
 const char* const fontFileName = "font.png";
 // How long the status line shows a note of the start.
 constexpr int startNoteSeconds = 5;
-const sf::Color skyColor(101, 156, 239, 255);
+const sf::Color& skyColor = MyGame::sky;
 // What the view shows beyond the level once the user has moved it: darker
 // than the sky, so a level maker sees where the level ends.
 const sf::Color outsideColor(61, 94, 143, 255);
@@ -72,6 +75,8 @@ sf::Vector2i pixelsOf(sf::Vector2i cells)
 
 }
 
+const sf::Color MyGame::sky(101, 156, 239, 255);
+
 MyGame::MyGame()
     : dialogs(LevelDialogs::Answers{[this](const NewLevelForm& form) { makeLevel(form); },
         [this](const std::string& path) { openLevel(path); }, [this](const std::string& path) { saveAs(path); },
@@ -80,6 +85,7 @@ MyGame::MyGame()
 {
     document.addListener(*this);
     document.addListener(play.run().listener());
+    document.addListener(overviewPicture);
     play.whenPutAtStart([this] { camera.resumeFollowing(); });
 }
 
@@ -213,7 +219,64 @@ void MyGame::startSound(bool muted)
 
 void MyGame::quit()
 {
+    // The size the window opens at next time; only once it has been resized,
+    // so a game never resized keeps the file it had.
+    if (window.isOpen() && !files.settings().empty()) {
+        Settings kept = settings;
+        if (restoredSize() != openedSize || kept.windowSize)
+            kept.windowSize = restoredSize();
+        kept.maximized = isMaximized();
+        if (kept.text() != settings.text() && kept.write(files.settings()))
+            settings = kept;
+    }
     Game::quit();
+}
+
+void MyGame::readSettings()
+{
+    if (settingsRead)
+        return;
+    settingsRead = true;
+    if (!files.settings().empty())
+        settings = Settings::read(files.settings());
+}
+
+sf::VideoMode MyGame::windowMode()
+{
+    readSettings();
+    sf::Vector2u size(WindowSize::width, WindowSize::height);
+    if (settings.windowSize) {
+        const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
+        size = sf::Vector2u(std::min(settings.windowSize->x, screen.width), std::min(settings.windowSize->y, screen.height));
+    }
+    return sf::VideoMode(size.x, size.y, 32);
+}
+
+std::string MyGame::windowTitle() const
+{
+    return WindowTitle::of(files.level(), files.isTheBundledLevel(), edited, document.isModified());
+}
+
+void MyGame::showTitle()
+{
+    edited = edited || document.isModified();
+    const std::string title = windowTitle();
+    if (title == shownTitle || !window.isOpen())
+        return;
+    window.setTitle(sf::String::fromUtf8(title.begin(), title.end()));
+    shownTitle = title;
+}
+
+sf::Vector2u MyGame::windowSize() const
+{
+    return window.isOpen() ? window.getSize() : sf::Vector2u(WindowSize::width, WindowSize::height);
+}
+
+void MyGame::followWindowSize()
+{
+    editor.paletteDocked = WindowLayout::docks(windowSize(), tileset.getSize());
+    const sf::IntRect area = layout().level;
+    camera.setWindowSize(sf::Vector2i(area.width, area.height));
 }
 
 void MyGame::loadContent()
@@ -225,8 +288,10 @@ void MyGame::loadContent()
     // still runs, and Control+N gives the editor a grid to work on.
     if (font.load(files.picture(fontFileName)))
         dialogLayer.useFont(font.glyphs().copyToImage());
-    if (!files.settings().empty())
-        settings = Settings::read(files.settings());
+    readSettings();
+    openedSize = windowSize();
+    if (settings.maximized)
+        maximizeWindow();
     // A game of levels reads one once it is chosen.
     if (levelPlaces) {
         showLevelSelect(std::nullopt);
@@ -250,6 +315,7 @@ void MyGame::loadContent()
     loadTileset();
     if (levelRead)
         levelRead();
+    showTitle();
 }
 
 void MyGame::showStartNote(std::string note)
@@ -309,14 +375,25 @@ void MyGame::handleEvent(sf::Event event)
         }
         return;
     }
-    // While the palette is open the player stands still and a click picks a
-    // picture; that click is no press for the editor to paint with.
-    if (!editor.paletteOpen) {
+    // A click on the palette picks a picture, one on the overview moves the
+    // view: neither is a press for the editor to paint with. While the
+    // palette covers the level the player stands still.
+    const WindowLayout shown = layout();
+    const std::optional<Palette> openPalette = editor.paletteOpen ? std::optional<Palette>(palette()) : std::nullopt;
+    const sf::Vector2i scrollBefore = camera.scroll();
+    const bool onAPanel = panels.handleEvent(event, openPalette, shown.overview, editor, camera);
+    if (onAPanel && (event.type == sf::Event::MouseMoved || event.type == sf::Event::MouseButtonReleased))
+        inputSinceDraw = true;
+    if (!editor.paletteStopsEditing()) {
         play.handleEvent(event);
-        editor.handleEvent(event);
-    } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
-        if (const std::optional<sf::Vector2i> tile = palette().tileAt({event.mouseButton.x, event.mouseButton.y}))
-            editor.choosePicture(*tile);
+        if (!onAPanel)
+            editor.handleEvent(event);
+    }
+    if (onAPanel) {
+        middlePress.reset();
+        if (camera.scroll() != scrollBefore || mayChangeThePicture(event))
+            inputSinceDraw = true;
+        return;
     }
     // A middle press that comes up where it went down picks; one that moves drags the view.
     if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Middle) {
@@ -325,12 +402,11 @@ void MyGame::handleEvent(sf::Event event)
         && *middlePress != sf::Vector2i(event.mouseMove.x, event.mouseMove.y)) {
         middlePress.reset();
     } else if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Middle) {
-        if (middlePress && !editor.paletteOpen)
+        if (middlePress && !editor.paletteStopsEditing())
             if (const std::optional<sf::Vector2i> picked = cellUnder(*middlePress))
                 editor.pickAt(*picked);
         middlePress.reset();
     }
-    const sf::Vector2i scrollBefore = camera.scroll();
     camera.handleEvent(event);
     if (mayChangeThePicture(event) || camera.scroll() != scrollBefore)
         inputSinceDraw = true;
@@ -352,9 +428,23 @@ void MyGame::toggleGrid()
         settings.write(files.settings());
 }
 
+void MyGame::toggleOverview()
+{
+    settings.showOverview = !settings.showOverview;
+    if (!files.settings().empty())
+        settings.write(files.settings());
+}
+
+void MyGame::fitLevel()
+{
+    followWindowSize();
+    camera.fitLevel();
+}
+
 bool MyGame::panView(const sf::Event::KeyEvent& key)
 {
-    if (!editor.paletteOpen)
+    // Beside the docked palette the arrows run the player, as with it closed.
+    if (!editor.paletteStopsEditing())
         return false;
     camera.panBy(pixelsOf(arrowDirection(key.code)));
     return true;
@@ -531,6 +621,7 @@ void MyGame::loadTileset()
     tilesetLoaded = level.tilesetFileName;
     tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
     tileSprite = sf::Sprite(tileset);
+    ourTileset = TileNames::isOurs(tileset.copyToImage());
     zoomedOutPicture.forgetTileset();
 }
 
@@ -583,6 +674,7 @@ void MyGame::update()
     // The note going is a change of the picture, in the palette too.
     if (startNoteUpdates > 0 && --startNoteUpdates == 0)
         inputSinceDraw = true;
+    followWindowSize();
     // So are the answers coming and going.
     if (toast.tick())
         inputSinceDraw = true;
@@ -598,9 +690,10 @@ void MyGame::update()
         return;
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
+    showTitle();
     watchRouteSearch();
-    // The palette stops the game: no movement, no sliding tile.
-    if (editor.paletteOpen)
+    // The palette over the level stops the game: no movement, no sliding tile.
+    if (editor.paletteStopsEditing())
         return;
     play.update();
     moveCamera();
@@ -618,34 +711,41 @@ void MyGame::draw()
         window.display();
         return;
     }
-    // A level that fits the window is drawn through the untouched default view: window pixels are world pixels.
+    const WindowLayout shown = layout();
+    // A level that fits the window is drawn through a view of the window's
+    // own pixels (at its first size, the default view): window pixels are world pixels.
     const bool throughCamera = camera.inUse();
-    if (throughCamera)
-        window.setView(camera.view());
+    window.setView(throughCamera ? camera.view(PixelView::viewport(window, shown.level)) : PixelView::of(window));
     const sf::Color outside = camera.hasMoved() ? outsideColor : skyColor;
     const sf::Vector2f extent(static_cast<float>(static_cast<std::int64_t>(level.width) * Level::tileSize),
         static_cast<float>(static_cast<std::int64_t>(level.height) * Level::tileSize));
     if (outside != skyColor)
         TileRenderer::drawBackdrop(window, extent, skyColor, outside);
+    // Far out a cell is a few pixels or less: the overview's picture is the level.
+    const bool far = camera.zoom() < LevelPicture::smallestZoom;
     const auto drawShrunk = [this](sf::RenderTarget& target, const sf::Texture& shrunk, int tileSize) {
         drawLevel(target, shrunk, tileSize, sf::Vector2f(0, 0), 1.0f);
     };
-    if (!zoomedOutPicture.draw(
-            window, camera, level, tileset, skyColor, outside, drawShrunk, play.things().picturesRevision()))
+    if (far)
+        drawFarLevel();
+    else if (!zoomedOutPicture.draw(
+                 window, camera, level, tileset, skyColor, outside, drawShrunk, play.things().picturesRevision()))
         drawLevel(Level::tileSize, sf::Vector2f(0, 0), 1.0f);
     tiles.drawWalkers(window, play.things(), tileset, Level::tileSize);
     // A screen on every side, so that a region's parts joined just off the
-    // window show as one.
-    const CellRect visible = EditorOverlay::visibleCells(
-        camera, level, static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
-    overlay.draw(window, camera, level, settings.showGrid, editor.preview(*this, settings.showGrid, visible),
-        document.selection(), tileset);
+    // window show as one. Far out no outline of cells would show, and a
+    // screen of them is the whole level: none is drawn.
+    if (!far) {
+        const CellRect visible = EditorOverlay::visibleCells(
+            camera, level, static_cast<int>(camera.windowPixels().x / (Level::tileSize * camera.zoom())) + 1);
+        overlay.draw(window, camera, level, settings.showGrid, editor.preview(*this, settings.showGrid, visible),
+            document.selection(), tileset);
+    }
     if (play.run().ghostShown())
         play.run().ghost().draw(window);
     play.routeGhost().draw(window);
     player.draw(&window);
-    if (throughCamera)
-        window.setView(window.getDefaultView());
+    window.setView(PixelView::of(window));
 
     sf::Sprite slidingTile(tileset, slidingTileRect);
     slidingTile.setPosition(scrollX, 0);
@@ -657,12 +757,21 @@ void MyGame::draw()
         RunBanner::draw(window, font, offer, RunBanner::top + RunBanner::area(offer, width).height + RunBanner::margin);
     }
 
+    if (shown.overview)
+        if (const sf::Texture* picture = overviewPicture.picture(level, tileset, shown.overview->cellsPerPixel()))
+            shown.overview->draw(window, *picture, camera);
     if (editor.paletteOpen) {
         std::vector<std::string> switchedOn;
         for (const Control& control : Control::all())
             if (control.shownOn(*this))
                 switchedOn.push_back(control.keys);
-        palette().draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn);
+        const Palette panel = palette();
+        Palette::Marks marks;
+        marks.chosenTiles = panels.draggedTiles() ? panels.draggedTiles() : panels.stampTiles(editor);
+        if (panel.isDocked())
+            if (const std::optional<sf::Vector2i> tile = panel.tileAt(Input::getMousePosition(window)))
+                marks.tileName = TileNames::line(*tile, ourTileset);
+        panel.draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn, marks);
     }
     const StatusLine status = statusLine();
     status.draw(window, font);
@@ -695,11 +804,29 @@ bool MyGame::pictureStaysStill()
     return !(dialogs.holdTheGame() && dialogLayer.caretBlinks());
 }
 
+void MyGame::drawFarLevel()
+{
+    // A cell is 32 x zoom pixels: a whole number of them, or a pixel for a power of two of cells.
+    const double cellPixels = Level::tileSize * static_cast<double>(camera.zoom());
+    const int magnify = std::max(1, static_cast<int>(std::lround(cellPixels)));
+    const int shrink = std::max(1, static_cast<int>(std::lround(1 / cellPixels)));
+    const sf::Texture* picture = overviewPicture.picture(level, tileset, shrink);
+    if (!picture)
+        return;
+    const sf::View world = window.getView();
+    window.setView(PixelView::of(window));
+    sf::Sprite cells(*picture);
+    cells.setPosition(static_cast<float>(-camera.scroll().x), static_cast<float>(-camera.scroll().y));
+    cells.setScale(static_cast<float>(magnify), static_cast<float>(magnify));
+    window.draw(cells);
+    window.setView(world);
+}
+
 bool MyGame::pictureChanged()
 {
-    // The select, like the open palette and a dialog, changes only with
-    // input; work beside the game moves its bar, in the palette too.
-    const bool still = editor.paletteOpen || select || dialogs.holdTheGame();
+    // The select, like the palette over the level and a dialog, changes
+    // only with input; work beside the game moves its bar, in the palette too.
+    const bool still = editor.paletteStopsEditing() || select || dialogs.holdTheGame();
     const bool changed = !still || inputSinceDraw || document.progress().has_value()
         || (dialogs.holdTheGame() && dialogLayer.wantsFrame());
     inputSinceDraw = false;
@@ -708,7 +835,15 @@ bool MyGame::pictureChanged()
 
 Palette MyGame::palette() const
 {
-    return Palette(window.getSize(), tileset.getSize());
+    if (const std::optional<sf::IntRect> dock = layout().dock)
+        return Palette::docked(*dock, tileset.getSize());
+    return Palette(windowSize(), tileset.getSize());
+}
+
+WindowLayout MyGame::layout() const
+{
+    return WindowLayout::of(
+        windowSize(), tileset.getSize(), editor.paletteOpen, settings.showOverview, sf::Vector2i(level.width, level.height));
 }
 
 StatusLine MyGame::statusLine() const
@@ -718,6 +853,12 @@ StatusLine MyGame::statusLine() const
         StatusLine::toolText(editor.leftTool(), stampSize), startNoteUpdates > 0 ? startNote : ""};
     line.muted = sounds.muted();
     line.ghostHidden = !play.run().ghostShown();
+    // Where the cursor is, while the grid or a tool says the cells matter;
+    // not over a palette that covers the level.
+    if ((settings.showGrid || editor.leftTool() != EditorTools::LeftTool::Brush) && !editor.paletteStopsEditing())
+        if (const std::optional<sf::Vector2i> at = cell(); at && at->x >= 0 && at->y >= 0 && at->x < level.width
+            && at->y < level.height)
+            line.cell = at;
     return line;
 }
 
@@ -812,8 +953,9 @@ bool MyGame::shift() const
 
 std::optional<sf::Vector2i> MyGame::cellUnder(sf::Vector2i windowPixel) const
 {
-    // Through the camera's view; a cursor off the window edits nothing it might show.
-    if (!camera.inWindow(windowPixel))
+    // Through the camera's view; a cursor off the window, or on a panel
+    // beside or over the level, edits nothing it might show.
+    if (!camera.inWindow(windowPixel) || !layout().showsLevel(windowPixel))
         return std::nullopt;
     const sf::Vector2f world = camera.worldPoint(windowPixel);
     return sf::Vector2i(cellOf(world.x), cellOf(world.y));

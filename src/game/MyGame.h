@@ -18,10 +18,13 @@
 #include "game/LevelPicture.h"
 #include "game/LevelSelect.h"
 #include "game/LevelSet.h"
+#include "game/OverviewPicture.h"
 #include "game/Palette.h"
+#include "game/PanelGestures.h"
 #include "game/Settings.h"
 #include "game/StatusLine.h"
 #include "game/TileRenderer.h"
+#include "game/WindowLayout.h"
 #include "level/Level.h"
 #include "objects/Player.h"
 #include "run/BackgroundSearch.h"
@@ -31,6 +34,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/VideoMode.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -44,10 +48,14 @@ struct Control;
 // and wires the window's input to both.
 class MyGame : public Game, private LevelListener, private CellPointer {
 public:
+    // The sky the level is drawn on.
+    static const sf::Color sky;
+
     MyGame();
     // Lands the work beside the game first: it tells the play and the editor, which go before the document.
     ~MyGame();
 
+    // Remembers the window's size for the next start, then quits.
     void quit() override;
     void loadContent() override;
     void initialize() override;
@@ -66,6 +74,13 @@ public:
     // shrunk to the zoom.
     void drawLevel(
         sf::RenderTarget& target, const sf::Texture& tileset, int tileSize, sf::Vector2f offset, float scale);
+
+    // What the window's title says now (WindowTitle).
+    std::string windowTitle() const;
+
+    // The window to open: the size kept from the last run that resized it
+    // (no larger than the screen), else 640 x 480. Reads the settings.
+    sf::VideoMode windowMode();
 
     // Keeps the best runs in files of this folder, from one start to the next.
     void keepRecordsIn(const std::string& folder);
@@ -128,10 +143,13 @@ public:
     // Whether a dialog or the menu is open, standing the game still.
     bool dialogOpen() const { return dialogs.holdTheGame(); }
 
+    // Where the window's parts are now: the level's view, the docked palette, the overview.
+    WindowLayout layout() const;
     // The palette's layout in the window, and what the status line says now.
     Palette palette() const;
     StatusLine statusLine() const;
     bool showsGrid() const { return settings.showGrid; }
+    bool showsOverview() const { return settings.showOverview; }
     // Whether the last zoomed-out frame drew the kept picture anew.
     bool lastFrameRedrewPicture() const { return zoomedOutPicture.lastDrawRedrew(); }
 
@@ -153,6 +171,19 @@ private:
     friend struct Control;
     void toggleGrid();
     void runControl(const Control& control);
+    void toggleOverview();
+    // The whole level in the window, at the largest zoom it fits at.
+    void fitLevel();
+    // Reads the settings file, once: the window's size is wanted before the window is made.
+    void readSettings();
+    // The level's tileset, and whether it is ours, whose pictures have names.
+    void loadTileset();
+    // The window's size now (640 x 480 while there is no window), for the
+    // view and the layout: the size can change at any event, focused or not.
+    sf::Vector2u windowSize() const;
+    void followWindowSize();
+    // Gives the window the title the level calls for, when it calls for another.
+    void showTitle();
     // An arrow in the palette moves the view by a cell; false with the palette closed.
     bool panView(const sf::Event::KeyEvent& key);
     // True once the level is saved.
@@ -163,7 +194,6 @@ private:
     bool dialogsDrawable();
     // Puts another level file in place: its recovery, its tileset, the run.
     void switchLevelFile(const std::string& path);
-    void loadTileset();
     // Once another level is in place: its tileset, the player at its start, its recovery.
     void afterSwitch();
     // `then`, once the unsaved edits (if any) are saved or left to their recovery.
@@ -206,13 +236,22 @@ private:
     // The sound of an edit made since the level's revision `before`.
     void soundOfEdit(std::uint64_t before);
     void moveCamera();
+    // The level at a zoom below 1/4, from the overview's picture.
+    void drawFarLevel();
 
     SoundEffects sounds;
     PlaySession play{player, level, sounds}; // the player's movement, its run and its sounds
     TileRenderer tiles;
-    LevelPicture zoomedOutPicture; // the tiles at zooms below 1, drawn once and copied
+    LevelPicture zoomedOutPicture; // the tiles at zooms 1/2 and 1/4, drawn once and copied
+    OverviewPicture overviewPicture{sky}; // the level a pixel or less a cell, for the overview and far out
+    bool ourTileset = false; // the tileset is our own, whose pictures have names
     EditorOverlay overlay;  // the grid and the outline of what a click changes
+    PanelGestures panels;   // the mouse on the palette and the overview
     Settings settings;
+    bool settingsRead = false;
+    bool edited = false;     // the level changed since the start, saved or not
+    std::string shownTitle;  // the window's title as last set
+    sf::Vector2u openedSize; // the window's size as opened, to tell whether it has been resized
     float strokeZoom = 1;   // the zoom the editor's stroke was last handed cells at
     std::optional<sf::Vector2i> middlePress; // where a middle click began, until it moves
 

@@ -1,5 +1,7 @@
 #include "game/ProgressBar.h"
 
+#include "framework/PixelView.h"
+
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/View.hpp>
 
@@ -15,8 +17,9 @@ const sf::Color fillColor(255, 214, 92);
 void ProgressBar::draw(sf::RenderTarget& target, float fraction)
 {
     const sf::View previous = target.getView();
-    target.setView(target.getDefaultView());
-    const sf::Vector2f window = target.getDefaultView().getSize();
+    const sf::View pixels = PixelView::of(target);
+    target.setView(pixels);
+    const sf::Vector2f window = pixels.getSize();
     // Half the window wide, centred, on whole pixels.
     const float width = std::floor(window.x / 2);
     const float left = std::floor((window.x - width) / 2);

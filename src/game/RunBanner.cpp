@@ -1,5 +1,6 @@
 #include "game/RunBanner.h"
 
+#include "framework/PixelView.h"
 #include "game/StatusLine.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -33,8 +34,8 @@ void RunBanner::draw(sf::RenderTarget& target, const BitmapText& font, const std
     if (text.empty())
         return;
     const sf::View previous = target.getView();
-    target.setView(target.getDefaultView());
-    const int windowWidth = static_cast<int>(target.getDefaultView().getSize().x);
+    target.setView(PixelView::of(target));
+    const int windowWidth = static_cast<int>(target.getSize().x);
     const sf::IntRect strip = area(text, windowWidth, stripTop);
     sf::RectangleShape shape(sf::Vector2f(static_cast<float>(strip.width), static_cast<float>(strip.height)));
     shape.setPosition(static_cast<float>(strip.left), static_cast<float>(strip.top));

@@ -4,6 +4,7 @@
 #include "framework/GuardedFile.h"
 #include "level/DurableFile.h"
 
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -11,6 +12,26 @@
 namespace {
 // Far more than a file of a few `name=value` lines needs.
 constexpr std::size_t largestFile = 64 * 1024;
+
+// "1280x800": a width and a height of at least one pixel and at most the largest side.
+std::optional<sf::Vector2u> sizeOf(const std::string& text)
+{
+    unsigned width = 0;
+    unsigned height = 0;
+    const char* const end = text.data() + text.size();
+    const auto [afterWidth, widthError] = std::from_chars(text.data(), end, width);
+    if (widthError != std::errc() || afterWidth == end || *afterWidth != 'x')
+        return std::nullopt;
+    const auto [afterHeight, heightError] = std::from_chars(afterWidth + 1, end, height);
+    if (heightError != std::errc() || afterHeight != end)
+        return std::nullopt;
+    const auto fits = [](unsigned side) { return side >= 1 && side <= Settings::largestWindowSide; };
+    if (!fits(width) || !fits(height))
+        return std::nullopt;
+    return sf::Vector2u(width, height);
+}
+
+const std::string windowKey = "window=";
 }
 
 Settings Settings::read(const std::string& fileName)
@@ -32,13 +53,31 @@ Settings Settings::read(const std::string& fileName)
             settings.showGrid = true;
         else if (line == "grid=off")
             settings.showGrid = false;
+        else if (line.rfind(windowKey, 0) == 0) {
+            if (const auto size = sizeOf(line.substr(windowKey.size())))
+                settings.windowSize = size;
+        } else if (line == "maximized=on")
+            settings.maximized = true;
+        else if (line == "maximized=off")
+            settings.maximized = false;
+        else if (line == "overview=on")
+            settings.showOverview = true;
+        else if (line == "overview=off")
+            settings.showOverview = false;
     }
     return settings;
 }
 
 std::string Settings::text() const
 {
-    return std::string("grid=") + (showGrid ? "on" : "off") + "\n";
+    std::string text = std::string("grid=") + (showGrid ? "on" : "off") + "\n";
+    if (windowSize)
+        text += windowKey + std::to_string(windowSize->x) + "x" + std::to_string(windowSize->y) + "\n";
+    if (maximized)
+        text += "maximized=on\n";
+    if (showOverview)
+        text += "overview=on\n";
+    return text;
 }
 
 bool Settings::write(const std::string& fileName) const

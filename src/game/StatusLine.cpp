@@ -1,5 +1,7 @@
 #include "game/StatusLine.h"
 
+#include "framework/PixelView.h"
+
 #include <SFML/Graphics/RectangleShape.hpp>
 
 #include <cmath>
@@ -28,6 +30,8 @@ std::string StatusLine::text() const
         add("brush: " + brush.description());
     if (!tool.empty())
         add("tool: " + tool);
+    if (cell)
+        add("cell " + std::to_string(cell->x) + "," + std::to_string(cell->y));
     if (zoom != 1)
         add("zoom " + zoomText(zoom));
     if (muted)
@@ -76,12 +80,12 @@ void StatusLine::draw(sf::RenderTarget& target, const BitmapText& font) const
     const std::string line = text();
     if (line.empty())
         return;
-    const sf::Vector2f windowSize = target.getDefaultView().getSize();
+    const sf::Vector2f windowSize(target.getSize());
     const int scale = scaleFor(line, static_cast<int>(windowSize.x));
     const float stripHeight = static_cast<float>(height(static_cast<int>(windowSize.x)));
 
     const sf::View previous = target.getView();
-    target.setView(target.getDefaultView());
+    target.setView(PixelView::of(target));
     sf::RectangleShape strip({windowSize.x, stripHeight});
     strip.setPosition(0, windowSize.y - stripHeight);
     strip.setFillColor(stripColor);

@@ -7,11 +7,12 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <optional>
 #include <string>
 
 // The line of text at the bottom of the window that says what differs from
-// the defaults: the palette, the brush, the left button's tool, step mode,
-// the zoom, the sound and the ghost. At the defaults it says nothing and
+// the defaults: the palette, the brush, the left button's tool and the cell
+// it is over, step mode, the zoom, the sound and the ghost. At the defaults it says nothing and
 // draws nothing, so the window shows the game alone.
 struct StatusLine {
     // "" at the defaults; otherwise the differences, in a fixed order, joined by "  |  ".
@@ -39,4 +40,7 @@ struct StatusLine {
     std::string note = ""; // a word for the first seconds of a run, last
     bool muted = false;
     bool ghostHidden = false; // the best run's ghost is not drawn
+    // The level cell under the cursor, while the grid or a tool other than
+    // the brush is on; said after the tool.
+    std::optional<sf::Vector2i> cell = std::nullopt;
 };

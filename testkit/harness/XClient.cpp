@@ -85,11 +85,20 @@ std::vector<Window> childrenOf(Display* display, Window window)
     return std::vector<Window>(children, children + count);
 }
 
+// The program's title, or a title that names what the program has open
+// before it, as a desktop program's window does ("Meadow.txt * - Quillhop").
+bool titledAs(const std::string& shown, const std::string& title)
+{
+    const std::string named = " - " + title;
+    return shown == title
+        || (shown.size() > named.size() && shown.compare(shown.size() - named.size(), named.size(), named) == 0);
+}
+
 // Every viewable window with the title, anywhere in the tree below `window`.
 void searchTree(XClient& client, Display* display, Window window, const std::string& title, std::vector<Window>& found)
 {
     for (const Window child : childrenOf(display, window)) {
-        if (isViewable(display, child) && client.title(child) == title)
+        if (isViewable(display, child) && titledAs(client.title(child), title))
             found.push_back(child);
         searchTree(client, display, child, title, found);
     }
@@ -278,6 +287,12 @@ bool XClient::place(WindowId window, int x, int y)
 void XClient::requestMove(WindowId window, int x, int y)
 {
     XMoveWindow(display, window, x, y);
+    XSync(display, False);
+}
+
+void XClient::requestResize(WindowId window, int width, int height)
+{
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display, False);
 }
 

@@ -43,8 +43,9 @@ public:
     XClient& operator=(const XClient&) = delete;
 
     // The first viewable window with this title (_NET_WM_NAME or WM_NAME),
-    // anywhere in the tree: under a window manager, the program's own window
-    // inside its frame.
+    // or with a title that ends in " - " and it (a document's name before
+    // the program's, "Meadow.txt - Quillhop"), anywhere in the tree: under a
+    // window manager, the program's own window inside its frame.
     // Windows in `others` are passed over: those of other programs on the same server.
     std::optional<WindowId> findWindow(
         const std::string& title, std::chrono::milliseconds timeout, const std::vector<WindowId>& others = {});
@@ -74,6 +75,8 @@ public:
     // Under a window manager: asks it to move the window, as a program moving
     // its own window does (where the frame goes depends on the window's gravity).
     void requestMove(WindowId window, int x, int y);
+    // The same for the window's size, as a program sizing its own window does.
+    void requestResize(WindowId window, int width, int height);
 
     // No window manager runs to hand out the keyboard. SFML gives a window it
     // maps the focus itself (its first events are a lost and a gained focus);

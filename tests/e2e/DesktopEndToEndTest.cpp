@@ -251,20 +251,33 @@ TEST_F(DesktopEndToEndTest, AltDragsOfTheWindowManagerEditNothing)
                           << x().geometry(session->window()).x;
     ASSERT_NO_FATAL_FAILURE(waitForUpdates(5));
 
-    // Alt+right drag: openbox resizes, which a window of a fixed size does
-    // not follow, so the pointer crosses cells, the stone block's first.
+    // Alt+right drag: openbox resizes the window, which follows, from the
+    // corner nearest the pointer (the top right one): the right edge goes
+    // out with the pointer, which starts over the stone block and crosses
+    // the cells right of it. As with the move, openbox holds the keyboard
+    // meanwhile and the game's picture stands still; the right button's
+    // press and its drag reach the game no more than the left's did.
     ASSERT_NO_FATAL_FAILURE(pointAtCell(15, 6));
+    const WindowGeometry narrow = x().geometry(session->window());
     const sf::Vector2i stone = cellOnScreen(15, 6);
     session->pressKey(XK_Alt_L);
     session->pressButton(3);
     ASSERT_NO_FATAL_FAILURE(waitForUpdates(5));
-    for (int step = 1; step <= 6; ++step) {
-        x().movePointer(stone.x - cellSize * step, stone.y);
-        ASSERT_NO_FATAL_FAILURE(waitForUpdates(2));
+    bool resized = true;
+    for (int step = 1; step <= 6 && resized; ++step) {
+        x().movePointer(stone.x + cellSize * step, stone.y);
+        if (step == 1) {
+            waitForStillPicture();
+        } else {
+            resized = waitUntil(
+                [&] { return x().geometry(session->window()).width >= narrow.width + cellSize * (step - 2) - 12; });
+        }
     }
     session->releaseButton(3);
     session->releaseKey(XK_Alt_L);
-    ASSERT_NO_FATAL_FAILURE(waitForUpdates(3));
+    ASSERT_TRUE(resized) << "openbox did not resize the window with an Alt+right drag: from " << narrow.width
+                         << " to " << x().geometry(session->window()).width << " pixels wide";
+    ASSERT_NO_FATAL_FAILURE(waitForUpdates(5));
 
     expectNoEditSince(from);
     EXPECT_EQ(save(), before) << "the drags changed the saved level";
@@ -394,8 +407,7 @@ TEST_F(DesktopEndToEndTest, AWindowDraggedAcrossTheUnfocusedGameLeavesNoTrace)
 
 // The buttons of openbox's title bar, each an X window of its own in the
 // frame, found from Debian's layout (titleLayout NLIMC: icon, title,
-// iconify, maximize, close; the maximize button shows, though it does
-// nothing for a window of a fixed size). The close button is the rightmost.
+// iconify, maximize, close). The close button is the rightmost.
 class FrameButtons {
 public:
     FrameButtons(XClient& client, WindowId frame)
@@ -405,7 +417,15 @@ public:
         for (const WindowId part : client.viewableChildren(frame)) {
             const WindowGeometry where = client.geometry(part);
             if (where.y - outside.y < 4 && where.width > outside.width / 2 && where.height < 40) {
-                const std::vector<WindowId> inside = client.viewableChildren(part);
+                // The grips of a resizable window's frame run along the title
+                // bar's edges as strips a few pixels thin; the buttons and the
+                // title are the rest.
+                std::vector<WindowId> inside;
+                for (const WindowId child : client.viewableChildren(part)) {
+                    const WindowGeometry size = client.geometry(child);
+                    if (size.width >= 8 && size.height >= 8)
+                        inside.push_back(child);
+                }
                 if (inside.size() > buttons.size())
                     buttons = inside;
             }
@@ -417,6 +437,7 @@ public:
     // Left to right: icon, title, iconify, maximize, close.
     size_t count() const { return centres.size(); }
     sf::Vector2i close() const { return centres.back(); }
+    sf::Vector2i maximize() const { return centres[centres.size() - 2]; }
     sf::Vector2i iconify() const { return centres[centres.size() - 3]; }
 
 private:
@@ -467,6 +488,137 @@ TEST_F(DesktopEndToEndTest, IconifiedAndRestoredItKeepsRunning)
     ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
     EXPECT_TRUE(runPlayer(XK_Right, 40)) << "the restored game does not answer the arrows";
     EXPECT_TRUE(session->game().isRunning());
+}
+
+// A level larger than any of the screens, its cells' pictures changing from
+// column to column and from row to row, so that a cell drawn anywhere in
+// the window shows which one it is, and a floor for the player to stand on.
+Level largeLevel()
+{
+    Level level;
+    level.newLevel(64, 36);
+    level.tilesetFileName = "tiles.png";
+    for (int x = 0; x < level.width; ++x) {
+        level.setBlock(x, 10, LevelBlock("Ground", 1, 0, true, false));
+        for (int y = 14; y < level.height; y += 3)
+            level.setBlock(x, y, LevelBlock("Band", 1 + (x + y) % 5, 1 + (x / 5 + y) % 5, false, false));
+    }
+    return level;
+}
+
+// Whether the window shows the level at zoom 1 from its top-left corner,
+// pixel for pixel, in every whole band cell of its inside: a stretched
+// picture or one of a window that did not grow fails it.
+int bandCellsShown(const sf::Image& shot, const Level& level, const sf::Image& tileset, int& mismatched)
+{
+    int shown = 0;
+    mismatched = 0;
+    const int columnsIn = static_cast<int>(shot.getSize().x) / cellSize;
+    const int rowsIn = static_cast<int>(shot.getSize().y) / cellSize;
+    for (int y = 14; y < std::min(rowsIn, level.height); y += 3)
+        for (int x = 0; x < std::min(columnsIn, level.width); ++x) {
+            const LevelBlock block = level.getBlock(x, y);
+            ++shown;
+            mismatched += tileMismatches(shot, tileset, x, y, block.tileX, block.tileY) == 0 ? 0 : 1;
+        }
+    return shown;
+}
+
+// Maximised by its title bar's button, the window fills the screen but for
+// openbox's frame and shows that much more of a large level, at the same
+// zoom and as sharp; F11 makes it cover the whole screen, and F11 again
+// gives the maximised window back. Closed maximised, it opens maximised at
+// the next start.
+TEST_F(DesktopEndToEndTest, MaximisedAndFullScreenTheWindowShowsMoreOfALargeLevel)
+{
+    level = largeLevel();
+    ASSERT_NO_FATAL_FAILURE(startUnderOpenbox(wideScreen));
+    const auto insideSize = [&] {
+        const WindowGeometry inside = x().geometry(session->window());
+        return sf::Vector2i(inside.width, inside.height);
+    };
+    ASSERT_EQ(insideSize(), sf::Vector2i(640, 480));
+    int mismatched = 0;
+    EXPECT_EQ(bandCellsShown(capture(), level, tileset, mismatched), 20) << "the band of the first window";
+    EXPECT_EQ(mismatched, 0);
+
+    const auto expectWholeBands = [&](const char* when, sf::Vector2i size) {
+        SCOPED_TRACE(when);
+        int shown = 0;
+        const bool whole = waitForPicture([&](const sf::Image& shot) {
+            shown = bandCellsShown(shot, level, tileset, mismatched);
+            return shot.getSize() == sf::Vector2u(size) && mismatched == 0;
+        });
+        EXPECT_TRUE(whole) << mismatched << " of the " << shown << " band cells in view are not drawn as they are";
+        return shown;
+    };
+
+    const FrameButtons buttons(x(), session->frame());
+    ASSERT_EQ(buttons.count(), 5u) << "not the title bar of icon, title, iconify, maximize and close";
+    click(*session, buttons.maximize());
+    ASSERT_TRUE(waitUntil([&] { return insideSize().x > 1800 && insideSize().y > 1000; }))
+        << "the maximize button left the window at " << insideSize().x << " x " << insideSize().y;
+    const sf::Vector2i maximised = insideSize();
+    EXPECT_EQ(maximised.x, wideScreen.width - x().frameExtents(session->window())->left
+            - x().frameExtents(session->window())->right);
+    const int shownMaximised = expectWholeBands("maximised", maximised);
+    EXPECT_GE(shownMaximised, 6 * 56) << "the maximised window shows no more of the level";
+
+    session->tapKey(XK_F11);
+    ASSERT_TRUE(waitUntil([&] { return insideSize() == sf::Vector2i(wideScreen.width, wideScreen.height); }))
+        << "F11 left the window at " << insideSize().x << " x " << insideSize().y;
+    EXPECT_GT(expectWholeBands("full screen", {wideScreen.width, wideScreen.height}), shownMaximised - 1);
+    const WindowGeometry covering = x().geometry(session->window());
+    EXPECT_EQ(covering.x, 0);
+    EXPECT_EQ(covering.y, 0);
+
+    session->tapKey(XK_F11);
+    ASSERT_TRUE(waitUntil([&] { return insideSize() == maximised; }))
+        << "F11 again left the window at " << insideSize().x << " x " << insideSize().y;
+    expectWholeBands("maximised again", maximised);
+
+    // Closed maximised, it opens maximised; its size as it was opened is
+    // the one a restore gives back.
+    session->requestClose();
+    ASSERT_EQ(session->waitForExit(), 0);
+    EXPECT_EQ(readFile(folder.file(".config/quillhop/settings")), "grid=off\nmaximized=on\n");
+    ASSERT_NO_FATAL_FAILURE(startUnderOpenbox(wideScreen));
+    EXPECT_TRUE(waitUntil([&] { return insideSize() == maximised; }))
+        << "the next start opened at " << insideSize().x << " x " << insideSize().y;
+}
+
+// A window the window manager sizes opens at that size at the next start,
+// shows the level from its corner as before, and was never resized by the
+// window manager below the game's smallest size.
+TEST_F(DesktopEndToEndTest, TheWindowsSizeIsKeptForTheNextStartAndHasAFloor)
+{
+    level = largeLevel();
+    ASSERT_NO_FATAL_FAILURE(startUnderOpenbox(smallScreen));
+    const auto insideSize = [&] {
+        const WindowGeometry inside = x().geometry(session->window());
+        return sf::Vector2i(inside.width, inside.height);
+    };
+    x().requestResize(session->window(), 100, 50);
+    ASSERT_TRUE(waitUntil([&] { return insideSize() != sf::Vector2i(640, 480); }));
+    EXPECT_EQ(insideSize(), sf::Vector2i(320, 240)) << "the smallest size the game allows";
+    x().requestResize(session->window(), 900, 600);
+    ASSERT_TRUE(waitUntil([&] { return insideSize() == sf::Vector2i(900, 600); }))
+        << "the window did not take the size asked for: " << insideSize().x << " x " << insideSize().y;
+    int mismatched = 0;
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        return bandCellsShown(shot, level, tileset, mismatched) > 0 && mismatched == 0;
+    })) << mismatched << " band cells are not drawn as they are";
+
+    session->requestClose();
+    ASSERT_EQ(session->waitForExit(), 0);
+    EXPECT_EQ(readFile(folder.file(".config/quillhop/settings")), "grid=off\nwindow=900x600\n");
+    ASSERT_NO_FATAL_FAILURE(startUnderOpenbox(smallScreen));
+    EXPECT_EQ(insideSize(), sf::Vector2i(900, 600));
+    const sf::Vector2i centred((smallScreen.width - 900) / 2, (smallScreen.height - 600) / 2);
+    EXPECT_TRUE(waitUntil([&] {
+        const WindowGeometry inside = x().geometry(session->window());
+        return std::abs(inside.x - centred.x) <= 1 && std::abs(inside.y - centred.y) <= 1;
+    })) << "the larger window is not centred";
 }
 
 }

@@ -1,7 +1,9 @@
 // The level maker's tools in the real window: the palette picking a picture,
 // the kinds of brush painting planks the player jumps through and stands on
 // and erasing decorations, resizing the grid, the status line, and the
-// picture at the defaults, all with the game's own font in its folder.
+// picture at the defaults, all with the game's own font in its folder; and
+// in a window wide enough, the palette docked beside the live level, picking
+// a tile with a click and a stamp with a drag, and naming the tile under the cursor.
 
 #include "e2e/GameFixture.h"
 
@@ -10,7 +12,9 @@
 
 #include <X11/keysym.h>
 
+#include <filesystem>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace e2e {
@@ -279,6 +283,159 @@ TEST_F(PaletteEndToEndTest, AtTheDefaultsThePictureIsExactlyTheGamesOwn)
     ASSERT_NO_FATAL_FAILURE(openPalette());
     ASSERT_NO_FATAL_FAILURE(closePalette());
     expectDefaultPicture("after the palette");
+}
+
+}
+
+// The game in a window of 1280 x 720, kept from an earlier start: wide
+// enough for the palette to dock beside the level.
+class DockedPaletteEndToEndTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(prepareFolder());
+        writeFile(folder.file("font.png"), readFile(sourceDir() + "/assets/font.png"));
+        std::filesystem::create_directories(folder.file(".config/quillhop"));
+        writeFile(folder.file(".config/quillhop/settings"), "grid=off\nwindow=1280x720\n");
+        GameSession::Options options;
+        options.screen = {1400, 800};
+        ASSERT_NO_FATAL_FAILURE(startGame(options));
+        ASSERT_EQ(capture().getSize(), sf::Vector2u(1280, 720));
+        ASSERT_TRUE(font.loadFromFile(folder.file("font.png")));
+    }
+
+    static sf::Vector2i centreOf(const sf::FloatRect& area)
+    {
+        return sf::Vector2i(static_cast<int>(area.left + area.width / 2), static_cast<int>(area.top + area.height / 2));
+    }
+
+    bool tileShows(const sf::Image& shot, sf::Vector2i tile) const
+    {
+        const sf::Vector2i centre = centreOf(docked.tileArea(tile.x, tile.y));
+        return sameColour(shot.getPixel(static_cast<unsigned>(centre.x), static_cast<unsigned>(centre.y)),
+            tileColour(tile.x, tile.y));
+    }
+
+    // The dock's frame round the brush's picture: a pixel just left of the tile.
+    bool framed(const sf::Image& shot, sf::Vector2i tile) const
+    {
+        const sf::FloatRect area = docked.tileArea(tile.x, tile.y);
+        return sameColour(
+            shot.getPixel(static_cast<unsigned>(area.left - 1), static_cast<unsigned>(centreOf(area).y)), chosenColour);
+    }
+
+    void openDock()
+    {
+        session->tapKey(XK_Tab);
+        ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
+            return tileShows(shot, {1, 0}) && tileShows(shot, {5, 5}) && framed(shot, {4, 4});
+        })) << "Tab did not dock the palette at the window's right";
+    }
+
+    // Pixels of `text` drawn by the game's font at the palette's scale at
+    // `origin` that the shot does not show: white where a glyph is lit, the
+    // dock's colour between.
+    int textMismatches(const sf::Image& shot, const std::string& text, sf::Vector2f origin) const
+    {
+        int mismatches = 0;
+        const int scale = Palette::textScale;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const int index = text[i] - ' ';
+            for (int y = 0; y < 8 * scale; ++y)
+                for (int x = 0; x < 6 * scale; ++x) {
+                    const bool lit = font.getPixel(static_cast<unsigned>(index % 16 * 6 + x / scale),
+                                         static_cast<unsigned>(index / 16 * 8 + y / scale)).a != 0;
+                    const sf::Color shown = shot.getPixel(static_cast<unsigned>(origin.x) + static_cast<unsigned>(i * 6 * scale + x),
+                        static_cast<unsigned>(origin.y) + static_cast<unsigned>(y));
+                    mismatches += sameColour(shown, lit ? sf::Color::White : dockColour) ? 0 : 1;
+                }
+        }
+        return mismatches;
+    }
+
+    std::string saveLevel()
+    {
+        const size_t from = mark();
+        session->tapKey(XK_s, {XK_Control_L});
+        expectLine("Saved level to Text.txt", from);
+        return savedLevelText();
+    }
+
+    const Palette docked = Palette::docked(sf::IntRect(1280 - 236, 0, 236, 720), tileset.getSize());
+    const sf::Color chosenColour{255, 210, 70};
+    const sf::Color dockColour{20, 16, 28};
+    sf::Image font;
+};
+
+namespace {
+
+// Docked, the palette leaves the level live beside it: the game goes on and
+// the player runs. One click on a tile, a tap, makes it the brush's picture
+// and leaves the palette open; the tile under the cursor is named, by its
+// place for a tileset not the game's own; a held click in the level paints
+// with the picture.
+TEST_F(DockedPaletteEndToEndTest, BesideTheLiveLevelItPicksATileWithOneClickAndNamesTheTileUnderTheCursor)
+{
+    ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));
+    ASSERT_NO_FATAL_FAILURE(openDock());
+    ASSERT_NO_FATAL_FAILURE(waitForUpdates(5)) << "the game stands still beside the docked palette";
+    EXPECT_TRUE(runPlayer(XK_Right, 40)) << "Right did not run the player beside the docked palette";
+
+    const sf::Vector2i plank = centreOf(docked.tileArea(2, 2));
+    session->movePointer(plank.x, plank.y);
+    session->pressButton(1);
+    session->releaseButton(1);
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return framed(shot, {2, 2}) && !framed(shot, {4, 4}); }))
+        << "the click did not make the plank's picture the brush's";
+    const sf::Vector2f nameAt = docked.lineOrigin(Palette::dockedListRows() - 1);
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return textMismatches(shot, "tile 2,2", nameAt) == 0; }))
+        << "the tile under the cursor is not named; " << textMismatches(lastShot, "tile 2,2", nameAt) << " pixels differ";
+    EXPECT_TRUE(tileShows(lastShot, {1, 0})) << "the palette closed";
+
+    Level expected = level;
+    expected.setBlock(paintX, paintY, LevelBlock("Block", 2, 2, true, false));
+    ASSERT_NO_FATAL_FAILURE(pointAtCell(paintX, paintY));
+    const size_t from = mark();
+    session->pressButton(1);
+    expectLine("Platform added at: " + std::to_string(paintX) + "," + std::to_string(paintY), from);
+    session->releaseButton(1);
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        return tileMismatches(shot, tileset, paintX, paintY, 2, 2) == 0 && textMismatches(shot, "tile 2,2", nameAt) > 0;
+    })) << "the cell does not show the plank's picture, or the name stayed with the cursor gone";
+    EXPECT_EQ(saveLevel(), levelText(expected));
+}
+
+// A held drag over four tiles picks them as a stamp of two by two; a tap in
+// the level puts it down, each cell the brush's kind with its tile.
+TEST_F(DockedPaletteEndToEndTest, ADragOverFourTilesPicksATwoByTwoStampThatATapPutsDown)
+{
+    ASSERT_NO_FATAL_FAILURE(openDock());
+    const sf::Vector2i from = centreOf(docked.tileArea(1, 1));
+    const sf::Vector2i to = centreOf(docked.tileArea(2, 2));
+    session->movePointer(from.x, from.y);
+    session->pressButton(1);
+    ASSERT_NO_FATAL_FAILURE(waitForUpdates(2));
+    session->movePointer(to.x, to.y);
+    ASSERT_NO_FATAL_FAILURE(waitForUpdates(2));
+    size_t mark = this->mark();
+    session->releaseButton(1);
+    expectLine("Stamp of 2 x 2 cells: a left click puts them down, Escape ends it", mark);
+    // The frame goes round all four.
+    const sf::FloatRect first = docked.tileArea(1, 1);
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        return sameColour(shot.getPixel(static_cast<unsigned>(first.left - 1), static_cast<unsigned>(first.top + 40)), chosenColour);
+    })) << "the stamp's four tiles are not framed";
+
+    ASSERT_NO_FATAL_FAILURE(pointAtCell(5, 3));
+    mark = this->mark();
+    session->pressButton(1);
+    session->releaseButton(1);
+    expectLine("Pasted 2 x 2 cells at 5,3", mark);
+    Level expected = level;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            expected.setBlock(5 + x, 3 + y, LevelBlock("Block", 1 + x, 1 + y, true, false));
+    EXPECT_EQ(saveLevel(), levelText(expected));
 }
 
 }

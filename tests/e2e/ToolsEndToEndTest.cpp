@@ -214,6 +214,69 @@ TEST_F(ToolsEndToEndTest, RightPansALevelGrownInThePaletteAtOnce)
         << "Right did not pan the view a cell while the palette is open";
 }
 
+// A tap, the press and the release sent together as xdotool's click sends
+// them, lands in one update, where the button is already up: it paints one
+// cell (one line), fills once and puts a stamp down once, as a held click does.
+TEST_F(ToolsEndToEndTest, ATapPaintsFillsAndPutsAStampDown)
+{
+    ASSERT_NO_FATAL_FAILURE(startOn(makeTestLevel()));
+    const auto tapAt = [&](int cellX, int cellY) {
+        ASSERT_NO_FATAL_FAILURE(pointAtCell(cellX, cellY));
+        session->pressButton(1);
+        session->releaseButton(1);
+    };
+    Level expected = level;
+
+    size_t from = mark();
+    ASSERT_NO_FATAL_FAILURE(tapAt(paintX, paintY));
+    expectLine("Platform added at: " + cellText(paintX, paintY), from);
+    ASSERT_NO_FATAL_FAILURE(syncWithGame());
+    EXPECT_EQ(countOf(session->output().substr(from), "Platform added at: "), 1) << "not one update's worth";
+    expected.setBlock(paintX, paintY, editorBlock);
+
+    // The bucket over a closed pocket of sky: two cells under the top row's
+    // left end, walled by the painted cell's row below it.
+    Level walled = expected;
+    for (const sf::Vector2i wall : {sf::Vector2i(0, 3), sf::Vector2i(1, 3), sf::Vector2i(2, 2), sf::Vector2i(2, 1),
+             sf::Vector2i(0, 0), sf::Vector2i(1, 0)})
+        walled.setBlock(wall.x, wall.y, LevelBlock("Wall", 3, 2, true, false));
+    session->requestClose();
+    ASSERT_EQ(session->waitForExit(), 0);
+    ASSERT_NO_FATAL_FAILURE(startOn(walled));
+    expected = walled;
+    session->tapKey(XK_g);
+    from = mark();
+    ASSERT_NO_FATAL_FAILURE(tapAt(0, 1));
+    expectLine("Filled 4 cells: block (4,4)", from);
+    for (const sf::Vector2i cell : {sf::Vector2i(0, 1), sf::Vector2i(1, 1), sf::Vector2i(0, 2), sf::Vector2i(1, 2)})
+        expected.setBlock(cell.x, cell.y, editorBlock);
+    session->tapKey(XK_g);
+
+    // Two of the ground's cells copied, and the stamp put down by a tap.
+    session->tapKey(XK_e);
+    ASSERT_NO_FATAL_FAILURE(pointAtCell(3, 10));
+    session->pressButton(1);
+    ASSERT_NO_FATAL_FAILURE(waitForUpdates(2));
+    ASSERT_NO_FATAL_FAILURE(pointAtCell(4, 10));
+    from = mark();
+    session->releaseButton(1);
+    expectLine("Selected 2 x 1 cells at 3,10", from);
+    from = mark();
+    session->tapKey(XK_c, {XK_Control_L});
+    expectLine("Copied 2 x 1 cells", from);
+    from = mark();
+    session->tapKey(XK_v, {XK_Control_L});
+    expectLine("Stamp of 2 x 1 cells: a left click puts them down, Escape ends it", from);
+    from = mark();
+    ASSERT_NO_FATAL_FAILURE(tapAt(8, 3));
+    expectLine("Pasted 2 x 1 cells at 8,3", from);
+    ASSERT_NO_FATAL_FAILURE(syncWithGame());
+    EXPECT_EQ(countOf(session->output().substr(from), "Pasted "), 1);
+    expected.setBlock(8, 3, level.getBlock(3, 10));
+    expected.setBlock(9, 3, level.getBlock(4, 10));
+    expectSaved(expected);
+}
+
 TEST_F(ToolsEndToEndTest, TheGridThatControlGShowsIsThereAgainAtTheNextStart)
 {
     ASSERT_NO_FATAL_FAILURE(startOn(makeTestLevel()));

@@ -34,6 +34,38 @@ TEST_F(GameEndToEndTest, OpensA640By480WindowTitledQuillhop)
     EXPECT_EQ(capture().getSize(), sf::Vector2u(640, 480));
 }
 
+// The title names the level once it has been edited, with a star while the
+// edits are unsaved; a level named on the command line is named from the start.
+TEST_F(GameEndToEndTest, TheTitleNamesTheLevelAndMarksUnsavedEdits)
+{
+    const auto titleBecomes = [&](const std::string& title) {
+        const bool shown = waitUntil([&] { return session->client().title(session->window()) == title; });
+        EXPECT_TRUE(shown) << "the title is \"" << session->client().title(session->window()) << "\", not \"" << title
+                           << "\"";
+    };
+    titleBecomes("Quillhop");
+    ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
+    titleBecomes("Test.txt * - Quillhop");
+    size_t from = mark();
+    session->tapKey(XK_s, {XK_Control_L});
+    expectLine("Saved level to Text.txt", from);
+    titleBecomes("Test.txt - Quillhop");
+    from = mark();
+    session->tapKey(XK_z, {XK_Control_L});
+    expectLine("Undo: 1 cells", from);
+    titleBecomes("Test.txt * - Quillhop");
+
+    session->requestClose();
+    ASSERT_EQ(session->waitForExit(), 0);
+    writeFile(folder.file("Meadow.txt"), levelText(level));
+    GameSession::Options named;
+    named.arguments = {"Meadow.txt"};
+    ASSERT_NO_FATAL_FAILURE(startGame(named));
+    titleBecomes("Meadow.txt - Quillhop");
+    ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
+    titleBecomes("Meadow.txt * - Quillhop");
+}
+
 TEST_F(GameEndToEndTest, EveryCellShowsItsTilePictureOrTheSky)
 {
     ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(playerOnGroundPicture));

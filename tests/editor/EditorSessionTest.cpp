@@ -60,6 +60,100 @@ TEST_F(EditorSessionTest, KeysOneToFourChooseTheKindInsideAndOutsideThePalette)
     }
 }
 
+// The goal and the start bring the tileset's flag and signpost; the kinds
+// to build with share the picture picked last, and each gets its picture
+// back after the others.
+TEST_F(EditorSessionTest, TheGoalAndTheStartBringTheirOwnPicturesAndEveryKindGetsItsPictureBack)
+{
+    using Key = sf::Keyboard;
+    struct Step {
+        std::optional<Key::Key> key;         // a kind's key, or
+        std::optional<sf::Vector2i> picked;  // a picture chosen in the palette, or
+        std::optional<LevelBlock> middle;    // a middle-click pick of a cell holding this
+        Brush::Kind kind;
+        sf::Vector2i picture;
+    };
+    const std::vector<Step> steps = {
+        {Key::Num2, {}, {}, Brush::Kind::Platform, {4, 4}},
+        {{}, sf::Vector2i(1, 3), {}, Brush::Kind::Platform, {1, 3}},
+        {Key::Num5, {}, {}, Brush::Kind::Goal, {5, 2}},
+        {Key::Num6, {}, {}, Brush::Kind::Start, {3, 4}},
+        {Key::Num3, {}, {}, Brush::Kind::Decoration, {1, 3}},
+        {Key::Num4, {}, {}, Brush::Kind::Eraser, {1, 3}},
+        {Key::Num5, {}, {}, Brush::Kind::Goal, {5, 2}},
+        // Another picture picked for the goal is the goal's from then on.
+        {{}, sf::Vector2i(2, 0), {}, Brush::Kind::Goal, {2, 0}},
+        {Key::Num1, {}, {}, Brush::Kind::Block, {1, 3}},
+        {Key::Num5, {}, {}, Brush::Kind::Goal, {2, 0}},
+        {Key::Numpad6, {}, {}, Brush::Kind::Start, {3, 4}},
+        // A start picked from the level: its picture is the start's now, and the kinds to build with keep theirs.
+        {{}, {}, LevelBlock("Start", 0, 5, false, false), Brush::Kind::Start, {0, 5}},
+        {Key::Num2, {}, {}, Brush::Kind::Platform, {1, 3}},
+        {Key::Num6, {}, {}, Brush::Kind::Start, {0, 5}},
+        {{}, {}, LevelBlock("Dirt", 1, 1, true, false), Brush::Kind::Block, {1, 1}},
+        {Key::Num5, {}, {}, Brush::Kind::Goal, {2, 0}},
+        {Key::Num3, {}, {}, Brush::Kind::Decoration, {1, 1}},
+    };
+    int number = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("step " + std::to_string(++number));
+        if (step.key) {
+            press(keyPress(*step.key));
+        } else if (step.picked) {
+            session.choosePicture(*step.picked);
+        } else {
+            setUpLevel([&](Level& level) { level.setBlock(9, 9, *step.middle); });
+            session.pickAt({9, 9});
+            printed();
+        }
+        EXPECT_EQ(session.brush.kind, step.kind);
+        EXPECT_EQ(sf::Vector2i(session.brush.tileX, session.brush.tileY), step.picture);
+    }
+    // What it paints is the picture it shows.
+    press(keyPress(Key::Num5));
+    EXPECT_EQ(paintAt(2, 4), "Goal added at: 2,4\n");
+    EXPECT_TRUE(sameBlock(level.getBlock(2, 4), LevelBlock("Flag", 2, 0, false, false)));
+}
+
+// A kind's key is for painting: it ends the selection and the stamp, and
+// leaves the bucket on, which paints with the kind.
+TEST_F(EditorSessionTest, AKindsKeyEndsTheSelectionAndTheStampButNotTheBucket)
+{
+    using Tool = EditorTools::LeftTool;
+    struct Case {
+        const char* what;
+        std::vector<sf::Keyboard::Key> keys;
+        bool paste;
+        Tool before;
+        Tool after;
+    };
+    const std::vector<Case> cases = {
+        {"the selection", {sf::Keyboard::E}, false, Tool::Select, Tool::Brush},
+        {"a stamp", {}, true, Tool::Stamp, Tool::Brush},
+        {"a stamp over the selection", {sf::Keyboard::E}, true, Tool::Stamp, Tool::Brush},
+        {"the bucket", {sf::Keyboard::G}, false, Tool::Fill, Tool::Fill},
+        {"a stamp over the bucket", {sf::Keyboard::G}, true, Tool::Stamp, Tool::Fill},
+        {"the brush", {}, false, Tool::Brush, Tool::Brush},
+    };
+    for (const sf::Keyboard::Key kindKey : {sf::Keyboard::Num1, sf::Keyboard::Num4, sf::Keyboard::Num5}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", key " + std::to_string(kindKey));
+            SessionDriver fresh;
+            for (const sf::Keyboard::Key key : c.keys)
+                fresh.press(keyPress(key));
+            if (c.paste) {
+                fresh.clipboard.hold({ClipboardReader::Found::Text,
+                    ClipText::write(CellClip(1, 1, {letters::grass}), "", "tiles.png")});
+                fresh.press(keyPress(sf::Keyboard::V, true));
+                fresh.updateWhilePasting();
+            }
+            ASSERT_EQ(fresh.session.leftTool(), c.before);
+            fresh.press(keyPress(kindKey));
+            EXPECT_EQ(fresh.session.leftTool(), c.after);
+        }
+    }
+}
+
 TEST_F(EditorSessionTest, TabOpensAndClosesThePaletteAndEscapeClosesIt)
 {
     press(keyPress(sf::Keyboard::Escape));

@@ -111,4 +111,43 @@ TEST(MouseStroke, ArmsOnlyBetweenUpdatesSoAReleaseIsSeenAtTheNextOne)
     EXPECT_FALSE(stroke.isHeld(sf::Mouse::Left));
 }
 
+// A press and its release between two updates: a tap, which acts at the
+// next update as a held click does, for that update only.
+TEST(MouseStroke, APressAndReleaseBetweenTwoUpdatesIsATapForTheNextUpdateOnly)
+{
+    struct Case {
+        const char* script;
+        bool left;
+        bool right;
+    };
+    const std::vector<Case> cases = {
+        {"pressL upL update", true, false},
+        {"pressR upR update", false, true},
+        {"pressL upL pressR upR update", true, true},
+        // Over with its update.
+        {"pressL upL update update", false, false},
+        // Still down at the update: held, no tap.
+        {"pressL update", false, false},
+        {"pressL update upL update", false, false},
+        // Gone down and up without a press the window received: no tap.
+        {"downL upL update", false, false},
+        // The focus arriving between the press and the update: pressed for another window.
+        {"pressL upL focus update", false, false},
+        {"pressM upM update", false, false},
+        // A second click in the same gap is still one tap: one update's worth.
+        {"pressL upL pressL upL update", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        FakeInput input;
+        MouseStroke stroke;
+        play(stroke, input, c.script);
+        EXPECT_EQ(stroke.tapped(sf::Mouse::Left), c.left);
+        EXPECT_EQ(stroke.tapped(sf::Mouse::Right), c.right);
+        EXPECT_EQ(stroke.acts(sf::Mouse::Left), c.left || stroke.isHeld(sf::Mouse::Left));
+        EXPECT_EQ(stroke.anyActs(), c.left || c.right || stroke.isAnyHeld());
+        EXPECT_FALSE(stroke.tapped(sf::Mouse::Middle));
+    }
+}
+
 } // namespace

@@ -120,10 +120,11 @@ TEST(GameWindow, RunOpensTheWindowCallsTheHooksInOrderAndClosesIt)
     EXPECT_TRUE(game.openDuringLoad);
     EXPECT_EQ(game.sizeDuringLoad, sf::Vector2u(640, 480));
     EXPECT_EQ(game.xWindow.title, "Quillhop probe");
-    // A close button only: the user cannot resize it.
-    EXPECT_TRUE(game.xWindow.fixedSize);
-    EXPECT_EQ(game.xWindow.minWidth, 640);
-    EXPECT_EQ(game.xWindow.minHeight, 480);
+    // A desktop program's window: the user may resize it, down to half its first size.
+    EXPECT_FALSE(game.xWindow.fixedSize);
+    EXPECT_EQ(game.xWindow.minWidth, static_cast<int>(Game::smallestWidth));
+    EXPECT_EQ(game.xWindow.minHeight, static_cast<int>(Game::smallestHeight));
+    EXPECT_EQ(sf::Vector2i(Game::smallestWidth, Game::smallestHeight), sf::Vector2i(320, 240));
     // Centred on the screen, whatever its size, and so whole on any screen at least as large.
     EXPECT_EQ(game.xWindow.corner, sf::Vector2i((game.xWindow.screenSize.x - 640) / 2, (game.xWindow.screenSize.y - 480) / 2));
 

@@ -1,4 +1,7 @@
+#include "editor/BrushKind.h"
 #include "game/GameIcon.h"
+#include "game/Palette.h"
+#include "game/TileNames.h"
 #include "support/TestHelpers.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -49,6 +52,38 @@ TEST(Art, TilesetHasTheCellsTheGameDrawsItself)
     EXPECT_GT(opaquePixels(tileset, 2, 0), tileSize * tileSize / 4);
     // The editor's block is solid everywhere, so it is painted edge to edge.
     EXPECT_EQ(tileSize * tileSize, opaquePixels(tileset, 4, 4));
+}
+
+// The palette names our pictures from a table of its own: a name for every
+// picture painted and none for a cell left clear, each short enough for a
+// line of the docked palette, and the pictures the goal and the start bring
+// are the flag and the signpost.
+TEST(Art, EveryPictureOfOurTilesetHasANameAndEveryNameAPicture)
+{
+    sf::Image tileset;
+    ASSERT_TRUE(loadAsset("tiles.png", tileset));
+    EXPECT_TRUE(TileNames::isOurs(tileset)) << "the tileset's digest is " << TileNames::digestOf(tileset);
+    for (unsigned row = 0; row < tileset.getSize().y / tileSize; ++row)
+        for (unsigned column = 0; column < tileset.getSize().x / tileSize; ++column) {
+            SCOPED_TRACE("tile " + std::to_string(column) + "," + std::to_string(row));
+            const std::string name = TileNames::ofOurs(sf::Vector2i(static_cast<int>(column), static_cast<int>(row)));
+            EXPECT_EQ(name.empty(), opaquePixels(tileset, column, row) == 0) << name;
+            EXPECT_LE(name.size(), static_cast<std::size_t>(Palette::sideColumns));
+        }
+    EXPECT_EQ(TileNames::ofOurs({6, 0}), "") << "beyond the tileset";
+    const BrushKind& goal = BrushKind::of(BrushKind::Id::Goal);
+    const BrushKind& start = BrushKind::of(BrushKind::Id::Start);
+    EXPECT_EQ(TileNames::ofOurs({goal.firstTileX, goal.firstTileY}), "flag");
+    EXPECT_EQ(TileNames::ofOurs({start.firstTileX, start.firstTileY}), "signpost");
+
+    // A pixel changed is another tileset, named by place.
+    sf::Image changed = tileset;
+    changed.setPixel(40, 10, sf::Color(1, 2, 3));
+    EXPECT_FALSE(TileNames::isOurs(changed));
+    EXPECT_FALSE(TileNames::isOurs(sf::Image()));
+    EXPECT_EQ(TileNames::line({1, 0}, true), "grass");
+    EXPECT_EQ(TileNames::line({1, 0}, false), "tile 1,0");
+    EXPECT_EQ(TileNames::line({4, 5}, true), "tile 4,5") << "a cell left clear";
 }
 
 TEST(Art, PlayerPictureIsSixteenSquare)

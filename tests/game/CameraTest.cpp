@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ Camera cameraAt(sf::Vector2i level, float zoom, sf::Vector2i scroll)
     Camera camera;
     camera.setLevelSize(level);
     int notches = 0;
-    while (camera.zoom() != zoom && notches++ < 4)
+    while (camera.zoom() != zoom && notches++ < static_cast<int>(std::size(Camera::zooms)))
         camera.zoomAt({0, 0}, camera.zoom() < zoom ? 1 : -1);
     camera.panBy(scroll - camera.scroll());
     return camera;
@@ -186,7 +187,10 @@ TEST(CameraTest, TheWheelZoomsInStepsOfTwoAroundTheCursor)
             sf::Mouse::VerticalWheel, 0.25f, {201, -120}},
         {"from 2 to 1, clamped at the top", 2, {2000, 400}, {640, 480}, -1, sf::Mouse::VerticalWheel, 1, {680, 0}},
         {"nothing closer than 2", 2, {2000, 400}, {300, 300}, 1, sf::Mouse::VerticalWheel, 2, {2000, 400}},
-        {"nothing further than 1/4", 0.25f, {300, -120}, {300, 300}, -1, sf::Mouse::VerticalWheel, 0.25f, {300, -120}},
+        {"from 1/4 on to 1/8, where the whole level fits: centred", 0.25f, {300, -120}, {300, 300}, -1,
+            sf::Mouse::VerticalWheel, 0.125f, {-80, -180}},
+        {"nothing further than 1/1024", 1.0f / 1024, {-318, -240}, {300, 300}, -1, sf::Mouse::VerticalWheel,
+            1.0f / 1024, {-318, -240}},
         {"one step whatever the notch's size", 1, {1000, 200}, {320, 240}, 0.25f,
             sf::Mouse::VerticalWheel, 2, {2320, 640}},
         {"no step for no turn", 1, {1000, 200}, {320, 240}, 0, sf::Mouse::VerticalWheel, 1, {1000, 200}},
@@ -217,23 +221,115 @@ TEST(CameraTest, ZoomingKeepsTheWorldPointUnderTheCursor)
     }
 }
 
+// A larger window shows more of the level at the same zoom: the view keeps
+// its top-left corner where the level allows, a level the window holds whole
+// needs no view of its own, and the dead zone is the new window's middle third.
+TEST(CameraTest, AWindowOfAnotherSizeShowsMoreOrLessOfTheLevelAtTheSameZoom)
+{
+    struct Case {
+        const char* what;
+        sf::Vector2i level;
+        sf::Vector2i scroll; // at 640 x 480, zoom 1
+        sf::Vector2i window;
+        sf::Vector2i scrollAfter;
+        bool inUse;
+    };
+    const std::vector<Case> cases = {
+        {"larger, the corner kept", largeLevel, {1000, 200}, {1280, 720}, {1000, 200}, true},
+        {"larger, the right edge reached", largeLevel, {3000, 400}, {1280, 720}, {2560, 240}, true},
+        {"larger than the whole level", largeLevel, {3000, 400}, {3840, 960}, {0, 0}, false},
+        {"larger still: the level at its corner", largeLevel, {3000, 400}, {4000, 1200}, {0, 0}, false},
+        {"smaller", largeLevel, {3000, 400}, {320, 240}, {3000, 400}, true},
+        {"a level of the first window, in a larger one", {640, 480}, {0, 0}, {1280, 720}, {0, 0}, false},
+        {"a level of the first window, in a smaller one", {640, 480}, {0, 0}, {320, 240}, {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera camera = cameraAt(c.level, 1, c.scroll);
+        camera.setWindowSize(c.window);
+        EXPECT_EQ(camera.windowPixels(), c.window);
+        EXPECT_EQ(camera.scroll(), c.scrollAfter);
+        // Never panned or zoomed: a view of its own only for a level larger than the window.
+        Camera still;
+        still.setLevelSize(c.level);
+        still.setWindowSize(c.window);
+        EXPECT_EQ(still.inUse(), c.inUse);
+    }
+    // Following in a window of 1280 x 720: the dead zone is its middle third.
+    Camera camera;
+    camera.setLevelSize(largeLevel);
+    camera.setWindowSize({1280, 720});
+    camera.follow({900, 300});
+    EXPECT_EQ(camera.scroll(), sf::Vector2i(46, 0));
+    camera.follow({1000, 600});
+    EXPECT_EQ(camera.scroll(), sf::Vector2i(146, 120));
+}
+
+// The fit key: the largest zoom at which the whole level fits the window,
+// and the level in the window's middle; centreOn puts a world point there.
+TEST(CameraTest, FittingTheLevelTakesTheLargestZoomItFitsAtAndCentresIt)
+{
+    struct Case {
+        const char* what;
+        sf::Vector2i level;
+        sf::Vector2i window;
+        float zoom;
+        sf::Vector2i scroll;
+    };
+    const std::vector<Case> cases = {
+        {"the largest level in the first window", {131072, 131072}, {640, 480}, 1.0f / 512, {-192, -112}},
+        {"the largest level in the smallest window", {131072, 131072}, {320, 240}, 1.0f / 1024, {-96, -56}},
+        {"the largest level on a wide screen", {131072, 131072}, {1920, 1080}, 1.0f / 128, {-448, -28}},
+        {"120 x 30 cells", largeLevel, {640, 480}, 1.0f / 8, {-80, -180}},
+        {"the first window's level: zoom 1, at the corner", {640, 480}, {640, 480}, 1, {0, 0}},
+        {"the first window's level in a larger window", {640, 480}, {1280, 960}, 2, {0, 0}},
+        {"a level of a cell", {32, 32}, {640, 480}, 2, {-288, -208}},
+        {"a level of no cells", {0, 0}, {640, 480}, 2, {-320, -240}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera camera = cameraAt(largeLevel, 0.5f, {700, 100});
+        camera.setWindowSize(c.window);
+        camera.setLevelSize(c.level);
+        camera.fitLevel();
+        EXPECT_EQ(camera.zoom(), c.zoom);
+        EXPECT_EQ(camera.scroll(), c.scroll);
+        EXPECT_TRUE(camera.hasMoved());
+        // It stays where it was put: following waits for the player's keys.
+        camera.follow({100, 100});
+        EXPECT_EQ(camera.scroll(), c.scroll);
+    }
+
+    Camera camera;
+    camera.setLevelSize(largeLevel);
+    camera.centreOn({1000, 500});
+    EXPECT_EQ(camera.scroll(), sf::Vector2i(680, 260));
+    camera.centreOn({100, 100});
+    EXPECT_EQ(camera.scroll(), sf::Vector2i(0, 0)) << "no further than the level's corner";
+    camera.zoomAt({0, 0}, -1);
+    camera.centreOn({3800, 900});
+    EXPECT_EQ(camera.scroll(), sf::Vector2i(1280, 0)) << "at zoom 1/2, no further than the level's far edge";
+}
+
 TEST(CameraTest, ZoomSteps)
 {
     Camera camera;
     std::vector<std::string> texts;
     std::vector<float> zooms;
     camera.zoomAt({0, 0}, 1);
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 12; ++step) {
         texts.push_back(StatusLine::zoomText(camera.zoom()));
         zooms.push_back(camera.zoom());
         camera.zoomAt({0, 0}, -1);
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"2", "1", "1/2", "1/4"}));
-    EXPECT_EQ(zooms, (std::vector<float>{2, 1, 0.5f, 0.25f}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"2", "1", "1/2", "1/4", "1/8", "1/16", "1/32", "1/64", "1/128", "1/256",
+                         "1/512", "1/1024"}));
+    EXPECT_EQ(zooms, (std::vector<float>{2, 1, 0.5f, 0.25f, 0.125f, 0.0625f, 0.03125f, 0.015625f, 0.0078125f,
+                         0.00390625f, 0.001953125f, 0.0009765625f}));
     camera.zoomAt({0, 0}, INT_MAX);
     EXPECT_EQ(camera.zoom(), 2.0f);
     camera.zoomAt({0, 0}, INT_MIN);
-    EXPECT_EQ(camera.zoom(), 0.25f);
+    EXPECT_EQ(camera.zoom(), 1.0f / 1024);
 }
 
 TEST(CameraTest, AMiddleDragMovesThePictureWithThePointerAndLeavesItThere)

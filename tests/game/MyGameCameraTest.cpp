@@ -238,3 +238,58 @@ TEST_F(MyGameCameraTest, AtAZoomBelowOneAClickJustOutsideACentredLevelEditsNothi
 }
 
 }
+
+namespace {
+
+sf::Event wheelAt(float delta, sf::Vector2i at)
+{
+    sf::Event event;
+    event.type = sf::Event::MouseWheelScrolled;
+    event.mouseWheelScroll = sf::Event::MouseWheelScrollEvent{sf::Mouse::VerticalWheel, delta, at.x, at.y};
+    return event;
+}
+
+// The cursor's cell shows in the status line while the grid or a tool
+// other than the brush is on and the cursor is over a cell of the level,
+// through the view, zoomed or not; Home fits the level and O shows the
+// overview, whose corner of the window is no cell of the level's.
+TEST_F(MyGameCameraTest, TheStatusLineSaysTheCursorsCellWithTheGridOrAToolOn)
+{
+    makeLargeLevel();
+    struct Case {
+        const char* what;
+        std::vector<sf::Event> keys;
+        sf::Vector2i mouse;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"the defaults", {}, {100, 100}, ""},
+        {"the grid", {keyPress(sf::Keyboard::G, true)}, {100, 100}, "cell 3,3"},
+        {"the bucket", {keyPress(sf::Keyboard::G)}, {639, 479}, "tool: fill  |  cell 19,14"},
+        {"the selection, off the window", {keyPress(sf::Keyboard::E)}, {640, 100}, "tool: select"},
+        {"the grid, zoomed out", {keyPress(sf::Keyboard::G, true), wheelAt(-1, {0, 0})}, {100, 100},
+            "cell 6,6  |  zoom 1/2"},
+        {"the grid, the whole level fitted", {keyPress(sf::Keyboard::G, true), keyPress(sf::Keyboard::Home)},
+            {80, 180}, "cell 0,0  |  zoom 1/8"},
+        {"the grid, beside the fitted level", {keyPress(sf::Keyboard::G, true), keyPress(sf::Keyboard::Home)},
+            {79, 180}, "zoom 1/8"},
+        {"the grid, over the overview", {keyPress(sf::Keyboard::G, true), keyPress(sf::Keyboard::O)}, {600, 420}, ""},
+        {"the grid, beside the overview", {keyPress(sf::Keyboard::G, true), keyPress(sf::Keyboard::O)}, {600, 380},
+            "cell 18,11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame fresh;
+        setUpLevel(fresh, [&](Level& level) { level.newLevel(120, 30); });
+        fresh.camera.setLevelSize({120 * 32, 30 * 32});
+        input.moveMouse(c.mouse);
+        CaptureStdout();
+        for (const sf::Event& key : c.keys)
+            fresh.handleEvent(key);
+        fresh.update();
+        GetCapturedStdout();
+        EXPECT_EQ(fresh.statusLine().text(), c.text);
+    }
+}
+
+} // namespace

@@ -77,15 +77,16 @@ TEST_F(MyGameRegionsTest, ECopiesThroughTheClipboardAndControlVStampsWhatItHolds
 
     EXPECT_EQ(handle(keyPress(sf::Keyboard::V, true)), "");
     EXPECT_EQ(updateWhilePasting(), "Stamp of 2 x 1 cells: a left click puts them down, Escape ends it\n");
-    EXPECT_EQ(game.statusLine().text(), "tool: stamp 2 x 1");
+    // With a tool on, the status line says which cell the cursor is over too: the drag left it at 3,3.
+    EXPECT_EQ(game.statusLine().text(), "tool: stamp 2 x 1  |  cell 3,3");
     EXPECT_EQ(drag({10, 8}, {10, 8}), "Pasted 2 x 1 cells at 10,8\n");
     EXPECT_EQ(game.level.getBlock(11, 8).name, "Dirt");
 
-    // A kind's key is another brush: the stamp ends, and the selection tool is back.
+    // A kind's key is another brush to paint with: the stamp ends, and so does the selection tool under it.
     handle(keyPress(sf::Keyboard::Num2));
-    EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Select);
-    EXPECT_EQ(handle(keyPress(sf::Keyboard::E)), "");
     EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Brush);
+    EXPECT_EQ(handle(keyPress(sf::Keyboard::E)), "");
+    EXPECT_EQ(game.editor.leftTool(), EditorTools::LeftTool::Select);
 }
 
 } // namespace

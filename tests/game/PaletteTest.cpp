@@ -122,3 +122,56 @@ TEST(Palette, EveryLegendLineFitsTheListAndTheListFitsBesideTheTiles)
 }
 
 } // namespace
+
+namespace {
+
+// Docked in a strip at the window's right, the palette shows the tileset at
+// its own size from the strip's corner, its list below the tiles; a tileset
+// wider than the strip's room, or a window too low for tiles and list, shrinks
+// the tiles. The nearest tile to a pixel is where a drag over them has got to.
+TEST(Palette, DockedItShowsTheTilesetAtItsSizeWithTheListBelow)
+{
+    struct Case {
+        const char* what;
+        sf::IntRect dock;
+        sf::Vector2u tileset;
+        float scale;
+    };
+    const std::vector<Case> cases = {
+        {"our tileset, a tall window", {1044, 0, 236, 720}, {192, 192}, 1},
+        {"a tileset wider than the room", {700, 0, 416, 720}, {768, 64}, 384.f / 768},
+        {"a low window", {1044, 0, 236, 560}, {192, 192}, (560.f - 32 - 40 - static_cast<float>(Palette::dockedListRows() * 24)) / 192},
+        {"a window lower still: a quarter at the most", {1044, 0, 236, 300}, {192, 192}, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Palette palette = Palette::docked(c.dock, c.tileset);
+        EXPECT_TRUE(palette.isDocked());
+        EXPECT_EQ(palette.scale(), c.scale);
+        EXPECT_EQ(palette.origin(), sf::Vector2f(static_cast<float>(c.dock.left + 16), 16));
+        EXPECT_EQ(palette.lineOrigin(0).x, palette.origin().x);
+        EXPECT_EQ(palette.lineOrigin(0).y, palette.origin().y + static_cast<float>(c.tileset.y / 32 * 32) * c.scale + 16);
+        // The list's last line, the tile's name, ends above the status line's room.
+        if (c.scale > 0.25f)
+            EXPECT_LE(palette.lineOrigin(Palette::dockedListRows()).y, static_cast<float>(c.dock.height - 40));
+        EXPECT_TRUE(palette.covers({c.dock.left, 0}));
+        EXPECT_FALSE(palette.covers({c.dock.left - 1, 0}));
+    }
+
+    const Palette palette = Palette::docked({1044, 0, 236, 720}, {192, 192});
+    struct Pixel {
+        sf::Vector2i at;
+        std::optional<sf::Vector2i> tile;
+        sf::Vector2i nearest;
+    };
+    for (const Pixel& p : std::vector<Pixel>{{{1060, 16}, sf::Vector2i(0, 0), {0, 0}},
+             {{1060 + 32 * 5 + 31, 16 + 32 * 5 + 31}, sf::Vector2i(5, 5), {5, 5}},
+             {{1059, 100}, std::nullopt, {0, 2}}, {{1279, 100}, std::nullopt, {5, 2}},
+             {{1100, 700}, std::nullopt, {1, 5}}, {{0, 0}, std::nullopt, {0, 0}}}) {
+        SCOPED_TRACE(std::to_string(p.at.x) + "," + std::to_string(p.at.y));
+        EXPECT_EQ(palette.tileAt(p.at), p.tile);
+        EXPECT_EQ(palette.nearestTile(p.at), p.nearest);
+    }
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,50 @@ TEST(Settings, AFileOfNameValueLinesReadsBackAndWhatItDoesNotKnowIsLeftOut)
         EXPECT_EQ(Settings::read(folder.file("settings")).showGrid, c.grid);
     }
     EXPECT_FALSE(Settings::read(folder.file("missing")).showGrid);
+}
+
+// The window's size and whether it was maximised: read back as written, a
+// size that is no size left out, and nothing of either written for a
+// window never resized, so such a game's file is the grid's line alone.
+TEST(Settings, TheWindowsSizeAndMaximisedStateReadBackAndAreWrittenOnlyOnceThereAreAny)
+{
+    TempDir folder;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<sf::Vector2u> size;
+        bool maximized;
+    };
+    const std::vector<Case> cases = {
+        {"a size", "grid=off\nwindow=1280x800\n", sf::Vector2u(1280, 800), false},
+        {"maximised", "grid=on\nwindow=900x600\nmaximized=on\n", sf::Vector2u(900, 600), true},
+        {"maximised at the first size", "maximized=on\n", std::nullopt, true},
+        {"the largest side", "window=16384x1\n", sf::Vector2u(16384, 1), false},
+        {"past the largest side", "window=16385x600\n", std::nullopt, false},
+        {"a side of none", "window=0x600\n", std::nullopt, false},
+        {"no height", "window=900x\n", std::nullopt, false},
+        {"signs and spaces", "window=+900x600\nwindow= 900x600\nwindow=900x600 \n", std::nullopt, false},
+        {"a number too long", "window=99999999999999999999x600\n", std::nullopt, false},
+        {"the last one wins", "window=900x600\nwindow=800x500\nmaximized=on\nmaximized=off\n", sf::Vector2u(800, 500),
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(folder.file("settings"), c.text);
+        const Settings read = Settings::read(folder.file("settings"));
+        EXPECT_EQ(read.windowSize, c.size);
+        EXPECT_EQ(read.maximized, c.maximized);
+        ASSERT_TRUE(read.write(folder.file("again")));
+        const Settings again = Settings::read(folder.file("again"));
+        EXPECT_EQ(again.windowSize, c.size);
+        EXPECT_EQ(again.maximized, c.maximized);
+    }
+    EXPECT_EQ(Settings().text(), "grid=off\n");
+    Settings kept;
+    kept.showGrid = true;
+    kept.windowSize = sf::Vector2u(1280, 800);
+    kept.maximized = true;
+    EXPECT_EQ(kept.text(), "grid=on\nwindow=1280x800\nmaximized=on\n");
 }
 
 TEST(Settings, AreWrittenMakingTheFolderAndSayWhyWhenTheyCannotBe)

@@ -45,13 +45,28 @@ TEST(StatusLine, SaysWhatDiffersFromTheDefaultsAndNothingAtThem)
     }
 }
 
+// Where the cursor is comes after the tool and before the zoom; the far
+// zooms say their fraction as the near ones do.
+TEST(StatusLine, SaysTheCursorsCellAfterTheTool)
+{
+    StatusLine line{false, Brush(), false, 1.0f / 512, "fill"};
+    line.cell = sf::Vector2i(12, 7);
+    EXPECT_EQ(line.text(), "tool: fill  |  cell 12,7  |  zoom 1/512");
+    line.tool = "";
+    line.zoom = 1;
+    line.cell = sf::Vector2i(0, 4095);
+    EXPECT_EQ(line.text(), "cell 0,4095");
+    line.cell.reset();
+    EXPECT_EQ(line.text(), "");
+}
+
 TEST(StatusLine, ZoomAsAFraction)
 {
     struct Case {
         float zoom;
         const char* text;
     };
-    for (const Case& c : std::vector<Case>{{4, "4"}, {2, "2"}, {1, "1"}, {0.5f, "1/2"}, {0.25f, "1/4"}, {0, "?"}}) {
+    for (const Case& c : std::vector<Case>{{4, "4"}, {2, "2"}, {1, "1"}, {0.5f, "1/2"}, {0.25f, "1/4"}, {1.0f / 8, "1/8"}, {1.0f / 1024, "1/1024"}, {0, "?"}}) {
         SCOPED_TRACE(c.zoom);
         EXPECT_EQ(StatusLine::zoomText(c.zoom), c.text);
     }
