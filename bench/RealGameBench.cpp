@@ -1,8 +1,9 @@
 // The real game binary under a private X server (Xvfb) started by the
 // harness, on the default level, for 10 s, focused and then unfocused (the
 // focus taken away, as when the user works elsewhere and the game shows its
-// kept frame), and then focused with the palette open and nothing touched
-// (the game standing still): the CPU each of its threads uses per second of
+// kept frame), then focused with the palette open and nothing touched
+// (the game standing still), and with a dialog open (Save As, its name's
+// field taking the keys, its caret blinking) and nothing touched: the CPU each of its threads uses per second of
 // wall time, read from /proc/<pid>/task/<tid>/stat (the main thread's tid
 // is the pid; the others are Mesa's software renderer), and the frames it
 // presents per second.
@@ -11,9 +12,9 @@
 // sliding along the top edge moves one pixel per update, and every update is
 // followed by a draw that presents. Screenshots of the window's top strip
 // every 50 ms find the tile's position; the steps between them, modulo its
-// 608-pixel cycle, add up to the frames presented. With the palette open the
-// tile stands still, and the X server's own reports of drawing into the
-// window (DrawingWatch) count the frames instead.
+// 608-pixel cycle, add up to the frames presented. With the palette or a
+// dialog open the tile stands still, and the X server's own reports of
+// drawing into the window (DrawingWatch) count the frames instead.
 //
 // QUILLHOP_BINARY names the game; QUILLHOP_SOURCE_DIR the project (for assets/).
 
@@ -101,7 +102,7 @@ void copyAsset(const std::string& name, const TempDir& run)
     std::filesystem::copy_file(sourceDir() + "/assets/" + name, run.file(name));
 }
 
-enum class Stance { playing, unfocused, paletteOpen };
+enum class Stance { playing, unfocused, paletteOpen, dialogOpen };
 
 void measureRealGame(benchmark::State& state, Stance stance)
 {
@@ -129,6 +130,9 @@ void measureRealGame(benchmark::State& state, Stance stance)
         TempDir run;
         for (const char* name : {"Test.txt", "tiles.png", "player.png"})
             copyAsset(name, run);
+        // The dialogs' text is the game's font: without it no dialog opens.
+        if (stance == Stance::dialogOpen)
+            copyAsset("font.png", run);
         GameSession::Options options;
         options.program = binary;
         options.folder = run.file("");
@@ -145,10 +149,18 @@ void measureRealGame(benchmark::State& state, Stance stance)
             session.client().focus(session.client().rootWindow());
         if (stance == Stance::paletteOpen)
             session.tapKey(XK_Tab);
+        if (stance == Stance::dialogOpen)
+            session.tapKey(XK_s, {XK_Control_L, XK_Shift_L});
+        const bool standsStill = stance == Stance::paletteOpen || stance == Stance::dialogOpen;
         std::this_thread::sleep_for(std::chrono::duration<double>(warmUpSeconds));
+        // The dialogs' background, which nothing else in the window is.
+        if (stance == Stance::dialogOpen && !ScreenReading::boxOfColour(session.capture(), sf::Color(15, 15, 15))) {
+            state.SkipWithError("the Save As dialog did not show");
+            return;
+        }
 
         std::optional<DrawingWatch> drawing;
-        if (stance == Stance::paletteOpen)
+        if (standsStill)
             drawing.emplace(session.server().displayName(), session.window());
         std::map<int, std::string> names;
         const std::map<int, double> cpuBefore = threadCpu(game, names);
@@ -214,9 +226,17 @@ void BM_RealGamePaletteStill(benchmark::State& state)
     measureRealGame(state, Stance::paletteOpen);
 }
 
+// Save As open and nothing touched: the game stands still under it and
+// presents a frame only as the caret of the name's field blinks.
+void BM_RealGameDialogStill(benchmark::State& state)
+{
+    measureRealGame(state, Stance::dialogOpen);
+}
+
 BENCHMARK(BM_RealGame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_RealGameUnfocused)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_RealGamePaletteStill)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RealGameDialogStill)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Announcer.h"
 #include "recovery/BackgroundReplay.h"
 #include "recovery/RecoveryChoice.h"
 #include "recovery/RecoveryKeeper.h"
@@ -13,16 +14,18 @@ class MyGame;
 
 // What a start does with the unsaved edits an earlier run kept of its level,
 // as the command line chose: it says that they are there (in a line and, for
-// the first seconds, in the status line), opens them as one step (read on
-// a thread, and put in place at the first update after), or drops them;
-// then it keeps this run's edits until the run ends. It must go before
-// the game it keeps the edits of, since it listens to the game's document.
+// the first seconds, in the status line and a panel with buttons), opens
+// them as one step (read on a thread, and put in place at the first update
+// after), or drops them; then it keeps this run's edits until the run ends.
+// It must go before the game it keeps the edits of, since it listens to the
+// game's document.
 class RecoveryPrompt {
 public:
     explicit RecoveryPrompt(RecoveryChoice choice) : choice(choice) {}
 
-    // Once the game has read its level. A game that keeps no recoveries
-    // (no folder for them) gets nothing.
+    // Once the game has read its level, and again for each level it opens
+    // later (which is offered its kept edits, whatever the command line
+    // chose). A game that keeps no recoveries (no folder for them) gets nothing.
     void levelRead(MyGame& game);
     // At each of the game's updates: the recovered level, once read, and
     // what the keeping has come to say (a failure to keep, where the edits went).
@@ -38,14 +41,27 @@ public:
     void finish();
 
 private:
-    // What --recover asked for, while its journal is read.
+    // The level's recovery places: the first, and those kept that no other game holds.
+    struct Found {
+        RecoveryPlace first;
+        std::vector<RecoveryPlace> kept;
+    };
+    Found find() const;
+    // What the three choices do with what was kept: offered (in a line, the
+    // status line and the offer's panel), dropped, or read to be put in
+    // place as one step (false when there was nothing to read).
+    void offer(const Found& found);
+    void discard(const Found& found);
+    bool recover(const Found& found);
+    // The offer's Recover, while the game runs.
+    void recoverNow();
+    // What Recover asked for, while its journal is read.
     struct Recovering {
         RecoveryPlace first;             // the level's first place, kept in when the read fails
         RecoveryPlace place;             // the one read
         std::vector<RecoveryPlace> kept; // every place offered, the one read first
         RecoveryPlace::State state;
         std::string when;
-        MyGame& game;
     };
 
     // What a line of edits not kept asks of a player who still has them.
@@ -59,7 +75,9 @@ private:
 
     RecoveryChoice choice;
     std::string levelName; // as the command line named it, escaped for a line
+    MyGame* game = nullptr;                  // once its level is read
     const LevelDocument* document = nullptr; // the game's, once its level is read
+    Announcer* voice = nullptr;              // the game's, from then on
     std::optional<RecoveryKeeper> keeper;
     std::optional<Recovering> recovering;
     std::optional<BackgroundReplay> replay; // ends first, giving up a read not done

@@ -287,17 +287,17 @@ const std::vector<Action<EditorSession>>& EditorSession::actions(ActionGroup gro
             [](EditorSession& editor, const sf::Event::KeyEvent& key) { return editor.resizeToward(key, true); }},
     };
     static const std::vector<EditorAction> level = {
-        {{"Control+N", "replace the level with an empty 20 x 15 grid", "", {{Key::N}, Held::Yes}},
+        {{"Control+N", "replace the level with an empty 20 x 15 grid", "", {{Key::N}, Held::Yes}, "Empty 20 x 15 grid"},
             [](EditorSession& editor, const sf::Event::KeyEvent&) {
                 editor.document.newLevel(20, 15);
                 return true;
             }},
-        {{"Control+Z", "undo the last edit", "", {{Key::Z}, Held::Yes, Held::No}},
+        {{"Control+Z", "undo the last edit", "", {{Key::Z}, Held::Yes, Held::No}, "Undo"},
             [](EditorSession& editor, const sf::Event::KeyEvent&) {
                 editor.document.undo();
                 return true;
             }},
-        {{"Control+Shift+Z", "redo what Control+Z undid", "", {{Key::Z}, Held::Yes, Held::Yes}},
+        {{"Control+Shift+Z", "redo what Control+Z undid", "", {{Key::Z}, Held::Yes, Held::Yes}, "Redo"},
             [](EditorSession& editor, const sf::Event::KeyEvent&) {
                 editor.document.redo();
                 return true;

@@ -1,5 +1,6 @@
 #include "editor/LevelDocument.h"
 
+#include "framework/EscapedText.h"
 #include "level/LevelSnapshot.h"
 
 #include <algorithm>
@@ -69,7 +70,13 @@ struct LevelDocument::Work {
     std::unique_ptr<BackgroundJob> job;
 };
 
-LevelDocument::LevelDocument(Level& level, std::ostream& out) : out(out), grid(level)
+LevelDocument::LevelDocument(Level& level, std::ostream& out)
+    : voice(std::make_shared<Announcer>(out)), grid(level)
+{
+}
+
+LevelDocument::LevelDocument(Level& level, Announcer& announcer)
+    : voice(std::shared_ptr<Announcer>(), &announcer), grid(level)
 {
 }
 
@@ -80,7 +87,7 @@ LevelDocument::~LevelDocument()
 }
 
 LevelDocument::LevelDocument(Level& level, const LevelDocument& other)
-    : out(other.out), grid(level), beside(other.beside), edits(other.edits), fileGuard(other.fileGuard), listeners(other.listeners),
+    : voice(other.voice), grid(level), beside(other.beside), edits(other.edits), fileGuard(other.fileGuard), listeners(other.listeners),
       savedState(other.savedState), changes(other.changes), selected(other.selected),
       saidStepsDropped(other.saidStepsDropped), saidNothingOlder(other.saidNothingOlder), line(other.line),
       lineWords(other.lineWords), lineStart(other.lineStart)
@@ -98,7 +105,7 @@ bool LevelDocument::mayChange(bool paint)
         return true;
     if (!work->refused) {
         work->refused = true;
-        out << busyLine << std::endl;
+        say(busyLine);
     }
     return false;
 }
@@ -169,6 +176,8 @@ void LevelDocument::prepareListeners(Work& made)
             listener->prepareResized(after, made.kind == Work::Kind::Replay ? made.replay->change.shift : made.shift);
             break;
         case Kind::Grid: listener->prepareReplaced(after); break;
+        // A change of the words alone touches no cell: there is nothing to prepare.
+        case Kind::Words: break;
         }
     }
 }
@@ -189,23 +198,23 @@ void LevelDocument::land(Work& done)
         try {
             std::rethrow_exception(failure);
         } catch (const std::bad_alloc&) {
-            out << "Could not make the change: out of memory" << std::endl;
+            say("Could not make the change: out of memory");
         } catch (const std::exception& error) {
-            out << "Could not make the change: " << error.what() << std::endl;
+            say(std::string("Could not make the change: ") + error.what());
         } catch (...) {
-            out << "Could not make the change" << std::endl;
+            say("Could not make the change");
         }
         return;
     }
     switch (done.kind) {
     case Work::Kind::Save:
         if (!done.written) {
-            out << done.failureLines << std::flush;
+            sayLines(done.failureLines);
             return;
         }
         fileGuard.saved(done.fileName);
         savedState = done.state;
-        out << done.savedLine << std::endl;
+        say(done.savedLine);
         for (LevelListener* listener : listeners)
             listener->levelSaved();
         return;
@@ -247,7 +256,7 @@ void LevelDocument::land(Work& done)
         return;
     case Work::Kind::Replay: {
         const std::size_t restored = edits.finishReplay(grid, *done.replay);
-        out << done.lines.line << restored << " cells" << std::endl;
+        say(done.lines.line + std::to_string(restored) + " cells");
         tellLastStep();
         return;
     }
@@ -311,11 +320,14 @@ bool LevelDocument::save(const std::string& fileName, const std::string& savedLi
         });
         return true;
     }
-    if (!grid.save(fileName))
+    std::string failureLines;
+    if (!Level::saveText(fileName, [this](std::ostream& file) { grid.write(file); }, failureLines)) {
+        sayLines(failureLines);
         return false;
+    }
     fileGuard.saved(fileName);
     saved();
-    out << savedLine << std::endl;
+    say(savedLine);
     for (LevelListener* listener : listeners)
         listener->levelSaved();
     return true;
@@ -345,6 +357,28 @@ bool LevelDocument::isModified() const
     if (work && work->strokeChanged)
         return true;
     return edits.strokeOpenWithChanges() || edits.state() != savedState;
+}
+
+void LevelDocument::setWords(const std::string& infoLine, const std::string& tilesetName)
+{
+    if (!mayChange(false) || !edits.setWords(grid, infoLine, tilesetName))
+        return;
+    say(wordsLine());
+    sayIfStepsDropped();
+    tellLastStep();
+}
+
+std::string LevelDocument::wordsLine() const
+{
+    return "The level's info line is now \"" + EscapedText::of(grid.infoLine) + "\", its tileset "
+        + EscapedText::of(grid.tilesetFileName);
+}
+
+void LevelDocument::sayLines(const std::string& lines)
+{
+    // Said whole, each line ending as it did.
+    if (!lines.empty())
+        say(lines.back() == '\n' ? lines.substr(0, lines.size() - 1) : lines);
 }
 
 bool LevelDocument::paintCell(Level& target, EditHistory& history, const Paint& paint, sf::Vector2i cell, Painted& painted)
@@ -520,7 +554,7 @@ void LevelDocument::sayPainted(const char* words, sf::Vector2i cell)
             std::copy(words, words + lineStart, line.begin());
     }
     if (lineStart + lineNumbers > line.size()) {
-        out << words << cell.x << ',' << cell.y << std::endl;
+        voice->terminal() << words << cell.x << ',' << cell.y << std::endl;
         return;
     }
     char* const end = line.data() + line.size();
@@ -530,7 +564,7 @@ void LevelDocument::sayPainted(const char* words, sf::Vector2i cell)
     *at++ = '\n';
     // Straight to the stream's buffer, without a sentry a call: what
     // std::endl does, a line and a flush.
-    if (std::streambuf* const buffer = out.rdbuf()) {
+    if (std::streambuf* const buffer = voice->terminal().rdbuf()) {
         buffer->sputn(line.data(), at - line.data());
         buffer->pubsync();
     }
@@ -549,8 +583,7 @@ void LevelDocument::sayIfStepsDropped()
     if (edits.takeDroppedForBytes() == 0 || saidStepsDropped)
         return;
     saidStepsDropped = true;
-    out << "Undo: the oldest steps are dropped, to keep the history within " << memoryText(edits.byteLimit())
-        << std::endl;
+    say("Undo: the oldest steps are dropped, to keep the history within " + memoryText(edits.byteLimit()));
 }
 
 void LevelDocument::newLevel(int width, int height)
@@ -558,7 +591,7 @@ void LevelDocument::newLevel(int width, int height)
     if (!mayChange(false))
         return;
     edits.newLevel(grid, width, height);
-    out << "Created new level" << std::endl;
+    say("Created new level");
     sayIfStepsDropped();
     tellReplaced();
 }
@@ -567,7 +600,7 @@ void LevelDocument::replaceCells(Level with, const std::string& line)
 {
     finishWork();
     edits.replaceGrid(grid, std::move(with));
-    out << line << std::endl;
+    say(line);
     sayIfStepsDropped();
     tellReplaced();
 }
@@ -577,7 +610,7 @@ void LevelDocument::resize(int addColumns, int addRows, bool atTopLeft)
     if (!mayChange(false))
         return;
     if (const auto refusal = grid.resizeRefusal(addColumns, addRows)) {
-        out << "Cannot resize the level: " << *refusal << std::endl;
+        say("Cannot resize the level: " + *refusal);
         return;
     }
     const std::size_t cells = static_cast<std::size_t>(grid.width + addColumns) * static_cast<std::size_t>(grid.height + addRows);
@@ -586,7 +619,7 @@ void LevelDocument::resize(int addColumns, int addRows, bool atTopLeft)
             edits.resizeFromTopLeft(grid, addColumns, addRows);
         else
             edits.resize(grid, addColumns, addRows);
-        out << "Resized level to " << grid.width << " x " << grid.height << std::endl;
+        say("Resized level to " + std::to_string(grid.width) + " x " + std::to_string(grid.height));
         sayIfStepsDropped();
         tellLastStep();
         return;
@@ -630,8 +663,8 @@ void LevelDocument::replay(bool redo)
         if (redo || !edits.droppedOldest() || saidNothingOlder)
             return;
         saidNothingOlder = true;
-        out << "Nothing more to undo: older steps were dropped (the history keeps " << EditHistory::maxSteps
-            << " steps, within " << memoryText(edits.byteLimit()) << ")" << std::endl;
+        say("Nothing more to undo: older steps were dropped (the history keeps " + std::to_string(EditHistory::maxSteps)
+            + " steps, within " + memoryText(edits.byteLimit()) + ")");
         return;
     }
     if (!redo)
@@ -639,7 +672,8 @@ void LevelDocument::replay(bool redo)
     const char* const what = redo ? "Redo: " : "Undo: ";
     if (!runsBeside(*cells)) {
         if (const auto restored = redo ? edits.redo(grid) : edits.undo(grid)) {
-            out << what << *restored << " cells" << std::endl;
+            const bool words = edits.lastChange().kind == EditHistory::LastChange::Kind::Words;
+            say(what + (words ? wordsLine() : std::to_string(*restored) + " cells"));
             tellLastStep();
         }
         return;
@@ -701,6 +735,11 @@ void LevelDocument::tellLastStep()
             listener->levelResized(sizeOf(grid), change.shift);
         if (selected)
             select(CellRect{selected->origin + change.shift, selected->size});
+        return;
+    case EditHistory::LastChange::Kind::Words:
+        ++changes;
+        for (LevelListener* listener : listeners)
+            listener->wordsChanged();
         return;
     case EditHistory::LastChange::Kind::Cells:
         break;

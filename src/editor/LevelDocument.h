@@ -4,6 +4,7 @@
 #include "editor/LevelFileGuard.h"
 #include "editor/LevelListener.h"
 #include "editor/Paint.h"
+#include "framework/Announcer.h"
 #include "level/EditHistory.h"
 #include "level/Level.h"
 
@@ -43,8 +44,10 @@ public:
         bool waitForEach = false;
     };
 
-    // Edits `level`, which is its owner's and outlives it.
+    // Edits `level`, which is its owner's and outlives it, printing its lines on `out`.
     explicit LevelDocument(Level& level, std::ostream& out = std::cout);
+    // The same, saying its lines through the game's announcer, which outlives it.
+    LevelDocument(Level& level, Announcer& announcer);
     // The same history, listeners and saved state as `other`, editing
     // `level`, a copy of the other's level: for a walk through the history
     // that must leave the other as it is.
@@ -94,6 +97,9 @@ public:
     bool save(const std::string& fileName, const std::string& savedLine);
     // Puts a level in place as if it had been read: the history starts afresh.
     void replace(Level level);
+    // The level's info line and its tileset's name, as its properties set
+    // them: one step of the history, said in a line.
+    void setWords(const std::string& infoLine, const std::string& tilesetName);
     // Whether the level differs from the one last read, written or put in
     // place: undoing back to that state makes it the same again.
     bool isModified() const;
@@ -126,7 +132,7 @@ public:
     void edit(std::size_t cells, Paint::Step step, PaintJob make, std::function<void()> then = {});
 
     // Prints a line of the editor's that goes with no edit (a selection, a copy).
-    void say(const std::string& line) { out << line << std::endl; }
+    void say(const std::string& line) { voice->say(line); }
 
     // The cells selected, inside the level, or none. The selection is no
     // step of the history: undo leaves it. It moves with its cells when
@@ -185,16 +191,20 @@ private:
     void tellReplaced();
     void tellLoaded();
     void setSelection(const std::optional<CellRect>& cells);
+    // What the level's info line and tileset are now, in a line.
+    std::string wordsLine() const;
+    // Lines held in one text, each with its line end, said as one answer.
+    void sayLines(const std::string& lines);
     // The line of a stroke's painted cell: `words`, then the cell.
     void sayPainted(const char* words, sf::Vector2i cell);
 
-    std::ostream& out;
+    std::shared_ptr<Announcer> voice; // its own, or the game's (not owned)
     Level& grid;
     Beside beside;
     std::unique_ptr<Work> work;                // the work beside the game, until it lands
     std::unique_ptr<BackgroundJob> freeing;    // what the last work left, being freed
     EditHistory edits;
-    LevelFileGuard fileGuard{out};
+    LevelFileGuard fileGuard{*voice};
     std::vector<LevelListener*> listeners;
     std::uint64_t savedState = 0;
     std::uint64_t changes = 0;

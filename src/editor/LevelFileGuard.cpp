@@ -35,7 +35,13 @@ bool renameNotOver(const std::string& from, const std::string& to)
 }
 }
 
-LevelFileGuard::LevelFileGuard(std::ostream& out, std::function<std::time_t()> now) : out(out), now(std::move(now))
+LevelFileGuard::LevelFileGuard(std::ostream& out, std::function<std::time_t()> now)
+    : voice(std::make_shared<Announcer>(out)), now(std::move(now))
+{
+}
+
+LevelFileGuard::LevelFileGuard(Announcer& announcer, std::function<std::time_t()> now)
+    : voice(std::shared_ptr<Announcer>(), &announcer), now(std::move(now))
 {
 }
 
@@ -47,8 +53,8 @@ void LevelFileGuard::read(const std::string& path, const std::string& refusal)
     // Only a regular file is moved aside: a folder or a device in the level's place is no level lost.
     notRead = !refusal.empty() && asKnown.regular;
     if (!refusal.empty())
-        out << "Could not read the level in " << quoted(path) << ": " << refusal
-            << (notRead ? "; Control+S moves it aside before it saves" : "") << std::endl;
+        voice->say("Could not read the level in " + quoted(path) + ": " + refusal
+            + (notRead ? "; Control+S moves it aside before it saves" : ""));
 }
 
 bool LevelFileGuard::clearForSave(const std::string& path)
@@ -60,8 +66,8 @@ bool LevelFileGuard::clearForSave(const std::string& path)
     const bool changed = now.exists && now != asKnown;
     if (changed && warnedOf != now) {
         warnedOf = now;
-        out << "Not saved: " << quoted(path)
-            << " has changed on disk since the game last read or saved it; Control+S again replaces it" << std::endl;
+        voice->say("Not saved: " + quoted(path)
+            + " has changed on disk since the game last read or saved it; Control+S again replaces it");
         return false;
     }
     if (notRead && !changed && now.exists)
@@ -101,13 +107,13 @@ bool LevelFileGuard::moveAside(const std::string& path)
         const std::string to = asideName(from, time, attempt);
         if (renameNotOver(from, to)) {
             notRead = false;
-            out << "Moved the unreadable level " << quoted(path) << " aside to " << quoted(to) << std::endl;
+            voice->say("Moved the unreadable level " + quoted(path) + " aside to " + quoted(to));
             return true;
         }
         if (errno != EEXIST)
             break;
     }
     const std::string why = GuardedFile::reasonOf(errno);
-    out << "Not saved: could not move the unreadable level " << quoted(path) << " aside: " << why << std::endl;
+    voice->say("Not saved: could not move the unreadable level " + quoted(path) + " aside: " + why);
     return false;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "framework/Announcer.h"
 #include "framework/FileIdentity.h"
 
 #include <ctime>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,8 @@ class LevelFileGuard {
 public:
     // The lines go to `out`; `now` gives the time the moved file is named by.
     explicit LevelFileGuard(std::ostream& out, std::function<std::time_t()> now = [] { return std::time(nullptr); });
+    // The same, saying its lines through the game's announcer, which outlives it.
+    explicit LevelFileGuard(Announcer& announcer, std::function<std::time_t()> now = [] { return std::time(nullptr); });
 
     // After a read of `path`: `refusal` says why a file that is there was
     // not read (empty: read, missing or empty), and is said at once.
@@ -39,7 +43,7 @@ private:
     // Moves the file not read aside; false (and a line) when it cannot be.
     bool moveAside(const std::string& path);
 
-    std::ostream& out;
+    std::shared_ptr<Announcer> voice; // its own, or the game's (not owned)
     std::function<std::time_t()> now;
     std::string file;        // the path read, or none yet
     FileIdentity asKnown;    // the file when the game last read or wrote it

@@ -29,6 +29,8 @@ public:
     // The level was read from its file (or put in place as if it had been):
     // it is the one in the file, with a history of its own to come.
     virtual void levelLoaded(sf::Vector2i /*size*/) {}
+    // The level's info line or its tileset's name is another now.
+    virtual void wordsChanged() {}
     // The level was written to its file: the file holds it now, or, for a
     // save that ran beside the game, as it was at levelSaving (edits told
     // in between are not in the file).

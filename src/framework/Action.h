@@ -32,6 +32,18 @@ struct ActionRow {
     std::string what;
     std::string paletteLabel = "";
     KeyChord chord = {};
+    // Its line in the menu (F10); empty for most, which are not there.
+    std::string menuItem = "";
+
+    // The press its chord names first, as the menu presses it.
+    sf::Event::KeyEvent press() const
+    {
+        sf::Event::KeyEvent key{};
+        key.code = chord.keys.empty() ? sf::Keyboard::Unknown : chord.keys.front();
+        key.control = chord.control == KeyChord::Held::Yes;
+        key.shift = chord.shift == KeyChord::Held::Yes;
+        return key;
+    }
 };
 
 // One control of a game and all there is to it, in one entry: how it is

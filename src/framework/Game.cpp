@@ -229,7 +229,7 @@ void Game::runLoop(LoopPlatform& platform)
                 draw();
                 mustDraw = false;
                 presented = true;
-            } else if (!frameKept) {
+            } else if (!frameKept && pictureStaysStill()) {
                 // The same picture again would cost the renderer a whole frame for nothing.
                 platform.keepFrame();
                 frameKept = true;

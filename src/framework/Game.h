@@ -32,6 +32,11 @@ public:
     // nothing and the window keeps showing that frame, as it does unfocused.
     // Game's answer is always yes, so a game that says nothing draws every frame.
     virtual bool pictureChanged();
+    // Asked when the picture stands still: whether it stays so long enough
+    // to be worth keeping for the window to show (a copy of the whole frame).
+    // Not while a frame is due within a second anyway, as a caret's blink
+    // is: the frame is kept once the focus goes, as always.
+    virtual bool pictureStaysStill() { return true; }
 
     void run(sf::VideoMode mode, std::string title);
     bool isQuitting() const;

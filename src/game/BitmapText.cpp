@@ -34,6 +34,23 @@ sf::Vector2i BitmapText::size(const std::string& text, int scale)
     return sf::Vector2i(static_cast<int>(text.size()) * glyphWidth * scale, glyphHeight * scale);
 }
 
+std::vector<std::string> BitmapText::wrapped(const std::string& text, std::size_t width)
+{
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width)
+            lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return lines;
+}
+
 void BitmapText::draw(sf::RenderTarget& target, const std::string& text, sf::Vector2f position, int scale,
     sf::Color color) const
 {

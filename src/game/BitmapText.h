@@ -6,7 +6,9 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Lines of text in the game's own fixed-width pixel font (assets/font.png,
 // painted by tools/makeart.cpp): printable ASCII in rows of 16 glyphs, each
@@ -24,6 +26,8 @@ public:
     // text rather than printing at every start in a folder without the font.
     bool load(const std::string& fileName);
     bool loaded() const;
+    // The glyphs' picture, for text drawn by others in the same font.
+    const sf::Texture& glyphs() const { return texture; }
     // For tests and tools that make their own glyphs.
     bool loadFromImage(const sf::Image& image);
 
@@ -31,6 +35,10 @@ public:
     static sf::IntRect glyphRect(char c);
     // Pixels a line covers at the scale.
     static sf::Vector2i size(const std::string& text, int scale);
+
+    // The words of `text` in lines of at most `width` characters; a word
+    // longer than that has a line of its own.
+    static std::vector<std::string> wrapped(const std::string& text, std::size_t width);
 
     // Draws one line with its top-left corner at `position`.
     void draw(sf::RenderTarget& target, const std::string& text, sf::Vector2f position, int scale,

@@ -1,6 +1,7 @@
 #include "game/Controls.h"
 
 #include "editor/EditorSession.h"
+#include "game/BitmapText.h"
 #include "game/MyGame.h"
 
 #include <iostream>
@@ -10,23 +11,6 @@ using Key = sf::Keyboard;
 using Held = KeyChord::Held;
 using GameAction = Action<MyGame>;
 
-// Words of `text` in lines of at most `width` characters.
-std::vector<std::string> wrapped(const std::string& text, std::size_t width)
-{
-    std::vector<std::string> lines(1);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width)
-            lines.emplace_back();
-        lines.back() += (lines.back().empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    return lines;
-}
 }
 
 const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
@@ -70,9 +54,38 @@ const std::vector<Action<MyGame>>& Control::actions(GameGroup group)
             }},
     };
     static const std::vector<GameAction> saving = {
-        {{"Control+S", "save the level", "", {{Key::S}, Held::Yes}},
+        {{"Control+S", "save the level", "", {{Key::S}, Held::Yes, Held::No}, "Save"},
             [](MyGame& game, const sf::Event::KeyEvent&) {
                 game.save();
+                return true;
+            }},
+        {{"Control+Shift+S", "save the level as another file: a folder (the level's own first) and a name", "",
+             {{Key::S}, Held::Yes, Held::Yes}, "Save as..."},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.showSaveAs();
+                return true;
+            }},
+        {{"Control+O", "open another level: from this folder, your levels or the bundled ones, or a path", "",
+             {{Key::O}, Held::Yes}, "Open..."},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.showOpen();
+                return true;
+            }},
+        {{"Control+L", "make a new level: its size, tileset, folder and name", "", {{Key::L}, Held::Yes},
+             "New level..."},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.showNewLevel();
+                return true;
+            }},
+        {{"Control+I", "the level's properties: its info line and tileset", "", {{Key::I}, Held::Yes},
+             "Properties..."},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.showProperties();
+                return true;
+            }},
+        {{"F10", "the menu of the level's commands", "F10 menu", {{Key::F10}}},
+            [](MyGame& game, const sf::Event::KeyEvent&) {
+                game.showMenu();
                 return true;
             }},
     };
@@ -169,7 +182,7 @@ std::string Control::usageText()
     const std::string indent(2 + keyColumn, ' ');
     std::string text;
     for (const Control& control : all()) {
-        std::vector<std::string> lines = wrapped(control.what, lineWidth - indent.size());
+        std::vector<std::string> lines = BitmapText::wrapped(control.what, lineWidth - indent.size());
         if (control.keys.size() < keyColumn) {
             text += "  " + control.keys + std::string(keyColumn - control.keys.size(), ' ') + lines.front() + "\n";
             lines.erase(lines.begin());

@@ -44,6 +44,14 @@ GameFiles GameFiles::forUserLevel(const std::string& levelFile, std::string inst
     return files;
 }
 
+void GameFiles::openedLevel(const std::string& file)
+{
+    levelFile = file;
+    chosenLevel = true;
+    installedTilesetFirst = false;
+    namedAs = " " + file;
+}
+
 GameFiles GameFiles::withLevel(const std::string& file, bool playersOwn) const
 {
     GameFiles files = *this;
@@ -78,6 +86,25 @@ std::string GameFiles::tileset(const std::string& name) const
         return isThere(installed) ? installed.string() : besideTheLevel.string();
     }
     return ownElseInstalled(besideTheLevel, installedData, name);
+}
+
+std::string GameFiles::tilesetNameFrom(const std::string& otherLevel, const std::string& name) const
+{
+    namespace fs = std::filesystem;
+    const fs::path found = tileset(name);
+    if (name.empty() || !isThere(found))
+        return name;
+    GameFiles there = *this;
+    there.openedLevel(otherLevel);
+    std::error_code error;
+    if (fs::equivalent(found, there.tileset(name), error))
+        return name;
+    const fs::path from = fs::absolute(fs::path(otherLevel), error).parent_path();
+    const fs::path to = fs::absolute(found, error);
+    if (error)
+        return name;
+    const fs::path relative = to.lexically_normal().lexically_relative(from.lexically_normal());
+    return relative.empty() ? to.lexically_normal().string() : relative.string();
 }
 
 std::string GameFiles::picture(const std::string& name) const

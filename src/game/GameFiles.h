@@ -24,6 +24,13 @@ public:
     GameFiles withLevel(const std::string& file, bool playersOwn) const;
 
     const std::string& level() const { return levelFile; }
+    // Another level file, opened or made or saved as while the game runs:
+    // from now on its tileset is looked up beside it, else the installed one.
+    void openedLevel(const std::string& file);
+    // Whether the level file was named (on the command line, or since).
+    bool levelChosen() const { return chosenLevel; }
+    // share/games/quillhop of an install, or empty.
+    const std::string& installed() const { return installedData; }
     // Whether the level is the bundled one as the game opens it without
     // being told which: Test.txt of the current folder (where scripts/play
     // puts a copy of the bundled level), or the player's own copy of it
@@ -38,6 +45,12 @@ public:
     // The tileset a level names: beside the level file, else the installed one
     // (the other way round for the user's own level).
     std::string tileset(const std::string& name) const;
+    // The name that a level saved as `otherLevel` finds this level's
+    // tileset by (`name` here): `name` itself where it finds the same file
+    // from there, or where there is no file to find; else the tileset's
+    // path from the other level's folder, so that a Save As into another
+    // folder keeps its tiles.
+    std::string tilesetNameFrom(const std::string& otherLevel, const std::string& name) const;
     // One of the game's own pictures (the player, the font): in the current
     // folder, else the installed one.
     std::string picture(const std::string& name) const;

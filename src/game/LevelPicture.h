@@ -48,6 +48,12 @@ public:
 
     // Whether the last draw drew the picture anew rather than only copying it.
     bool lastDrawRedrew() const { return redrew; }
+    // The tileset's texture holds another picture: the next draw draws anew from it.
+    void forgetTileset()
+    {
+        tiles.forget();
+        zoom = 0;
+    }
 
 private:
     bool upToDate(const Camera& camera, const Level& level, sf::Color sky, sf::Color outside) const;

@@ -8,6 +8,7 @@
 #include "game/GameIcon.h"
 #include "game/ProgressBar.h"
 #include "game/RunBanner.h"
+#include "editor/LevelPlaces.h"
 #include "game/TileNames.h"
 #include "game/WindowTitle.h"
 
@@ -37,6 +38,19 @@ const sf::Color outsideColor(61, 94, 143, 255);
 // Tileset column 2, row 0: the picture that slides along the top edge.
 const sf::IntRect slidingTileRect(2 * Level::tileSize, 0, Level::tileSize, Level::tileSize);
 
+// The size of the level a level file named but not there yet starts as,
+// and the tileset it is pictured from, by the name the reader looks it up
+// by: beside the level, else the installed one.
+const sf::Vector2i newLevelSize(20, 15);
+const char* const installedTilesetName = "tiles.png";
+
+bool isMouseEvent(const sf::Event& event)
+{
+    return event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased
+        || event.type == sf::Event::MouseMoved || event.type == sf::Event::MouseWheelScrolled
+        || event.type == sf::Event::MouseLeft;
+}
+
 // Whatever else happens, a key or a button let go, the pointer moving
 // without dragging the view, or the pointer coming and going, changes
 // nothing the palette shows.
@@ -64,6 +78,10 @@ sf::Vector2i pixelsOf(sf::Vector2i cells)
 const sf::Color MyGame::sky(101, 156, 239, 255);
 
 MyGame::MyGame()
+    : dialogs(LevelDialogs::Answers{[this](const NewLevelForm& form) { makeLevel(form); },
+        [this](const std::string& path) { openLevel(path); }, [this](const std::string& path) { saveAs(path); },
+        [this](const PropertiesForm& form) { setProperties(form); }, [this] { return save(); },
+        [this] { leaveLevel(); }})
 {
     document.addListener(*this);
     document.addListener(play.run().listener());
@@ -214,13 +232,6 @@ void MyGame::quit()
     Game::quit();
 }
 
-void MyGame::loadTileset()
-{
-    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
-    tileSprite = sf::Sprite(tileset);
-    ourTileset = TileNames::isOurs(tileset.copyToImage());
-}
-
 void MyGame::readSettings()
 {
     if (settingsRead)
@@ -275,7 +286,8 @@ void MyGame::loadContent()
     window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     // A level that fails to load leaves what the failed load left: the game
     // still runs, and Control+N gives the editor a grid to work on.
-    font.load(files.picture(fontFileName));
+    if (font.load(files.picture(fontFileName)))
+        dialogLayer.useFont(font.glyphs().copyToImage());
     readSettings();
     openedSize = windowSize();
     if (settings.maximized)
@@ -288,6 +300,17 @@ void MyGame::loadContent()
     if (!document.load(files.level()))
         if (const std::string hint = files.howToPlayWithoutALevel(); !hint.empty())
             std::cout << hint << std::endl;
+    // A level file named that is not there yet is a new level, which the
+    // first save makes, on the installed tileset by the name the reader
+    // finds it by.
+    std::error_code missing;
+    if (files.levelChosen() && !std::filesystem::exists(files.level(), missing)) {
+        Level fresh;
+        fresh.newLevel(newLevelSize.x, newLevelSize.y);
+        fresh.tilesetFileName = installedTilesetName;
+        fresh.fileName = files.level();
+        document.replace(std::move(fresh));
+    }
     play.run().setLevelFile(LevelSet::fullPath(files.level()));
     loadTileset();
     if (levelRead)
@@ -316,6 +339,24 @@ void MyGame::initialize()
 void MyGame::handleEvent(sf::Event event)
 {
     Game::handleEvent(event);
+    // An open dialog or menu takes all input; the game stands still under it.
+    if (dialogs.holdTheGame()) {
+        inputSinceDraw = true;
+        if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F10) {
+            dialogs.close();
+            dialogLayer.hide();
+            return;
+        }
+        dialogLayer.handleEvent(event);
+        return;
+    }
+    // A panel beside the running game takes the mouse, and a click on it is its own.
+    if (dialogs.drawAnything() && isMouseEvent(event)) {
+        dialogLayer.handleEvent(event);
+        if (event.type == sf::Event::MouseButtonPressed
+            && dialogs.panelCovers({event.mouseButton.x, event.mouseButton.y}))
+            return;
+    }
     if (select) {
         inputSinceDraw = inputSinceDraw || mayChangeThePicture(event);
         handleSelectEvent(event);
@@ -409,15 +450,179 @@ bool MyGame::panView(const sf::Event::KeyEvent& key)
     return true;
 }
 
-void MyGame::save()
+bool MyGame::save()
 {
-    document.save(files.level(), files.savedMessage());
+    return document.save(files.level(), files.savedMessage());
 }
 
-void MyGame::levelSaved()
+void MyGame::runControl(const Control& control)
 {
-    // When the file holds the level: at once, or once a save beside the game is done.
-    sounds.play(SoundEffect::Save);
+    const sf::Event::KeyEvent key = control.press();
+    if (control.ofGame && control.ofGame->handler)
+        control.ofGame->handler(*this, key);
+    else if (control.ofEditor && control.ofEditor->handler)
+        control.ofEditor->handler(editor, key);
+}
+
+void MyGame::offer(std::string line, std::vector<LevelDialogs::Choice> choices)
+{
+    dialogs.showOffer(std::move(line), std::move(choices));
+}
+
+::LevelPlaces MyGame::places() const
+{
+    std::string refusal;
+    const std::string userLevels = ::LevelPlaces::userLevelsFolder(refusal);
+    return ::LevelPlaces(files.level(), userLevels, files.installed());
+}
+
+bool MyGame::dialogsDrawable()
+{
+    if (dialogLayer.ready())
+        return true;
+    announcer.say(std::string("The dialogs need the game's font, ") + fontFileName + ", which is missing");
+    return false;
+}
+
+void MyGame::showMenu()
+{
+    if (!dialogsDrawable())
+        return;
+    std::vector<LevelDialogs::MenuItem> items;
+    for (const Control& control : Control::all())
+        if (!control.menuItem.empty())
+            items.push_back({control.menuItem, control.keys, [this, &control] { runControl(control); }});
+    dialogs.showMenu(std::move(items));
+}
+
+void MyGame::showNewLevel()
+{
+    if (!dialogsDrawable())
+        return;
+    dialogs.showNewLevel(NewLevelForm(places()));
+}
+
+void MyGame::showOpen()
+{
+    if (!dialogsDrawable())
+        return;
+    dialogs.showOpen(OpenForm(places().toOpen()));
+}
+
+void MyGame::showSaveAs()
+{
+    if (!dialogsDrawable())
+        return;
+    dialogs.showSaveAs(SaveAsForm(places(), files.level()));
+}
+
+void MyGame::showProperties()
+{
+    if (!dialogsDrawable())
+        return;
+    dialogs.showProperties(PropertiesForm(
+        level.infoLine, level.tilesetFileName, places().tilesetsFor(::LevelPlaces::folderOf(files.level()))));
+}
+
+void MyGame::afterUnsavedEdits(std::function<void()> then)
+{
+    if (!document.isModified()) {
+        then();
+        return;
+    }
+    dialogs.askAboutUnsavedEdits(EscapedText::of(files.level()), std::move(then));
+}
+
+void MyGame::makeLevel(const NewLevelForm& form)
+{
+    afterUnsavedEdits([this, form] {
+        Level fresh;
+        fresh.newLevel(form.columns(), form.rows());
+        fresh.tilesetFileName = form.tilesetName();
+        fresh.fileName = form.path();
+        switchLevelFile(form.path());
+        document.replace(std::move(fresh));
+        announcer.say("New level " + EscapedText::of(form.path()) + ": " + std::to_string(form.columns()) + " x "
+            + std::to_string(form.rows()) + " cells on " + EscapedText::of(form.tilesetName())
+            + ", made in the file by Control+S");
+        afterSwitch();
+    });
+}
+
+void MyGame::openLevel(const std::string& path)
+{
+    afterUnsavedEdits([this, path] {
+        Level next;
+        if (!next.load(path)) {
+            announcer.say("Could not open the level '" + EscapedText::of(path) + "'");
+            return;
+        }
+        switchLevelFile(path);
+        document.replace(std::move(next));
+        announcer.say("Opened " + EscapedText::of(path) + ": " + std::to_string(level.width) + " x "
+            + std::to_string(level.height) + " cells");
+        afterSwitch();
+    });
+}
+
+bool MyGame::saveAs(const std::string& path)
+{
+    // Into another folder the tileset's name may find other tiles, or none:
+    // it is named there as the new file finds these, a step of its own that
+    // a failed save takes back, since the old file would not find them by it.
+    const std::string reached = files.tilesetNameFrom(path, level.tilesetFileName);
+    const bool renamed = reached != level.tilesetFileName;
+    // The tiles stay as they are meanwhile: the new name finds them from the new file only.
+    keepTileset = true;
+    if (renamed)
+        document.setWords(level.infoLine, reached);
+    const bool saved = document.save(path, "Saved level to " + EscapedText::of(path));
+    if (!saved && renamed)
+        document.undo();
+    keepTileset = false;
+    if (!saved)
+        return false;
+    switchLevelFile(path);
+    afterSwitch();
+    return true;
+}
+
+void MyGame::setProperties(const PropertiesForm& form)
+{
+    document.setWords(form.info, form.tilesetName());
+}
+
+void MyGame::wordsChanged()
+{
+    // Set, undone or redone alike: the picture follows the tileset's name.
+    if (level.tilesetFileName != tilesetLoaded && !keepTileset)
+        loadTileset();
+    inputSinceDraw = true;
+}
+
+void MyGame::switchLevelFile(const std::string& path)
+{
+    leaveLevel();
+    dialogs.withdrawOffer();
+    files.openedLevel(path);
+    play.run().setLevelFile(LevelSet::fullPath(path));
+}
+
+void MyGame::afterSwitch()
+{
+    loadTileset();
+    play.putPlayerAtStart();
+    if (levelRead)
+        levelRead();
+}
+
+void MyGame::loadTileset()
+{
+    tilesetLoaded = level.tilesetFileName;
+    tileset.loadFromFile(files.tileset(level.tilesetFileName), sf::IntRect());
+    tileSprite = sf::Sprite(tileset);
+    ourTileset = TileNames::isOurs(tileset.copyToImage());
+    zoomedOutPicture.forgetTileset();
 }
 
 void MyGame::searchRoute()
@@ -470,6 +675,19 @@ void MyGame::update()
     if (startNoteUpdates > 0 && --startNoteUpdates == 0)
         inputSinceDraw = true;
     followWindowSize();
+    // So are the answers coming and going.
+    if (toast.tick())
+        inputSinceDraw = true;
+    if (const std::vector<std::string> said = announcer.takeShown(); !said.empty()) {
+        toast.add(said, AnswerToast::shownSeconds * 1000 / framePeriodMs);
+        inputSinceDraw = true;
+    }
+    // New edits replace what an earlier run kept: no more offer of those.
+    if (document.isModified())
+        dialogs.withdrawOffer();
+    // An open dialog stands the game still: no edit, no movement.
+    if (dialogs.holdTheGame())
+        return;
     // Edit first, so the player already collides with this update's change.
     editWithMouse();
     showTitle();
@@ -555,13 +773,35 @@ void MyGame::draw()
                 marks.tileName = TileNames::line(*tile, ourTileset);
         panel.draw(window, tileset, font, editor.brush, level.width, level.height, switchedOn, marks);
     }
-    statusLine().draw(window, font);
+    const StatusLine status = statusLine();
+    status.draw(window, font);
     // The document's work beside the game is the one an edit waits for; a route search shows once it is done.
     if (const std::optional<float> done = document.progress())
         ProgressBar::draw(window, *done);
     else if (routeSearch.running())
         ProgressBar::draw(window, routeSearch.progress());
+    const sf::Vector2u windowSize = window.getSize();
+    toast.draw(window, font, static_cast<float>(windowSize.y) - static_cast<float>(status.height(static_cast<int>(windowSize.x))));
+    std::deque<sf::Event> afterTheDialog;
+    if (dialogs.drawAnything()) {
+        const bool held = dialogs.holdTheGame();
+        dialogLayer.draw(window, [this] { dialogs.build(); }, !dialogs.placingTheKeys());
+        if (held && !dialogs.holdTheGame())
+            afterTheDialog = dialogLayer.giveBack();
+    } else {
+        dialogLayer.hide();
+    }
     window.display();
+    // What came after the key or click that closed the dialog was sent to
+    // the game (or to the next dialog it opens), as if it came now.
+    for (const sf::Event& event : afterTheDialog)
+        handleEvent(event);
+}
+
+bool MyGame::pictureStaysStill()
+{
+    // A text field's caret blinks under an open dialog: its next frame is less than a second away.
+    return !(dialogs.holdTheGame() && dialogLayer.caretBlinks());
 }
 
 void MyGame::drawFarLevel()
@@ -584,9 +824,11 @@ void MyGame::drawFarLevel()
 
 bool MyGame::pictureChanged()
 {
-    // The select, like the palette over the level, changes only with input;
-    // work beside the game moves its bar, in the palette too.
-    const bool changed = (!editor.paletteStopsEditing() && !select) || inputSinceDraw || document.progress();
+    // The select, like the palette over the level and a dialog, changes
+    // only with input; work beside the game moves its bar, in the palette too.
+    const bool still = editor.paletteStopsEditing() || select || dialogs.holdTheGame();
+    const bool changed = !still || inputSinceDraw || document.progress().has_value()
+        || (dialogs.holdTheGame() && dialogLayer.wantsFrame());
     inputSinceDraw = false;
     return changed;
 }
@@ -640,6 +882,17 @@ void MyGame::levelReplaced(sf::Vector2i size)
 void MyGame::levelLoaded(sf::Vector2i size)
 {
     levelReplaced(size);
+}
+
+void MyGame::levelSaved()
+{
+    // When the file holds the level: at once, or once a save beside the game is done.
+    sounds.play(SoundEffect::Save);
+    // Saved, the level has no unsaved edits for the start's note to tell of.
+    if (startNoteUpdates > 0) {
+        startNoteUpdates = 0;
+        inputSinceDraw = true;
+    }
 }
 
 void MyGame::drawLevel(int tileSize, sf::Vector2f offset, float scale)

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "audio/SoundEffects.h"
+#include "game/AnswerToast.h"
 #include "editor/CellPointer.h"
 #include "editor/EditorSession.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelListener.h"
+#include "framework/Announcer.h"
 #include "framework/Game.h"
 #include "framework/SystemClipboard.h"
 #include "game/BitmapText.h"
 #include "game/Camera.h"
+#include "game/DialogLayer.h"
 #include "game/EditorOverlay.h"
 #include "game/GameFiles.h"
+#include "game/LevelDialogs.h"
 #include "game/LevelPicture.h"
 #include "game/LevelSelect.h"
 #include "game/LevelSet.h"
@@ -37,6 +41,8 @@
 #include <optional>
 #include <string>
 
+struct Control;
+
 // The game: a level to play in and edit, its tileset, and the player. It
 // holds the scene, composes the editor's session with the play, draws them,
 // and wires the window's input to both.
@@ -58,6 +64,7 @@ public:
     void draw() override;
     // Only the open palette stands the game still; then only input changes what it shows.
     bool pictureChanged() override;
+    bool pictureStaysStill() override;
 
     // Draws the level's tiles into the window, or into any target (tests draw
     // into an off-screen texture). Cells with tileset picture (0, 0) stay blank.
@@ -99,8 +106,10 @@ public:
     const SoundEffects& sound() const { return sounds; }
 
     GameFiles files; // the level file, its tileset and the player's picture
+    // What the game answers its user: printed, and shown in the window for a few seconds.
+    Announcer announcer;
     Level level;
-    LevelDocument document{level}; // the level's history: every edit goes through it
+    LevelDocument document{level, announcer}; // the level's history: every edit goes through it
     sf::Texture tileset;
     float scrollX = 0; // left edge of the tile sliding along the top
     sf::Sprite tileSprite;
@@ -116,6 +125,23 @@ public:
 
     // A note the status line shows for the first seconds of the run.
     void showStartNote(std::string note);
+    // A panel beside the running game with a line and its buttons, until
+    // one is chosen, the level is left or edited.
+    void offer(std::string line, std::vector<LevelDialogs::Choice> choices);
+
+    // The level dialogs, which the commands open.
+    void showMenu();
+    void showNewLevel();
+    void showOpen();
+    void showSaveAs();
+    void showProperties();
+    // What the dialogs do once confirmed; a level with unsaved edits asks first.
+    void makeLevel(const NewLevelForm& form);
+    void openLevel(const std::string& path);
+    bool saveAs(const std::string& path);
+    void setProperties(const PropertiesForm& form);
+    // Whether a dialog or the menu is open, standing the game still.
+    bool dialogOpen() const { return dialogs.holdTheGame(); }
 
     // Where the window's parts are now: the level's view, the docked palette, the overview.
     WindowLayout layout() const;
@@ -139,10 +165,12 @@ private:
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
     void levelSaved() override;
+    void wordsChanged() override;
 
     // The game's own controls (Controls.cpp) act through these.
     friend struct Control;
     void toggleGrid();
+    void runControl(const Control& control);
     void toggleOverview();
     // The whole level in the window, at the largest zoom it fits at.
     void fitLevel();
@@ -158,7 +186,18 @@ private:
     void showTitle();
     // An arrow in the palette moves the view by a cell; false with the palette closed.
     bool panView(const sf::Event::KeyEvent& key);
-    void save();
+    // True once the level is saved.
+    bool save();
+    // The folders and files the dialogs offer, from the level's file.
+    ::LevelPlaces places() const;
+    // Whether a dialog can be drawn (the font is there); says why not when not.
+    bool dialogsDrawable();
+    // Puts another level file in place: its recovery, its tileset, the run.
+    void switchLevelFile(const std::string& path);
+    // Once another level is in place: its tileset, the player at its start, its recovery.
+    void afterSwitch();
+    // `then`, once the unsaved edits (if any) are saved or left to their recovery.
+    void afterUnsavedEdits(std::function<void()> then);
     // The key that starts a search for a route from the start to the flag
     // beside the game, or stops the one under way (searchRoute).
     static constexpr sf::Keyboard::Key routeSearchKey = sf::Keyboard::F5;
@@ -216,10 +255,16 @@ private:
     float strokeZoom = 1;   // the zoom the editor's stroke was last handed cells at
     std::optional<sf::Vector2i> middlePress; // where a middle click began, until it moves
 
+    AnswerToast toast; // the lines said lately
+    std::string tilesetLoaded; // the tileset's name as the picture was last read by it
+    bool keepTileset = false;  // while Save As names it for the new file
     std::string startNote;
     int startNoteUpdates = 0; // the status line shows the start's note for this many more updates
 
     bool inputSinceDraw = false; // a press, the wheel or a drag of the view since the last frame
+
+    DialogLayer dialogLayer; // ImGui, for the dialogs' widgets
+    LevelDialogs dialogs;
 
     std::optional<LevelPlaces> levelPlaces; // a game of levels; nothing for a game on one level
     LevelSet levelSet;

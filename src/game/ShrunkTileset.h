@@ -21,6 +21,8 @@ public:
     // False when the tileset cannot be read back or the texture not made.
     bool update(const sf::Texture& tileset, int factor);
     const sf::Texture& texture() const { return shrunk; }
+    // The tileset's texture holds another picture now: the next update shrinks it anew.
+    void forget() { source = nullptr; }
 
 private:
     const sf::Texture* source = nullptr;

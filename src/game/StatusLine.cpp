@@ -69,6 +69,12 @@ int StatusLine::scaleFor(const std::string& text, int windowWidth)
     return BitmapText::size(text, wide).x + 2 * margin * wide <= windowWidth ? wide : 1;
 }
 
+int StatusLine::height(int windowWidth) const
+{
+    const std::string line = text();
+    return line.empty() ? 0 : (BitmapText::glyphHeight + 2 * margin) * scaleFor(line, windowWidth);
+}
+
 void StatusLine::draw(sf::RenderTarget& target, const BitmapText& font) const
 {
     const std::string line = text();
@@ -76,7 +82,7 @@ void StatusLine::draw(sf::RenderTarget& target, const BitmapText& font) const
         return;
     const sf::Vector2f windowSize(target.getSize());
     const int scale = scaleFor(line, static_cast<int>(windowSize.x));
-    const float stripHeight = static_cast<float>((BitmapText::glyphHeight + 2 * margin) * scale);
+    const float stripHeight = static_cast<float>(height(static_cast<int>(windowSize.x)));
 
     const sf::View previous = target.getView();
     target.setView(PixelView::of(target));

@@ -25,6 +25,9 @@ struct StatusLine {
     // "stamp 4 x 2"; "" for the brush, the default.
     static std::string toolText(EditorTools::LeftTool tool, sf::Vector2i stampSize);
 
+    // How tall its strip is in a window this wide; 0 at the defaults.
+    int height(int windowWidth) const;
+
     // A dark strip along the bottom of the target's default view with the
     // text on it; nothing at the defaults.
     void draw(sf::RenderTarget& target, const BitmapText& font) const;

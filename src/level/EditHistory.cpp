@@ -153,6 +153,19 @@ void EditHistory::replaceGrid(Level& level, Level grid)
     commit(std::move(step));
 }
 
+bool EditHistory::setWords(Level& level, std::string infoLine, std::string tilesetName)
+{
+    endStroke();
+    if (infoLine == level.infoLine && tilesetName == level.tilesetFileName)
+        return false;
+    Words old{std::exchange(level.infoLine, std::move(infoLine)),
+        std::exchange(level.tilesetFileName, std::move(tilesetName))};
+    Step step;
+    step.whole = std::move(old);
+    commit(std::move(step));
+    return true;
+}
+
 std::optional<std::string> EditHistory::resize(Level& level, int addColumns, int addRows)
 {
     return resizeBy(level, addColumns, addRows, {0, 0});
@@ -226,6 +239,12 @@ std::size_t EditHistory::replay(Level& level, Step& step, bool after)
     noteReplayed(step, after);
     if (std::holds_alternative<std::monostate>(step.whole))
         return putCells(level, step, after);
+    if (auto* words = std::get_if<Words>(&step.whole)) {
+        std::swap(level.infoLine, words->infoLine);
+        std::swap(level.tilesetFileName, words->tilesetName);
+        recount(step);
+        return 0;
+    }
     auto* grid = std::get_if<Grid>(&step.whole);
     const std::size_t restored = grid ? swapGrid(level, *grid) : resizeTo(level, std::get<Resize>(step.whole), after);
     recount(step);
@@ -347,6 +366,11 @@ std::size_t EditHistory::finishReplay(Level& level, Replay& replay)
         std::swap(resize->removed, replay.removed);
         recount(step);
     }
+    if (auto* words = std::get_if<Words>(&step.whole)) {
+        std::swap(level.infoLine, words->infoLine);
+        std::swap(level.tilesetFileName, words->tilesetName);
+        recount(step);
+    }
     return replay.restored;
 }
 
@@ -365,6 +389,8 @@ EditHistory::LastChange EditHistory::changeOf(const Step& step, bool after)
 {
     if (std::holds_alternative<Grid>(step.whole))
         return LastChange{LastChange::Kind::Grid, {}, {}};
+    if (std::holds_alternative<Words>(step.whole))
+        return LastChange{LastChange::Kind::Words, {}, {}};
     if (const auto* resize = std::get_if<Resize>(&step.whole))
         return LastChange{LastChange::Kind::Resize, after ? resize->shift : -resize->shift, {}};
     return LastChange{LastChange::Kind::Cells, {}, step.area};
@@ -462,6 +488,8 @@ std::size_t EditHistory::bytesOf(const Step& step)
         total += blocksOf(grid->blocks);
     if (const auto* resize = std::get_if<Resize>(&step.whole))
         total += blocksOf(resize->removed);
+    if (const auto* words = std::get_if<Words>(&step.whole))
+        total += words->infoLine.capacity() + words->tilesetName.capacity();
     return total;
 }
 

@@ -59,6 +59,9 @@ public:
     // Replaces the grid by the cells of `grid` (its other fields stay the
     // level's), as one step that keeps the old grid for undo.
     void replaceGrid(Level& level, Level grid);
+    // Gives the level another info line and tileset name, as one step;
+    // false, recording nothing, when both are the level's already.
+    bool setWords(Level& level, std::string infoLine, std::string tilesetName);
 
     // Adds (a positive count) or removes (a negative one) columns at the right
     // and rows at the bottom, as one step. New cells are "Empty"; every other
@@ -77,7 +80,7 @@ public:
 
     // What a change of the history does to the level.
     struct LastChange {
-        enum class Kind { Nothing, Cells, Resize, Grid };
+        enum class Kind { Nothing, Cells, Resize, Grid, Words };
         Kind kind = Kind::Nothing;
         sf::Vector2i shift; // for a resize: where the cell that was at (0, 0) went
         CellRect area;      // for cells: every cell changed lies inside it
@@ -169,6 +172,11 @@ private:
         sf::Vector2i shift;
         std::vector<LevelBlock> removed;
     };
+    // The info line and tileset name that are not in the level now.
+    struct Words {
+        std::string infoLine;
+        std::string tilesetName;
+    };
     struct Step {
         // Defined with the source: an optional of a nested type with member
         // initializers needs its constructor declared before the class ends.
@@ -180,8 +188,8 @@ private:
         CellRect area;     // holds every cell of `cells`
         // Only for a grid replacement: the grid that is not in the level now
         // (the old one while the step is done, the new one while it is undone).
-        // Only for a resize: the two sizes.
-        std::variant<std::monostate, Grid, Resize> whole;
+        // Only for a resize: the two sizes. Only for the level's words: the other words.
+        std::variant<std::monostate, Grid, Resize, Words> whole;
         std::uint64_t id = 0;       // the state it leads to
         std::uint64_t previous = 0; // the state it starts from
         std::size_t bytes = 0;      // what it takes, as bytesOf counts

@@ -68,6 +68,14 @@ bool applyLine(Level& level, const std::string& line)
         level.reshape(at[0], at[1], shift);
         return true;
     }
+    // The rest of the line, after the word and its space, whatever it holds.
+    if (word == "info" || word == "tileset") {
+        std::string text;
+        if (words.get() == ' ')
+            std::getline(words, text);
+        (word == "info" ? level.infoLine : level.tilesetFileName) = text;
+        return true;
+    }
     if (word == "level") {
         int size[2];
         if (!numbers(words, size, 2))
@@ -121,6 +129,15 @@ void RecoveryJournal::appendLevel(std::string& journal, sf::Vector2i size)
     journal += '\n';
 }
 
+void RecoveryJournal::appendWords(std::string& journal, const Level& level)
+{
+    journal += "info ";
+    journal += level.infoLine;
+    journal += "\ntileset ";
+    journal += level.tilesetFileName;
+    journal += '\n';
+}
+
 void RecoveryJournal::appendNonEmpty(std::string& journal, const Level& level, const CellRect& area)
 {
     const CellRect inside = area.clippedTo(level.width, level.height);
@@ -143,6 +160,7 @@ void RecoveryJournal::writeWhole(std::ostream& out, const std::string& levelPath
 {
     std::string words = header(levelPath);
     appendLevel(words, {level.width, level.height});
+    appendWords(words, level);
     for (int y = 0; y < level.height && out; ++y) {
         appendNonEmpty(words, level, CellRect{{0, y}, {level.width, 1}});
         out.write(words.data(), static_cast<std::streamsize>(words.size()));

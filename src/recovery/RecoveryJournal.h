@@ -26,6 +26,8 @@
 //                                at (0, 0) now at (DX, DY); the cells it
 //                                gained are "Empty" (cells lines follow)
 //   level W H                    a new grid of W x H "Empty" cells
+//   info TEXT                    the level's info line is TEXT
+//   tileset NAME                 the level's tileset is NAME
 //
 // Only whole lines count: a line cut short by a crash is not read.
 //
@@ -41,9 +43,11 @@ public:
     static void appendCells(std::string& journal, int y, int x, int count, const LevelBlock& block);
     static void appendSize(std::string& journal, sf::Vector2i size, sf::Vector2i shift);
     static void appendLevel(std::string& journal, sf::Vector2i size);
+    // The level's info line and tileset name, as its file holds them.
+    static void appendWords(std::string& journal, const Level& level);
     // The cells of `area` that are not "Empty", as cells lines: runs of one block along each row.
     static void appendNonEmpty(std::string& journal, const Level& level, const CellRect& area);
-    // The header and the level as a whole ("level", then its cells), a row
+    // The header and the level as a whole ("level", its words, then its cells), a row
     // at a time: a journal that gives the level whatever its base holds.
     static void writeWhole(std::ostream& out, const std::string& levelPath, const Level& level);
 

@@ -274,6 +274,13 @@ std::optional<std::string> RecoveryKeeper::takePrepared()
     return std::exchange(prepared, std::nullopt);
 }
 
+void RecoveryKeeper::wordsChanged()
+{
+    std::string words;
+    RecoveryJournal::appendWords(words, document.level());
+    record(std::move(words));
+}
+
 void RecoveryKeeper::levelLoaded(sf::Vector2i newSize)
 {
     size = newSize;

@@ -72,6 +72,7 @@ public:
     void levelReplaced(sf::Vector2i size) override;
     void levelLoaded(sf::Vector2i size) override;
     void levelSaved() override;
+    void wordsChanged() override;
     void levelSaving() override;
     // A change beside the game: its words are put together there.
     void prepareCells(const Level& after, const ChangedCells& cells) override;

@@ -111,8 +111,13 @@ TEST_F(GameEndToEndTest, SWithoutControlDoesNotSave)
     EXPECT_EQ(savedLevelText(), before);
     EXPECT_EQ(session->output().find("Saved level", from), std::string::npos);
 
-    // Control with Shift still saves.
+    // Control with Shift is Save As: it writes nothing before it has a
+    // name; its dialog closed, Control+S saves.
     session->tapKey(XK_s, {XK_Control_L, XK_Shift_L});
+    session->tapKey(XK_Escape);
+    ASSERT_NO_FATAL_FAILURE(syncWithGame());
+    EXPECT_EQ(session->output().find("Saved level", from), std::string::npos);
+    session->tapKey(XK_s, {XK_Control_L});
     expectLine("Saved level to Text.txt", from);
     EXPECT_NE(savedLevelText().find("Block,4,4,t,f:"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include "e2e/GameFixture.h"
 
+#include "game/BitmapText.h"
 #include "level/LevelBlock.h"
 #include "run/Ghost.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace e2e {
 
@@ -167,6 +169,40 @@ sf::Image levelPicture(const Level& level, const sf::Image& tileset)
     return scene;
 }
 
+bool showsTextAt(const sf::Image& shot, const sf::Image& font, const std::string& text, sf::Vector2i origin,
+    int scale, sf::Color colour)
+{
+    const int width = static_cast<int>(text.size()) * BitmapText::glyphWidth * scale;
+    const int height = BitmapText::glyphHeight * scale;
+    if (origin.x < 0 || origin.y < 0 || origin.x + width > static_cast<int>(shot.getSize().x)
+        || origin.y + height > static_cast<int>(shot.getSize().y))
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const sf::IntRect glyph = BitmapText::glyphRect(text[i]);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < BitmapText::glyphWidth * scale; ++x) {
+                const bool lit = font.getPixel(static_cast<unsigned>(glyph.left + x / scale),
+                                     static_cast<unsigned>(glyph.top + y / scale)).a > 0;
+                const sf::Color shown = shot.getPixel(
+                    static_cast<unsigned>(origin.x + static_cast<int>(i) * BitmapText::glyphWidth * scale + x),
+                    static_cast<unsigned>(origin.y + y));
+                if (lit != (shown == colour))
+                    return false;
+            }
+    }
+    return true;
+}
+
+std::optional<sf::Vector2i> findText(const sf::Image& shot, const sf::Image& font, const std::string& text,
+    int scale, sf::Color colour)
+{
+    for (int y = 0; y < static_cast<int>(shot.getSize().y); ++y)
+        for (int x = 0; x < static_cast<int>(shot.getSize().x); ++x)
+            if (showsTextAt(shot, font, text, {x, y}, scale, colour))
+                return sf::Vector2i(x, y);
+    return std::nullopt;
+}
+
 int countOf(const std::string& text, const std::string& piece)
 {
     int count = 0;
@@ -247,6 +283,48 @@ bool GameFixture::runPlayer(unsigned long keysym, int pixels)
     });
     session->releaseKey(keysym);
     return ran;
+}
+
+void GameFixture::provideFont()
+{
+    writeFile(folder.file("font.png"), readFile(sourceDir() + "/assets/font.png"));
+    ASSERT_TRUE(font.loadFromFile(folder.file("font.png")));
+}
+
+void GameFixture::typeText(const std::string& text)
+{
+    for (const char c : text) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        const char lower = upper ? static_cast<char>(c - 'A' + 'a') : c;
+        unsigned long keysym = static_cast<unsigned char>(lower); // X's keysyms of ASCII are the characters
+        if (c == '.')
+            keysym = XK_period;
+        else if (c == '/')
+            keysym = XK_slash;
+        else if (c == '_')
+            keysym = XK_underscore;
+        else if (c == '-')
+            keysym = XK_minus;
+        if (upper)
+            session->tapKey(keysym, {XK_Shift_L});
+        else
+            session->tapKey(keysym);
+    }
+}
+
+void GameFixture::clickAt(sf::Vector2i at, bool tap)
+{
+    pointAt(at.x, at.y);
+    clickWherePointed(tap);
+}
+
+void GameFixture::clickWherePointed(bool tap)
+{
+    session->pressButton(1);
+    // Longer than several frames, whether the game runs or stands still under a dialog.
+    if (!tap)
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    session->releaseButton(1);
 }
 
 void GameFixture::expectLine(const std::string& line, size_t from)

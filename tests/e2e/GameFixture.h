@@ -88,7 +88,19 @@ inline bool isBeyondTheLevel(const sf::Image& shot, const sf::IntRect& area)
     return allOfColour(shot, area, beyondTheLevel);
 }
 
+// The dialogs' and panels' background, opaque.
+const sf::Color dialogBackground(15, 15, 15);
+
 int countOf(const std::string& text, const std::string& piece);
+
+// Whether the window shows `text` in the game's pixel font (`font`, its
+// glyph picture) with its top-left at `origin`, each font pixel `scale`
+// wide: `colour` exactly where the glyphs have their pixels.
+bool showsTextAt(const sf::Image& shot, const sf::Image& font, const std::string& text, sf::Vector2i origin,
+    int scale, sf::Color colour);
+// Where the window shows `text` so, the topmost and then leftmost; none when it does not.
+std::optional<sf::Vector2i> findText(const sf::Image& shot, const sf::Image& font, const std::string& text,
+    int scale, sf::Color colour);
 
 // The game binary under test (QUILLHOP_BINARY); empty when it is not named.
 std::string gameBinary();
@@ -162,10 +174,23 @@ protected:
 
     std::string savedLevelText() { return readFile(folder.file("Test.txt")); }
 
+    // The game's pixel font in its folder, for the checks of its text and
+    // dialogs; `font` is its glyph picture.
+    void provideFont();
+    // Types `text` (letters, digits, '.', '/', '_', '-') key by key, each a tap.
+    void typeText(const std::string& text);
+    // Clicks the left button at the window pixel: a tap (press and release
+    // sent together), or held for a frame or more.
+    void clickAt(sf::Vector2i at, bool tap);
+    // The same where the pointer is: under a dialog, which places a click
+    // where it was made, with no update to wait for.
+    void clickWherePointed(bool tap);
+
     TempDir folder;
     Level level = makeTestLevel();
     sf::Image tileset = makeTileset();
     sf::Image slidingTile = tilePicture(tileset, slidingTileX, slidingTileY);
+    sf::Image font;
     std::unique_ptr<GameSession> session;
     sf::Image lastShot;
     bool slidingTileShown = true; // false without a tileset: no counting updates by it

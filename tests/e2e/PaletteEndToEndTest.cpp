@@ -387,7 +387,7 @@ TEST_F(DockedPaletteEndToEndTest, BesideTheLiveLevelItPicksATileWithOneClickAndN
     session->releaseButton(1);
     EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return framed(shot, {2, 2}) && !framed(shot, {4, 4}); }))
         << "the click did not make the plank's picture the brush's";
-    const sf::Vector2f nameAt = docked.lineOrigin(Palette::legendRow + 5 + 1);
+    const sf::Vector2f nameAt = docked.lineOrigin(Palette::dockedListRows() - 1);
     EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return textMismatches(shot, "tile 2,2", nameAt) == 0; }))
         << "the tile under the cursor is not named; " << textMismatches(lastShot, "tile 2,2", nameAt) << " pixels differ";
     EXPECT_TRUE(tileShows(lastShot, {1, 0})) << "the palette closed";

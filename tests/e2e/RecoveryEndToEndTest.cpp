@@ -1,10 +1,12 @@
 // Unsaved edits kept through the end of the game: the window closed, a
-// signal, a kill; the next start saying so, --recover opening them and
+// signal, a kill; the next start saying so, in the window too, where its
+// buttons recover or drop them; --recover opening them and
 // Control+S saving them, a game without edits leaving nothing behind, and
 // two games on one level keeping each its own.
 
 #include "e2e/GameFixture.h"
 
+#include "game/BitmapText.h"
 #include "harness/ChildProcess.h"
 #include "recovery/RecoveryPlace.h"
 
@@ -13,7 +15,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -88,6 +92,58 @@ TEST_F(RecoveryEndToEndTest, EditsKeptAtTheWindowsCloseAreOfferedRecoveredAndSav
     const size_t closed = mark();
     ASSERT_NO_FATAL_FAILURE(closeWindow());
     EXPECT_EQ(session->output().find(keptLine, closed), std::string::npos);
+}
+
+// The next start's offer in the window, beside the running game: its
+// buttons answer a tap (press and release sent together) and a held click
+// alike, and a click on them is no click on the level beneath.
+TEST_F(RecoveryEndToEndTest, TheOffersButtonsRecoverOrDiscardByATapOrAHeldClick)
+{
+    ASSERT_NO_FATAL_FAILURE(provideFont());
+    struct Case {
+        std::string button;
+        bool tap;
+        std::string line;
+        bool recovers;
+    };
+    const std::vector<Case> cases = {
+        {"Recover", true, "Recovered the unsaved edits of Test.txt from ", true},
+        {"Discard", false, "Dropped the unsaved edits of Test.txt from ", false},
+    };
+    constexpr int scale = 2; // the dialogs' text, twice the font's pixels
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + (c.tap ? " tapped" : " held"));
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
+        ASSERT_NO_FATAL_FAILURE(closeWindow());
+
+        ASSERT_NO_FATAL_FAILURE(start());
+        std::optional<sf::Vector2i> label;
+        ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
+            return (label = findText(shot, font, c.button, scale, sf::Color::White)).has_value();
+        })) << "no button " << c.button;
+        EXPECT_TRUE(showsSkyWhereThePaintWas(lastShot));
+        const size_t choosing = mark();
+        const sf::Vector2i size = BitmapText::size(c.button, scale);
+        ASSERT_NO_FATAL_FAILURE(clickAt(*label + sf::Vector2i(size.x / 2, size.y / 2), c.tap));
+        EXPECT_TRUE(session->waitForOutput(c.line, choosing)) << session->output().substr(choosing);
+        EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
+            return !findText(shot, font, c.button, scale, sf::Color::White);
+        })) << "the offer stayed";
+        if (c.recovers) {
+            EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) { return showsThePaint(shot); }));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return place().state() == RecoveryPlace::State::None; }))
+                << "the kept edits stayed";
+            EXPECT_TRUE(showsSkyWhereThePaintWas(lastShot));
+        }
+        ASSERT_NO_FATAL_FAILURE(syncWithGame());
+        EXPECT_EQ(session->output().find("Platform added at", choosing), std::string::npos)
+            << "the click on the button painted the level beneath";
+        ASSERT_NO_FATAL_FAILURE(closeWindow());
+        // Recovered edits are kept again at the close: none for the next round to find.
+        place().remove();
+    }
 }
 
 TEST_F(RecoveryEndToEndTest, EditsOnDiskWithinTenSecondsOutliveAKill)

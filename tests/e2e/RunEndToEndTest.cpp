@@ -4,7 +4,6 @@
 
 #include "e2e/GameFixture.h"
 
-#include "game/BitmapText.h"
 #include "game/RunBanner.h"
 #include "level/Level.h"
 #include "run/Ghost.h"
@@ -33,8 +32,7 @@ protected:
     {
         level.setBlock(flagX, flagY, LevelBlock("Flag", 5, 2, false, false));
         ASSERT_NO_FATAL_FAILURE(prepareFolder());
-        writeFile(folder.file("font.png"), readFile(sourceDir() + "/assets/font.png"));
-        ASSERT_TRUE(font.loadFromFile(folder.file("font.png")));
+        ASSERT_NO_FATAL_FAILURE(provideFont());
     }
 
     // Holds Right until the run's line, noting where the player's picture
@@ -62,20 +60,7 @@ protected:
         const sf::IntRect strip = RunBanner::area(text, columns * cellSize);
         const int scale = RunBanner::scaleFor(text, columns * cellSize);
         const sf::Vector2i origin(strip.left + RunBanner::margin * scale, strip.top + RunBanner::margin * scale);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const sf::IntRect glyph = BitmapText::glyphRect(text[i]);
-            for (int y = 0; y < BitmapText::glyphHeight * scale; ++y)
-                for (int x = 0; x < BitmapText::glyphWidth * scale; ++x) {
-                    const bool lit = font.getPixel(static_cast<unsigned>(glyph.left + x / scale),
-                                         static_cast<unsigned>(glyph.top + y / scale)).a > 0;
-                    const sf::Color shown = shot.getPixel(
-                        static_cast<unsigned>(origin.x + static_cast<int>(i) * BitmapText::glyphWidth * scale + x),
-                        static_cast<unsigned>(origin.y + y));
-                    if (lit != (shown == sf::Color::White))
-                        return false;
-                }
-        }
-        return true;
+        return showsTextAt(shot, font, text, origin, scale, sf::Color::White);
     }
 
     // Where the player went in the best run the game kept: its run played
@@ -102,8 +87,6 @@ protected:
         }
         return pictures;
     }
-
-    sf::Image font;
 };
 
 // Every box seen is one of the run's, in the run's order.

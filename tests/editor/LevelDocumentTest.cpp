@@ -94,16 +94,54 @@ TEST_F(LevelDocumentTest, TheLevelIsModifiedExactlyWhileItDiffersFromTheOneLastS
     }
 }
 
+// The level's properties as a step: said, told, unsaved until saved, and
+// undone back to the level as it was saved.
+TEST_F(LevelDocumentTest, TheLevelsWordsAreAnEditOfTheirOwnThatUndoes)
+{
+    const std::string file = folder.file("level.txt");
+    ASSERT_TRUE(document.save(file, "saved"));
+    printed();
+    recorder.take();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string line;
+        std::vector<std::string> heard;
+        bool modified;
+    };
+    const std::vector<Step> steps = {
+        {"the same words", [&] { document.setWords(edited.infoLine, edited.tilesetFileName); }, "", {}, false},
+        {"new words", [&] { document.setWords("Up \x01high", "rock.png"); },
+            "The level's info line is now \"Up \\x01high\", its tileset rock.png\n", {"words"}, true},
+        {"undone", [&] { document.undo(); },
+            "Undo: The level's info line is now \"\", its tileset \n", {"words"}, false},
+        {"redone", [&] { document.redo(); },
+            "Redo: The level's info line is now \"Up \\x01high\", its tileset rock.png\n", {"words"}, true},
+        {"saved", [&] { document.save(file, "saved"); }, "saved\n", {"saved"}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(printed(), step.line);
+        EXPECT_EQ(recorder.take(), step.heard);
+        EXPECT_EQ(document.isModified(), step.modified);
+    }
+    Level saved;
+    ASSERT_TRUE(saved.load(file));
+    EXPECT_EQ(saved.infoLine, "Up \x01high");
+    EXPECT_EQ(saved.tilesetFileName, "rock.png");
+}
+
 TEST_F(LevelDocumentTest, ASaveThatFailsLeavesTheLevelModified)
 {
     paintStroke({{0, 0}});
     printed();
-    // The level's writer prints its own line, to the standard output.
+    // The level writer's own line, said where the document says its lines
+    // (the game's announcer, which prints it and shows it), and nothing else.
     testing::internal::CaptureStdout();
     EXPECT_FALSE(document.save(folder.file("no/such/folder/level.txt"), "saved"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-        "Could not save file to '" + folder.file("no/such/folder/level.txt") + "'\n");
-    EXPECT_EQ(printed(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(printed(), "Could not save file to '" + folder.file("no/such/folder/level.txt") + "'\n");
     EXPECT_TRUE(document.isModified());
 }
 

@@ -32,6 +32,7 @@ public:
         heard.push_back("loaded " + std::to_string(size.x) + "x" + std::to_string(size.y));
     }
     void levelSaved() override { heard.push_back("saved"); }
+    void wordsChanged() override { heard.push_back("words"); }
     void selectionChanged(const std::optional<CellRect>& selection) override
     {
         heard.push_back(selection ? "selected " + rect(*selection) : "selection gone");

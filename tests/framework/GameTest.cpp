@@ -150,6 +150,7 @@ public:
         ++changeIndex;
         return changed;
     }
+    bool pictureStaysStill() override { return staysStill; }
 
     void runOn(LoopPlatform& loopPlatform) { runLoop(loopPlatform); }
     // Ends the loop without going through the logged quit hook.
@@ -165,6 +166,7 @@ public:
     std::vector<sf::Time> updateCosts;
     // The answers of pictureChanged, one per update; yes once they run out.
     std::vector<bool> pictureChanges;
+    bool staysStill = true; // the answer of pictureStaysStill
 
 private:
     Log& log;
@@ -473,6 +475,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {"keep", "|", "release", "|", "|", "keep"},
                       {false, false}}),
     [](const testing::TestParamInfo<KeptFrameCase>& info) { return std::string(info.param.name); });
+
+// A picture still only until a frame due soon (a caret's blink) is not
+// worth a copy of the frame: nothing is kept until the focus goes.
+TEST(GameLoop, APictureStillOnlyForAMomentIsKeptOnlyAsTheFocusGoes)
+{
+    ScriptedRun run({{}, {}, {}, {event(E::LostFocus)}, {}});
+    run.game.pictureChanges = {true, false, false};
+    run.game.staysStill = false;
+    run.run();
+    EXPECT_EQ(run.log, (Log{"|", "update", "draw", "|", "update", "|", "update", "|", "|"}));
+    EXPECT_EQ(run.platform.frames, (Log{"|", "|", "|", "keep", "|", "|"}));
+}
 
 TEST(GameLoop, KeepingTheFrameKeepsThePaceAndTheFigure)
 {

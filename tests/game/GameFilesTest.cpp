@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,43 @@ TEST_F(GameFilesTest, AChosenLevelsTilesetIsBesideItElseTheInstalledOne)
     // A level in the current folder, named without one.
     EXPECT_EQ(GameFiles::forLevel("mine.txt", "").tileset("tiles.png"), "tiles.png");
     EXPECT_EQ(GameFiles::forLevel("mine.txt", "").savedMessage(), "Saved level to mine.txt");
+}
+
+// Saved as another file, a level names its tileset by what finds the same
+// tiles from the new file's folder: the name kept where that finds them
+// (the same folder, or the installed one), else the path there.
+TEST_F(GameFilesTest, ASaveAsElsewhereNamesTheTilesetSoThatTheNewFileFindsIt)
+{
+    std::filesystem::create_directories("levels/art");
+    writeFile("levels/tiles.png", "x");
+    writeFile("levels/art/rock.png", "x");
+    writeFile("share/grass.png", "x");
+    std::filesystem::create_directories("other");
+    writeFile("other/own.png", "x");
+    writeFile("levels/own.png", "y");
+    struct Case {
+        std::string to;
+        std::string name;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {"levels/copy.txt", "tiles.png", "tiles.png"},    // the same folder
+        {"other/copy.txt", "tiles.png", "../levels/tiles.png"},
+        {"copy.txt", "tiles.png", "levels/tiles.png"},
+        {"other/deeper/copy.txt", "art/rock.png", "../../levels/art/rock.png"},
+        {"other/copy.txt", "grass.png", "grass.png"},     // the installed one, found from anywhere
+        {"other/copy.txt", "own.png", "../levels/own.png"}, // not the other folder's own of that name
+        {"other/copy.txt", "missing.png", "missing.png"}, // nothing to find: left as it is
+        {"other/copy.txt", "", ""},
+    };
+    const GameFiles files = GameFiles::forLevel("levels/cave.txt", dir.file("share"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to + " " + c.name);
+        EXPECT_EQ(files.tilesetNameFrom(c.to, c.name), c.named);
+    }
+    // The current folder's level, the default, finds its tileset there too.
+    writeFile("tiles.png", "x");
+    EXPECT_EQ(GameFiles(dir.file("share")).tilesetNameFrom("other/copy.txt", "tiles.png"), "../tiles.png");
 }
 
 // An older install into ~/.local put its tileset into ~/.local/share/quillhop,

@@ -194,17 +194,24 @@ TEST_F(MyGameTest, OnlyAKeyPressOfSWithControlSaves)
     };
     const std::vector<Case> cases = {
         {"Control+S", keyPress(sf::Keyboard::S, true), true},
-        {"Control+Shift+S", keyPress(sf::Keyboard::S, true, true), true},
         {"Control+Alt+S", keyPress(sf::Keyboard::S, true, false, true), true},
         {"S", keyPress(sf::Keyboard::S), false},
         {"Shift+S", keyPress(sf::Keyboard::S, false, true), false},
         {"release of Control+S", keyRelease(sf::Keyboard::S, true), false},
+        // Save As: it asks for a name first (its dialog stays open, so it
+        // comes last), and never writes the open file.
+        {"Control+Shift+S", keyPress(sf::Keyboard::S, true, true), false},
     };
     setUpLevel(game, [&](Level& level) { level.newLevel(1, 1); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove("Test.txt");
-        EXPECT_EQ(handle(c.event), c.saves ? "Saved level to Text.txt\n" : "");
+        const std::string printed = handle(c.event);
+        // Save As says only why its dialog cannot show here (no font): nothing of a save.
+        if (std::string(c.what) == "Control+Shift+S")
+            EXPECT_EQ(printed.find("Saved level"), std::string::npos);
+        else
+            EXPECT_EQ(printed, c.saves ? "Saved level to Text.txt\n" : "");
         EXPECT_EQ(std::filesystem::exists("Test.txt"), c.saves);
     }
 }

@@ -79,6 +79,48 @@ TEST_F(EditHistoryTest, AStrokeIsOneStepAndUndoRestoresEveryCellOfIt)
     EXPECT_EQ(cells(level), "BBBBEE/EPEEEE/EEEEEE/EESEEE/");
 }
 
+// The level's info line and tileset name change as a step of their own,
+// closing the open stroke, and undo and redo walk them with the cells.
+TEST_F(EditHistoryTest, TheLevelsWordsAreAStepOfTheirOwn)
+{
+    level.infoLine = "First";
+    level.tilesetFileName = "tiles.png";
+    const std::uint64_t start = history.state();
+    history.beginStroke();
+    history.setBlock(level, 0, 0, block);
+    EXPECT_FALSE(history.setWords(level, "First", "tiles.png")) << "words as they are are no step";
+    EXPECT_EQ(history.undoableSteps(), 1u) << "the open stroke was not closed";
+    ASSERT_TRUE(history.setWords(level, "Second", "rock.png"));
+    EXPECT_EQ(history.lastChange().kind, EditHistory::LastChange::Kind::Words);
+    EXPECT_EQ(history.undoableSteps(), 2u);
+    EXPECT_EQ(level.infoLine, "Second");
+    EXPECT_EQ(level.tilesetFileName, "rock.png");
+    const std::string painted = cells(level);
+
+    struct Walk {
+        const char* what;
+        bool undo;
+        std::string info, tileset;
+        bool paintedCells;
+    };
+    const std::vector<Walk> walks = {
+        {"undo of the words", true, "First", "tiles.png", true},
+        {"undo of the stroke", true, "First", "tiles.png", false},
+        {"redo of the stroke", false, "First", "tiles.png", true},
+        {"redo of the words", false, "Second", "rock.png", true},
+    };
+    for (const Walk& walk : walks) {
+        SCOPED_TRACE(walk.what);
+        ASSERT_TRUE(walk.undo ? history.undo(level) : history.redo(level));
+        EXPECT_EQ(level.infoLine, walk.info);
+        EXPECT_EQ(level.tilesetFileName, walk.tileset);
+        EXPECT_EQ(cells(level), walk.paintedCells ? painted : original);
+    }
+    history.undo(level);
+    history.undo(level);
+    EXPECT_EQ(history.state(), start);
+}
+
 TEST_F(EditHistoryTest, SettingACellToWhatItHoldsRecordsNothing)
 {
     // Holding the button over one cell sets it on every update: one change only.

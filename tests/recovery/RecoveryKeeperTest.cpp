@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +63,20 @@ protected:
     {
         keeper->flush();
         return RecoveryJournal::replay(place.base(), place.journal());
+    }
+
+    // Whether the kept files give the level as the document has it, its
+    // info line and tileset too, every change read.
+    ::testing::AssertionResult keptAsTheDocument()
+    {
+        const auto kept = recovered();
+        if (!kept || !kept->complete)
+            return ::testing::AssertionFailure() << "the kept files are not read whole";
+        if (kept->level.infoLine != document.level().infoLine
+            || kept->level.tilesetFileName != document.level().tilesetFileName)
+            return ::testing::AssertionFailure() << "kept \"" << kept->level.infoLine << "\" on "
+                                                 << kept->level.tilesetFileName;
+        return sameGrid(kept->level, document.level());
     }
 
     std::ostringstream out;
@@ -124,6 +139,29 @@ void RecoveryKeeperTest::checkEveryKindOfEdit()
         ASSERT_TRUE(kept);
         EXPECT_TRUE(kept->complete);
         EXPECT_TRUE(sameGrid(kept->level, document.level()));
+    }
+}
+
+// The level's properties are kept as its cells are, whatever the words
+// hold (a line's own keywords, an empty info line), through undo and redo.
+TEST_F(RecoveryKeeperTest, TheKeptFilesGiveTheLevelsInfoLineAndTilesetAfterEachChange)
+{
+    startKeeping();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"both set", [&] { document.setWords("A cave, far down", "caves/rock tiles.png"); }},
+        {"words that read as a journal's", [&] { document.setWords("cells 1 1 1 Stone,3,0,t,f", "tileset x"); }},
+        {"an empty info line", [&] { document.setWords("", "tiles.png"); }},
+        {"a resize between them", [&] { document.resize(1, 0, false); }},
+        {"undone", [&] {
+             document.undo();
+             document.undo();
+         }},
+        {"redone", [&] { document.redo(); }},
+    };
+    for (const auto& [what, edit] : steps) {
+        SCOPED_TRACE(what);
+        edit();
+        EXPECT_TRUE(keptAsTheDocument());
     }
 }
 

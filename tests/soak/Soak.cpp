@@ -472,7 +472,11 @@ public:
 
             const std::size_t mark = game.output().size();
             const auto tap = player.act();
-            if (tap && tap->key->keysym == XK_s && tap->modifiers.control) {
+            // Control+Shift+S opens Save As, which takes every key until it
+            // closes: Escape closes it, saving nothing. Control+S saves.
+            if (tap && tap->key->keysym == XK_s && tap->modifiers.control && tap->modifiers.shift)
+                client.tapKey(XK_Escape);
+            else if (tap && tap->key->keysym == XK_s && tap->modifiers.control) {
                 if (const std::string problem = keepSavedLevel(game, mark); !problem.empty())
                     return failWhilePlaying(trouble(game, started).value_or(problem));
             }
