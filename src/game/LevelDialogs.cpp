@@ -300,8 +300,6 @@ void LevelDialogs::buildUnsaved()
     // A save that fails keeps the question: its line says why.
     if (save && !answers.save())
         return;
-    if (leave)
-        answers.leaveEdits();
     close();
     const std::function<void()> then = std::move(afterUnsaved);
     afterUnsaved = nullptr;

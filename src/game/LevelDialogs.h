@@ -27,10 +27,9 @@ public:
         std::function<void(const std::string& path)> open;
         std::function<void(const std::string& path)> saveAs;
         std::function<void(const PropertiesForm&)> setProperties;
-        // The unsaved edits' question: save (true once saved) or leave them
-        // (their recovery kept, as at a close).
+        // The unsaved edits' question: save (true once saved). Leaving them
+        // goes on to what asked: leaving the level keeps them for the recovery.
         std::function<bool()> save;
-        std::function<void()> leaveEdits;
     };
     // A line of the menu: a command of the game's with its keys.
     struct MenuItem {

@@ -80,8 +80,7 @@ const sf::Color MyGame::sky(101, 156, 239, 255);
 MyGame::MyGame()
     : dialogs(LevelDialogs::Answers{[this](const NewLevelForm& form) { makeLevel(form); },
         [this](const std::string& path) { openLevel(path); }, [this](const std::string& path) { saveAs(path); },
-        [this](const PropertiesForm& form) { setProperties(form); }, [this] { return save(); },
-        [this] { leaveLevel(); }})
+        [this](const PropertiesForm& form) { setProperties(form); }, [this] { return save(); }})
 {
     document.addListener(*this);
     document.addListener(play.run().listener());
@@ -130,6 +129,18 @@ void MyGame::leaveLevel()
     document.finishWork();
     if (leavingLevel)
         leavingLevel();
+}
+
+void MyGame::leaveLevelAsked(std::function<void()> then)
+{
+    // The question is about every edit: what runs beside the game lands first.
+    document.finishWork();
+    // Without the font no question can show: the edits are kept for the recovery, as at a close.
+    if (!dialogLayer.ready()) {
+        then();
+        return;
+    }
+    afterUnsavedEdits(std::move(then));
 }
 
 void MyGame::backToSelect()
@@ -363,15 +374,15 @@ void MyGame::handleEvent(sf::Event event)
         return;
     }
     if (event.type == sf::Event::KeyPressed && escapesToSelect(event.key)) {
-        backToSelect();
+        leaveLevelAsked([this] { backToSelect(); });
         return;
     }
     if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Enter && levelPlaces
         && play.run().state() == LevelRun::State::Finished) {
         if (const std::optional<std::size_t> next = playing ? levelSet.next(*playing) : std::nullopt) {
-            playLevel(*next);
+            leaveLevelAsked([this, index = *next] { playLevel(index); });
         } else {
-            backToSelect();
+            leaveLevelAsked([this] { backToSelect(); });
         }
         return;
     }

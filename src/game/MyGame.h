@@ -196,7 +196,8 @@ private:
     void switchLevelFile(const std::string& path);
     // Once another level is in place: its tileset, the player at its start, its recovery.
     void afterSwitch();
-    // `then`, once the unsaved edits (if any) are saved or left to their recovery.
+    // `then`, once the unsaved edits (if any) are saved or to be left:
+    // `then` leaves the level, which keeps them for the recovery.
     void afterUnsavedEdits(std::function<void()> then);
     // The key that starts a search for a route from the start to the flag
     // beside the game, or stops the one under way (searchRoute).
@@ -220,6 +221,9 @@ private:
     // The level played is left: what runs beside the game on it lands
     // first, so that the edits kept (leavingLevel) are all of them.
     void leaveLevel();
+    // `then` leaves the level for the select's flow, once the unsaved edits'
+    // question (if any) is answered; Cancel stays in the level.
+    void leaveLevelAsked(std::function<void()> then);
     void backToSelect();
     void handleSelectEvent(const sf::Event& event);
     // Leaves the level played for the set's level `index` (or a new level

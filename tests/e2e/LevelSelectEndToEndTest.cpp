@@ -1,7 +1,8 @@
 // A game of levels as a player goes through it: --levels opens the select,
 // Enter plays the first level, a finish and Enter the second, Escape goes
 // back to the select showing the best time just made, a click plays a row,
-// a level saved into the player's folder is listed, and Escape quits.
+// a level saved into the player's folder is listed, leaving one with unsaved
+// edits asks what becomes of them first, and Escape quits.
 
 #include "e2e/GameFixture.h"
 
@@ -130,6 +131,20 @@ protected:
         return -1;
     }
 
+    // Clicks the middle of `text` in a dialog (its font twice the font's
+    // pixels, in white), once the window shows it.
+    void clickOnText(const std::string& text, bool tap)
+    {
+        constexpr int dialogScale = 2;
+        std::optional<sf::Vector2i> at;
+        ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
+            return (at = findText(shot, fontPicture, text, dialogScale, sf::Color::White)).has_value();
+        })) << "no " << text << " shows";
+        const sf::Vector2i size = BitmapText::size(text, dialogScale);
+        session->movePointer(at->x + size.x / 2, at->y + size.y / 2);
+        clickWherePointed(tap);
+    }
+
     sf::Image fontPicture;
 };
 
@@ -205,11 +220,23 @@ TEST_F(LevelSelectEndToEndTest, ALevelSavedIntoThePlayersFolderIsListedAndItsEdi
     ASSERT_TRUE(session->waitForOutput("Saved level to " + saved, from)) << session->output();
     EXPECT_TRUE(std::filesystem::is_regular_file(saved));
 
-    // An edit after the save, then Escape: the edit is kept, and a line says where.
+    // An edit after the save, then Escape: the question of the unsaved edits;
+    // its Cancel (a tap) stays in the level with them.
     pointAtCell(paintX + 1, paintY);
     paintBlock(paintX + 1, paintY);
     from = mark();
     session->tapKey(XK_Escape);
+    ASSERT_NO_FATAL_FAILURE(clickOnText("Cancel", true));
+    ASSERT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        return !boxOfColour(shot, dialogBackground)
+            && tileMismatches(shot, tileset, paintX + 1, paintY, editorTileX, editorTileY) == 0;
+    })) << "Cancel does not stay in the level";
+    EXPECT_EQ(session->output().find("kept in ", from), std::string::npos) << session->output().substr(from);
+
+    // Escape again, and Leave them (a held click): the edit is kept, and a line says where.
+    session->tapKey(XK_Escape);
+    // The button's, not the line above it that says "Leave them,".
+    ASSERT_NO_FATAL_FAILURE(clickOnText("Leave them ", false));
     LevelSet withOwn;
     std::vector<LevelSet::Progress> progress(3);
     LevelSelect listed = expectedSelect(progress, withOwn);
@@ -218,6 +245,7 @@ TEST_F(LevelSelectEndToEndTest, ALevelSavedIntoThePlayersFolderIsListedAndItsEdi
     ASSERT_TRUE(waitForRow(listed, rowOfLevel(listed, 2), LevelSelect::textColor))
         << "the saved level is not listed";
     EXPECT_TRUE(session->waitForOutput("Unsaved edits of " + saved + " kept in ", from)) << session->output();
+    EXPECT_EQ(countOf(session->output().substr(from), "Unsaved edits of "), 1) << session->output().substr(from);
 }
 
 }
