@@ -1,7 +1,8 @@
 // A game of levels as a player goes through it: --levels opens the select,
 // Enter plays the first level, a finish and Enter the second, Escape goes
 // back to the select showing the best time just made, a click plays a row,
-// a level saved into the player's folder is listed, and Escape quits.
+// a level saved into the player's folder is listed (and what leaving it says
+// of its edits shows over the select), and Escape quits.
 
 #include "e2e/GameFixture.h"
 
@@ -218,6 +219,12 @@ TEST_F(LevelSelectEndToEndTest, ALevelSavedIntoThePlayersFolderIsListedAndItsEdi
     ASSERT_TRUE(waitForRow(listed, rowOfLevel(listed, 2), LevelSelect::textColor))
         << "the saved level is not listed";
     EXPECT_TRUE(session->waitForOutput("Unsaved edits of " + saved + " kept in ", from)) << session->output();
+    // Over the select too, in the warmer colour of a line about edits not saved.
+    const sf::Color warm(255, 200, 90);
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        return findText(shot, fontPicture, "Unsaved edits of ", 2, warm)
+            || findText(shot, fontPicture, "Unsaved edits of ", 1, warm);
+    })) << "the line is not shown over the select";
 }
 
 }
