@@ -105,8 +105,7 @@ void MyGame::playThroughLevels(LevelPlaces places)
     levelPlaces = std::move(places);
     // The folder a new level goes to is there before the select lists it.
     if (const std::string why = LevelSet::prepare(levelPlaces->players); !why.empty())
-        std::cout << "Your levels cannot be kept in '" << EscapedText::of(levelPlaces->players) << "': " << why
-                  << std::endl;
+        announcer.say("Your levels cannot be kept in '" + EscapedText::of(levelPlaces->players) + "': " + why);
     play.run().keepBestGems(true);
 }
 
@@ -643,10 +642,10 @@ void MyGame::searchRoute()
     searchKeyHeld = true;
     if (routeSearch.running()) {
         routeSearch.stop();
-        std::cout << "Route search stopped" << std::endl;
+        announcer.say("Route search stopped");
         return;
     }
-    std::cout << "Looking for a route to the flag" << std::endl;
+    announcer.say("Looking for a route to the flag");
     revisionSearched = document.revision();
     routeSearch.start(level, PlaySession::fallbackStart, RouteSearch::Settings());
 }
@@ -659,13 +658,13 @@ void MyGame::watchRouteSearch()
     inputSinceDraw = true;
     if (document.revision() != revisionSearched) {
         routeSearch.stop();
-        std::cout << "Route search stopped: the level was edited" << std::endl;
+        announcer.say("Route search stopped: the level was edited");
         return;
     }
     const std::optional<RouteSearch::Result> result = routeSearch.takeResult();
     if (!result)
         return;
-    std::cout << RouteSearch::line(*result) << std::endl;
+    announcer.say(RouteSearch::line(*result));
     if (result->found)
         play.showRoute(RunRecording{result->start, result->route});
 }
@@ -680,19 +679,20 @@ void MyGame::update()
         std::cout << notice << std::endl;
     if (updated)
         updated();
-    if (select)
-        return;
-    // The note going is a change of the picture, in the palette too.
-    if (startNoteUpdates > 0 && --startNoteUpdates == 0)
-        inputSinceDraw = true;
-    followWindowSize();
-    // So are the answers coming and going.
+    // The answers coming and going change the picture, over the select too:
+    // what leaving a level said of its edits shows there.
     if (toast.tick())
         inputSinceDraw = true;
     if (const std::vector<std::string> said = announcer.takeShown(); !said.empty()) {
         toast.add(said, AnswerToast::shownSeconds * 1000 / framePeriodMs);
         inputSinceDraw = true;
     }
+    if (select)
+        return;
+    // The note going is a change of the picture, in the palette too.
+    if (startNoteUpdates > 0 && --startNoteUpdates == 0)
+        inputSinceDraw = true;
+    followWindowSize();
     // New edits replace what an earlier run kept: no more offer of those.
     if (document.isModified())
         dialogs.withdrawOffer();
@@ -719,6 +719,7 @@ void MyGame::draw()
     window.clear(skyColor);
     if (select) {
         select->draw(window, font);
+        toast.draw(window, font, static_cast<float>(window.getSize().y));
         window.display();
         return;
     }

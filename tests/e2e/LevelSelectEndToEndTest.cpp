@@ -2,7 +2,8 @@
 // Enter plays the first level, a finish and Enter the second, Escape goes
 // back to the select showing the best time just made, a click plays a row,
 // a level saved into the player's folder is listed, leaving one with unsaved
-// edits asks what becomes of them first, and Escape quits.
+// edits asks what becomes of them first (and what leaving says of them
+// shows over the select), and Escape quits.
 
 #include "e2e/GameFixture.h"
 
@@ -246,6 +247,12 @@ TEST_F(LevelSelectEndToEndTest, ALevelSavedIntoThePlayersFolderIsListedAndItsEdi
         << "the saved level is not listed";
     EXPECT_TRUE(session->waitForOutput("Unsaved edits of " + saved + " kept in ", from)) << session->output();
     EXPECT_EQ(countOf(session->output().substr(from), "Unsaved edits of "), 1) << session->output().substr(from);
+    // Over the select too, in the warmer colour of a line about edits not saved.
+    const sf::Color warm(255, 200, 90);
+    EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
+        return findText(shot, fontPicture, "Unsaved edits of ", 2, warm)
+            || findText(shot, fontPicture, "Unsaved edits of ", 1, warm);
+    })) << "the line is not shown over the select";
 }
 
 }

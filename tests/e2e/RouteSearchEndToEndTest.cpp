@@ -3,7 +3,8 @@
 // to the flag while the player stands, again and again until an edit; a
 // search that goes on fills the bar of work beside the game as it goes, the
 // key held down starts it once, and the key again or an edit stops it; a
-// flag out of reach is said, with how near it came.
+// flag out of reach is said, with how near it came. Each of those lines
+// shows in the window as well, among the game's answers.
 
 #include "e2e/GameFixture.h"
 
@@ -42,6 +43,17 @@ std::optional<int> barFill(const sf::Image& shot)
 
 class RouteSearchEndToEndTest : public GameFixture {
 protected:
+    // Whether the window comes to show `line` among its answers, at either
+    // of the sizes their font is drawn at.
+    ::testing::AssertionResult showsAnswer(const std::string& line)
+    {
+        if (waitForPicture([&](const sf::Image& shot) {
+                return findText(shot, font, line, 2, sf::Color::White) || findText(shot, font, line, 1, sf::Color::White);
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the window does not show \"" << line << "\"";
+    }
+
     // The flag on the ground with stone in `walls`; the player standing at `standing`.
     void startOn(const std::vector<sf::Vector2i>& walls, sf::IntRect standing = playerOnGroundPicture)
     {
@@ -49,6 +61,7 @@ protected:
         for (const sf::Vector2i cell : walls)
             level.setBlock(cell.x, cell.y, LevelBlock("Stone", 3, 1, true, false));
         ASSERT_NO_FATAL_FAILURE(prepareFolder());
+        ASSERT_NO_FATAL_FAILURE(provideFont());
         ASSERT_NO_FATAL_FAILURE(startGame());
         ASSERT_NO_FATAL_FAILURE(waitForPlayerAt(standing));
     }
@@ -61,8 +74,13 @@ TEST_F(RouteSearchEndToEndTest, ARouteFoundIsSaidAndRunByAGhostToTheFlagWhileThe
     session->tapKey(XK_F5);
     ASSERT_TRUE(session->waitForOutput("Route found: ", from)) << session->output().substr(from);
     const std::string said = session->output().substr(from);
-    EXPECT_TRUE(std::regex_search(said, std::regex("Looking for a route to the flag\nRoute found: \\d+\\.\\d\\d s\n")))
+    std::smatch found;
+    EXPECT_TRUE(std::regex_search(said, found, std::regex("Looking for a route to the flag\n(Route found: \\d+\\.\\d\\d s)\n")))
         << said;
+    if (!found.empty()) {
+        EXPECT_TRUE(showsAnswer(found[1]));
+        EXPECT_TRUE(showsAnswer("Looking for a route to the flag"));
+    }
     // The ghost runs from the start towards the flag; the player stays where it stood.
     std::vector<int> seen;
     EXPECT_TRUE(waitForPicture([&](const sf::Image& shot) {
@@ -108,6 +126,7 @@ TEST_F(RouteSearchEndToEndTest, TheBarFillsWhileItSearchesAndTheKeyAgainOrAnEdit
 
     session->tapKey(XK_F5);
     ASSERT_TRUE(session->waitForOutput("Route search stopped\n", from)) << session->output().substr(from);
+    EXPECT_TRUE(showsAnswer("Route search stopped"));
     EXPECT_TRUE(waitForPicture([](const sf::Image& shot) { return !barFill(shot); })) << "the bar stays";
 
     from = mark();
@@ -117,6 +136,7 @@ TEST_F(RouteSearchEndToEndTest, TheBarFillsWhileItSearchesAndTheKeyAgainOrAnEdit
     ASSERT_NO_FATAL_FAILURE(paintBlock(paintX, paintY));
     ASSERT_TRUE(session->waitForOutput("Route search stopped: the level was edited\n", from))
         << session->output().substr(from);
+    EXPECT_TRUE(showsAnswer("Route search stopped: the level was edited"));
     EXPECT_TRUE(waitForPicture([](const sf::Image& shot) { return !barFill(shot); })) << "the bar stays";
     EXPECT_EQ(session->output().find("Route found", from), std::string::npos);
 }
@@ -133,9 +153,13 @@ TEST_F(RouteSearchEndToEndTest, AFlagOutOfReachIsSaidWithHowNearTheSearchCame)
     ASSERT_TRUE(session->waitForOutput("No route found", from)) << session->output().substr(from);
     syncWithGame();
     const std::string said = session->output().substr(from);
+    std::smatch none;
     EXPECT_TRUE(std::regex_search(
-        said, std::regex("No route found within \\d+ states: the furthest reached 4,9\n")))
+        said, none, std::regex("(No route found within \\d+ states: the furthest reached 4,9)\n")))
         << said;
+    if (!none.empty()) {
+        EXPECT_TRUE(showsAnswer(none[1]));
+    }
     EXPECT_FALSE(ghostIn(capture()));
 }
 
