@@ -166,8 +166,9 @@ TEST(LevelThings, AWalkerLandedOnFromAboveIsDefeatedAndAnyOtherTouchHurts)
         EXPECT_EQ(stomped, c.stomped);
         EXPECT_EQ(hurt, !c.stomped);
         EXPECT_EQ(replay.things().walkersDefeated(), c.stomped ? 1 : 0);
-        if (c.stomped)
+        if (c.stomped) {
             EXPECT_EQ(bounce, LevelThings::stompBounce);
+        }
     }
 }
 
