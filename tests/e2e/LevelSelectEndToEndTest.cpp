@@ -255,5 +255,38 @@ TEST_F(LevelSelectEndToEndTest, ALevelSavedIntoThePlayersFolderIsListedAndItsEdi
     })) << "the line is not shown over the select";
 }
 
+TEST_F(LevelSelectEndToEndTest, ALevelSavedAsIntoThePlayersFolderIsListed)
+{
+    LevelSet set;
+    const LevelSelect atFirst = expectedSelect(std::vector<LevelSet::Progress>(2), set);
+    ASSERT_TRUE(waitForRow(atFirst, rowOfLevel(atFirst, 0), LevelSelect::chosenTextColor));
+    session->tapKey(XK_Return);
+    ASSERT_TRUE(flagShownAt(firstFlagX)) << "Enter does not play the first level";
+
+    // Save As, its folder chosen from the list (a tap opens it, a held click
+    // picks the player's levels), under the level's own name.
+    session->tapKey(XK_s, {XK_Control_L, XK_Shift_L});
+    ASSERT_TRUE(waitForPicture([](const sf::Image& shot) { return boxOfColour(shot, dialogBackground).has_value(); }))
+        << "no Save As";
+    ASSERT_NO_FATAL_FAILURE(clickOnText("the level's folder", true));
+    ASSERT_NO_FATAL_FAILURE(clickOnText("your levels", false));
+    const std::string saved = playersFolder() + "/First.txt";
+    const size_t from = mark();
+    session->tapKey(XK_Return);
+    ASSERT_TRUE(session->waitForOutput("Saved level to " + saved, from)) << session->output().substr(from);
+    ASSERT_TRUE(waitForPicture([](const sf::Image& shot) { return !boxOfColour(shot, dialogBackground); }))
+        << "the dialog stayed";
+
+    // Nothing is left to save: Escape goes straight back to the select, which lists it.
+    session->tapKey(XK_Escape);
+    LevelSet withOwn;
+    LevelSelect listed = expectedSelect(std::vector<LevelSet::Progress>(3), withOwn);
+    ASSERT_EQ(withOwn.levels().size(), 3u);
+    EXPECT_EQ(withOwn.levels()[2].name, "First");
+    EXPECT_TRUE(waitForRow(listed, rowOfLevel(listed, 2), LevelSelect::textColor))
+        << "the level saved as is not listed";
+    EXPECT_EQ(session->output().find("Unsaved edits", from), std::string::npos) << session->output().substr(from);
+}
+
 }
 }
